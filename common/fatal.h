@@ -1,0 +1,30 @@
+// The German fatal-error report for run-time faults, and guarded buffers.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace zx {
+
+// Fault numbers of the report.
+constexpr int kFaultDivision = 200;
+constexpr int kFaultStackOverflow = 202;
+constexpr int kFaultAccess = 216;
+constexpr int kFaultBreak = 255;
+
+// Installs signal handlers that write the report and end the process with the
+// fault number as its (non-zero) exit status.
+void installFatalErrorReport();
+
+// The report's lines in code page 437, as the console shows them; empty for code 0.
+std::string fatalErrorReportText(int exitCode, std::uint32_t errorAddress);
+
+bool guardedGetMem(std::uint8_t*& pointer, std::size_t size);
+void guardedFreeMem(std::uint8_t*& pointer, std::size_t size);
+
+// Seam for tests: pretend the heap's largest free block has this size.
+void setLargestFreeBlockForTesting(std::optional<std::size_t> size);
+
+}  // namespace zx

@@ -1,0 +1,84 @@
+#include "common/filename.h"
+
+#include <unistd.h>
+
+#include <vector>
+
+namespace zx {
+
+namespace {
+
+constexpr std::string_view kDeviceList = "CON|AUX|PRN|COMx|LPTx|NUL";
+constexpr std::size_t kDeviceCount = 6;
+constexpr std::size_t kBaseLimit = 8;
+constexpr std::size_t kExtLimit = 4;
+
+bool isDeviceName(std::string_view name) {
+  if (name.size() != 3 && name.size() != 4) return false;
+  Text key = upperCaseCopy(name);
+  // COM1 to COM9 and LPT1 to LPT9 match the field with the lower-case x.
+  if (key.size() == 4 && key[3] >= '1' && key[3] <= '9') key[3] = 'x';
+  for (std::size_t field = 1; field <= kDeviceCount; ++field)
+    if (key == nthField(kDeviceList, field)) return true;
+  return false;
+}
+
+Text currentDirectory() {
+  std::vector<char> buffer(kPathCapacity + 1);
+  if (getcwd(buffer.data(), buffer.size()) == nullptr) return Text("/");
+  return Text(buffer.data());
+}
+
+// Joins a relative name to the current directory and resolves "." and "..".
+Text absolutePath(std::string_view name) {
+  Text joined = name.starts_with('/') ? Text(name) : currentDirectory() + "/" + Text(name);
+  std::vector<std::string_view> parts;
+  std::string_view rest(joined);
+  while (!rest.empty()) {
+    std::size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+      continue;
+    }
+    parts.push_back(part);
+  }
+  Text result;
+  for (std::string_view part : parts) result.append("/").append(part);
+  return result.empty() ? Text("/") : result;
+}
+
+}  // namespace
+
+Text normalizeFileName(std::string_view name) {
+  name = name.substr(0, kPathCapacity);
+  if (isDeviceName(name)) return upperCaseCopy(name);
+  Text expanded = upperCaseCopy(absolutePath(name));
+  if (expanded.size() > kPathCapacity) expanded.resize(kPathCapacity);
+  return expanded;
+}
+
+bool hasNoExtension(std::string_view name) {
+  return charPosition('.', normalizeFileName(name)) == 0;
+}
+
+void addDefaultExtension(Text& name, std::string_view extension, std::size_t capacity) {
+  extension = extension.substr(0, kExtLimit);
+  if (hasNoExtension(name)) appendText(name, extension, capacity);
+}
+
+FileNameParts splitFileName(std::string_view name) {
+  FileNameParts parts;
+  std::size_t cut = name.find_last_of("/\\:");
+  std::size_t restStart = cut == std::string_view::npos ? 0 : cut + 1;
+  parts.dir = Text(name.substr(0, std::min(restStart, kPathCapacity)));
+  std::string_view rest = name.substr(restStart);
+  std::size_t stop = rest.find('.');
+  parts.base = Text(rest.substr(0, std::min(stop, kBaseLimit)));
+  if (stop != std::string_view::npos) parts.ext = Text(rest.substr(stop, kExtLimit));
+  return parts;
+}
+
+}  // namespace zx

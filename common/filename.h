@@ -1,0 +1,29 @@
+// File-name normalisation: default extensions, the device list, name splitting.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "common/text.h"
+
+namespace zx {
+
+// Names may be as long as the platform's paths, so that every file that exists
+// can be named.
+constexpr std::size_t kPathCapacity = 4095;
+
+struct FileNameParts {
+  Text dir;   // up to and including the last '/', '\\' or ':'
+  Text base;  // at most 8 characters, up to the first full stop
+  Text ext;   // at most 4 characters, the full stop included
+};
+
+// The name expanded to an absolute, upper-cased path; a device name (CON, PRN,
+// COM1 ...) comes back upper-cased and unexpanded.
+Text normalizeFileName(std::string_view name);
+bool hasNoExtension(std::string_view name);
+void addDefaultExtension(Text& name, std::string_view extension,
+                         std::size_t capacity = kPathCapacity);
+FileNameParts splitFileName(std::string_view name);
+
+}  // namespace zx

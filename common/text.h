@@ -1,0 +1,45 @@
+// Bounded byte texts and the small text helpers every tool shares.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace zx {
+
+// A text is a byte string; its bytes are code page 437 characters (or Spectrum
+// codes where a caller says so). Lengthening operations stop at a capacity.
+using Text = std::string;
+
+constexpr std::size_t kTextCapacity = 255;
+
+Text numberToText(std::uint16_t value, std::size_t width);
+Text spaceString(std::size_t n);
+Text nthField(std::string_view text, std::size_t n);
+std::size_t fieldCount(std::string_view text);
+void upperCase(Text& text);
+Text upperCaseCopy(std::string_view text);
+void removeSpaces(Text& text);
+Text stripSpacesCopy(std::string_view text);
+void insertFirstChar(char c, Text& text, std::size_t capacity = kTextCapacity);
+bool appendChar(Text& text, char c, std::size_t capacity = kTextCapacity);
+bool appendText(Text& text, std::string_view tail, std::size_t capacity = kTextCapacity);
+// 1-based position of the first c, 0 when absent.
+std::size_t charPosition(char c, std::string_view text);
+void padToLength(Text& text, std::size_t n, std::size_t capacity = kTextCapacity);
+void deleteLeading(Text& text, std::size_t n);
+// SSSS:OOOO in upper-case hexadecimal.
+Text hexAddress(std::uint32_t value);
+void swapBytes(std::uint8_t& a, std::uint8_t& b);
+
+// Little-endian word at data[offset]; the caller has checked the bounds.
+inline std::uint16_t wordAt(const std::uint8_t* data, std::size_t offset) {
+  return static_cast<std::uint16_t>(data[offset] | (data[offset + 1] << 8));
+}
+inline void putWord(std::uint8_t* data, std::size_t offset, std::uint16_t value) {
+  data[offset] = static_cast<std::uint8_t>(value & 0xFF);
+  data[offset + 1] = static_cast<std::uint8_t>(value >> 8);
+}
+
+}  // namespace zx

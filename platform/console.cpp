@@ -1,0 +1,35 @@
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "common/console.h"
+
+namespace zx {
+
+namespace {
+
+constexpr int kConsoleFd = STDERR_FILENO;
+constexpr std::string_view kClearSequence = "\x1b[H\x1b[2J";
+
+void writeAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t n = ::write(kConsoleFd, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;  // a console that cannot be written has nobody to tell
+    bytes.remove_prefix(static_cast<std::size_t>(n));
+  }
+}
+
+}  // namespace
+
+void consoleWrite(std::string_view cp437) { writeAll(cp437ToUtf8(cp437)); }
+
+void consoleWriteLine(std::string_view cp437) {
+  writeAll(cp437ToUtf8(cp437) + "\n");
+}
+
+void consoleClearScreen() {
+  if (isatty(kConsoleFd)) writeAll(kClearSequence);
+}
+
+}  // namespace zx

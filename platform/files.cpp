@@ -1,0 +1,162 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+#include "common/files.h"
+
+namespace zx {
+
+namespace {
+
+bool exists(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of dir that matches part after cleaning; the exact spelling first.
+std::string matchEntry(const std::string& dir, std::string_view part) {
+  std::string exact = dir;
+  exact.append(part);
+  if (part == "." || part == ".." || exists(exact)) return std::string(part);
+  const std::string wanted = cleanNameForMatch(part);
+  DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (stream == nullptr) return std::string(part);
+  std::string found(part);
+  while (dirent* entry = ::readdir(stream)) {
+    if (cleanNameForMatch(entry->d_name) == wanted) {
+      found = entry->d_name;
+      break;
+    }
+  }
+  ::closedir(stream);
+  return found;
+}
+
+// Walks the name part by part; a part that matches nothing stays as spelt, so
+// a new file is created under the name given.
+std::string resolve(std::string_view name) {
+  std::string result(name.starts_with('/') ? 1 : 0, '/');
+  while (!name.empty()) {
+    std::size_t slash = name.find('/');
+    std::string_view part = name.substr(0, slash);
+    bool last = slash == std::string_view::npos;
+    name = last ? std::string_view() : name.substr(slash + 1);
+    if (part.empty()) continue;
+    result += matchEntry(result, part);
+    if (!last) result += "/";
+  }
+  return result;
+}
+
+int closeChecked(int fd) { return ::close(fd); }
+
+bool readFully(int fd, std::uint8_t* buffer, std::size_t wanted, std::size_t& count) {
+  count = 0;
+  while (count < wanted) {
+    ssize_t n = ::read(fd, buffer + count, wanted - count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return false;
+    if (n == 0) break;
+    count += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool writeFully(int fd, const std::uint8_t* data, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string cleanNameForMatch(std::string_view name) {
+  std::string clean;
+  clean.reserve(name.size());
+  for (char c : name) {
+    if (c == ' ') continue;
+    clean.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
+  }
+  return clean;
+}
+
+std::string resolveExistingPath(std::string_view name) { return resolve(name); }
+std::string resolveTargetPath(std::string_view name) { return resolve(name); }
+
+FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t maxBytes) {
+  FileRead result;
+  int fd = ::open(resolveExistingPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return result;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  if (ok) {
+    result.length = static_cast<std::uint64_t>(info.st_size);
+    ok = readFully(fd, buffer, maxBytes, result.count);
+  }
+  if (ok && result.count == maxBytes) {
+    std::uint8_t probe;
+    std::size_t extra = 0;
+    ok = readFully(fd, &probe, 1, extra);
+    result.atEnd = extra == 0;
+  } else {
+    result.atEnd = true;
+  }
+  if (closeChecked(fd) != 0) ok = false;
+  result.ok = ok;
+  return result;
+}
+
+bool readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+  std::uint64_t length = 0;
+  if (!fileLength(name, length) || length > limit) return false;
+  // One byte more than the length tells a file that grew while being read.
+  bytes.resize(static_cast<std::size_t>(length) + 1);
+  FileRead read = readFilePrefix(name, bytes.data(), bytes.size());
+  if (!read.ok || read.count > length) return false;
+  bytes.resize(read.count);
+  return true;
+}
+
+bool fileLength(std::string_view name, std::uint64_t& length) {
+  struct stat info {};
+  if (::stat(resolveExistingPath(name).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
+  length = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+bool writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size) {
+  const std::string target = resolveTargetPath(name);
+  std::size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base.empty()) return false;
+  std::string temp = dir + "." + base + ".XXXXXX";
+  int fd = ::mkstemp(temp.data());
+  if (fd < 0) return false;
+  // Keep the mode of a file that is replaced; a new one gets the usual mode.
+  struct stat old {};
+  mode_t mode;
+  if (::stat(target.c_str(), &old) == 0) {
+    mode = old.st_mode & 07777;
+  } else {
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    mode = 0666 & ~mask;
+  }
+  bool ok = ::fchmod(fd, mode) == 0 && writeFully(fd, data, size);
+  if (closeChecked(fd) != 0) ok = false;
+  if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
+  ::unlink(temp.c_str());
+  return false;
+}
+
+}  // namespace zx

@@ -1,0 +1,79 @@
+#include "support/run_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+extern char** environ;
+
+namespace zx::test {
+
+namespace {
+
+void drain(int outFd, int errFd, std::string& out, std::string& err) {
+  pollfd fds[2] = {{outFd, POLLIN, 0}, {errFd, POLLIN, 0}};
+  int open = (outFd >= 0) + (errFd >= 0);
+  char buffer[65536];
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      ssize_t n = read(fds[i].fd, buffer, sizeof buffer);
+      if (n <= 0) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      } else {
+        (i == 0 ? out : err).append(buffer, static_cast<std::size_t>(n));
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::string binPath(const std::string& program) {
+  return program.find('/') == std::string::npos ? std::string(ZX_BIN_DIR) + "/" + program : program;
+}
+
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const RunOptions& options) {
+  RunResult result;
+  int outPipe[2] = {-1, -1}, errPipe[2];
+  if (options.stdoutMode == StdoutMode::capture && pipe(outPipe) != 0) return result;
+  if (pipe(errPipe) != 0) return result;
+  std::string path = binPath(program);
+  pid_t pid = fork();
+  if (pid == 0) {
+    int devNull = open("/dev/null", O_RDONLY);
+    dup2(devNull, 0);
+    if (options.stdoutMode == StdoutMode::capture) dup2(outPipe[1], 1);
+    else if (options.stdoutMode == StdoutMode::devFull) dup2(open("/dev/full", O_WRONLY), 1);
+    else close(1);
+    dup2(errPipe[1], 2);
+    if (outPipe[0] >= 0) close(outPipe[0]), close(outPipe[1]);
+    close(errPipe[0]), close(errPipe[1]);
+    if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    for (const auto& name : options.unset) unsetenv(name.c_str());
+    for (const auto& entry : options.env) putenv(strdup(entry.c_str()));
+    std::vector<char*> argv;
+    argv.push_back(path.data());
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    execve(path.c_str(), argv.data(), environ);
+    _exit(127);
+  }
+  if (outPipe[1] >= 0) close(outPipe[1]);
+  close(errPipe[1]);
+  drain(outPipe[0], errPipe[0], result.out, result.err);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+}  // namespace zx::test

@@ -1,0 +1,30 @@
+// Runs a built program as a user would and collects what it left behind.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zx::test {
+
+enum class StdoutMode { capture, closed, devFull };
+
+struct RunResult {
+  std::string out;   // standard output, bytes as written
+  std::string err;   // standard error (the console)
+  int exitStatus = -1;  // exit code, or 128 + signal
+};
+
+struct RunOptions {
+  std::string cwd;                // empty: the test's own directory
+  StdoutMode stdoutMode = StdoutMode::capture;
+  std::vector<std::string> env;   // extra NAME=value entries
+  std::vector<std::string> unset; // variables to remove
+};
+
+// program is a name in the build's bin directory (ZX_BIN_DIR) or a path.
+RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                     const RunOptions& options = {});
+
+std::string binPath(const std::string& program);
+
+}  // namespace zx::test
