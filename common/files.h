@@ -34,6 +34,29 @@ FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t
 bool readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit);
 bool fileLength(std::string_view name, std::uint64_t& length);
 
+// A file written in full or not at all: the bytes go to a temporary file
+// beside the target, which replaces the target only on commit. Whatever is not
+// committed is removed, so a failure leaves the old target as it was.
+class AtomicFile {
+ public:
+  AtomicFile() = default;
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+  ~AtomicFile() { discard(); }
+
+  bool create(std::string_view name);
+  bool write(const std::uint8_t* data, std::size_t size);
+  // Closes the temporary file and renames it over the target.
+  bool commit();
+  void discard();
+
+ private:
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+  bool failed_ = false;
+};
+
 // Writes to a temporary file beside the target and renames it over the target
 // once every byte is written and closed; on failure the target is untouched
 // and no temporary file is left.

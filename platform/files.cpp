@@ -133,30 +133,61 @@ bool fileLength(std::string_view name, std::uint64_t& length) {
   return true;
 }
 
-bool writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size) {
-  const std::string target = resolveTargetPath(name);
-  std::size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+bool AtomicFile::create(std::string_view name) {
+  discard();
+  target_ = resolveTargetPath(name);
+  std::size_t slash = target_.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+  std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   if (base.empty()) return false;
   std::string temp = dir + "." + base + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) return false;
+  fd_ = ::mkstemp(temp.data());
+  if (fd_ < 0) return false;
+  temp_ = temp;
+  failed_ = false;
   // Keep the mode of a file that is replaced; a new one gets the usual mode.
   struct stat old {};
   mode_t mode;
-  if (::stat(target.c_str(), &old) == 0) {
+  if (::stat(target_.c_str(), &old) == 0) {
     mode = old.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);
     ::umask(mask);
     mode = 0666 & ~mask;
   }
-  bool ok = ::fchmod(fd, mode) == 0 && writeFully(fd, data, size);
-  if (closeChecked(fd) != 0) ok = false;
-  if (ok && ::rename(temp.c_str(), target.c_str()) == 0) return true;
-  ::unlink(temp.c_str());
+  if (::fchmod(fd_, mode) != 0) failed_ = true;
+  return true;
+}
+
+bool AtomicFile::write(const std::uint8_t* data, std::size_t size) {
+  if (fd_ < 0 || failed_) return false;
+  if (!writeFully(fd_, data, size)) failed_ = true;
+  return !failed_;
+}
+
+bool AtomicFile::commit() {
+  if (fd_ < 0) return false;
+  bool ok = !failed_;
+  if (closeChecked(fd_) != 0) ok = false;
+  fd_ = -1;
+  if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
+    temp_.clear();
+    return true;
+  }
+  discard();
   return false;
+}
+
+void AtomicFile::discard() {
+  if (fd_ >= 0) closeChecked(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) ::unlink(temp_.c_str());
+  temp_.clear();
+}
+
+bool writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size) {
+  AtomicFile file;
+  return file.create(name) && file.write(data, size) && file.commit();
 }
 
 }  // namespace zx

@@ -8,8 +8,9 @@
 
 namespace zx::test {
 
+// No full stop in the name: it would count as an extension of every file inside.
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zxtest.XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "zxtest-XXXXXX").string();
   path_ = mkdtemp(pattern.data()) ? pattern : std::string();
 }
 

@@ -1,0 +1,10 @@
+#include <string>
+#include <vector>
+
+#include "common/fatal.h"
+#include "repacker/repacker.h"
+
+int main(int argc, char** argv) {
+  zx::installFatalErrorReport();
+  return zx::runRepacker(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -1,0 +1,80 @@
+#include "common/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "support/temp_dir.h"
+
+namespace zx {
+namespace {
+
+TEST(CaseBlindNames, findTheEntryEqualAfterCleaning) {
+  test::TempDir dir;
+  dir.write("Games/my game.tap", "x");
+  EXPECT_EQ(resolveExistingPath(dir.path() + "/GAMES/MYGAME.TAP"), dir.path() + "/Games/my game.tap");
+  EXPECT_EQ(resolveExistingPath(dir.path() + "/games/nothing.tap"), dir.path() + "/Games/nothing.tap");
+}
+
+TEST(CaseBlindNames, anExactNameWinsOverACaseBlindMatch) {
+  test::TempDir dir;
+  dir.write("jet.z80", "lower");
+  dir.write("JET.Z80", "upper");
+  EXPECT_EQ(resolveExistingPath(dir.path() + "/JET.Z80"), dir.path() + "/JET.Z80");
+  EXPECT_EQ(resolveExistingPath(dir.path() + "/jet.z80"), dir.path() + "/jet.z80");
+}
+
+TEST(CaseBlindNames, aNewTargetIsCreatedAsSpeltAndAMatchIsReplaced) {
+  test::TempDir dir;
+  dir.write("old.sem", "old");
+  ASSERT_TRUE(writeFileAtomic(dir.path() + "/OLD.SEM", reinterpret_cast<const std::uint8_t*>("new"), 3));
+  ASSERT_TRUE(writeFileAtomic(dir.path() + "/Fresh.SEM", reinterpret_cast<const std::uint8_t*>("f"), 1));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Fresh.SEM", "old.sem"}));
+  EXPECT_EQ(dir.read("old.sem"), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+}
+
+TEST(AtomicFile, aFailedWriteLeavesTheOldTargetAndNoTemporaryFile) {
+  test::TempDir dir;
+  dir.write("keep.tap", "old contents");
+  {
+    AtomicFile file;
+    ASSERT_TRUE(file.create(dir.file("keep.tap")));
+    ASSERT_TRUE(file.write(reinterpret_cast<const std::uint8_t*>("partial"), 7));
+    // Dropped without commit, as after a failed write.
+  }
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.tap"});
+  EXPECT_EQ(dir.read("keep.tap").size(), 12u);
+  EXPECT_FALSE(writeFileAtomic(dir.file("missing/dir/x.tap"), nullptr, 0));
+}
+
+TEST(AtomicFile, aReplacedFileKeepsItsMode) {
+  test::TempDir dir;
+  dir.write("script", "#!");
+  ::chmod(dir.file("script").c_str(), 0750);
+  ASSERT_TRUE(writeFileAtomic(dir.file("script"), reinterpret_cast<const std::uint8_t*>("ok"), 2));
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.file("script").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0750u);
+}
+
+TEST(ReadFilePrefix, tellsCountLengthAndWhetherBytesWereLeft) {
+  test::TempDir dir;
+  dir.write("ten", std::string(10, 'a'));
+  std::uint8_t buffer[16];
+  FileRead whole = readFilePrefix(dir.file("ten"), buffer, sizeof buffer);
+  EXPECT_TRUE(whole.ok);
+  EXPECT_EQ(whole.count, 10u);
+  EXPECT_EQ(whole.length, 10u);
+  EXPECT_TRUE(whole.atEnd);
+  FileRead part = readFilePrefix(dir.file("ten"), buffer, 4);
+  EXPECT_EQ(part.count, 4u);
+  EXPECT_FALSE(part.atEnd);
+  FileRead exact = readFilePrefix(dir.file("ten"), buffer, 10);
+  EXPECT_TRUE(exact.atEnd);
+  EXPECT_FALSE(readFilePrefix(dir.file("none"), buffer, 4).ok);
+  EXPECT_FALSE(readFilePrefix(dir.path(), buffer, 4).ok);
+}
+
+}  // namespace
+}  // namespace zx
