@@ -80,7 +80,7 @@ void showErrorBox(std::string_view message) {
       "*---------------- V.1.01 ---------------*",
       "*                                       *",
       "*   Snapshots  .Z80 .SNA .SP .PRG  zu   *",
-      "*   .SEM  f\x81r den SPECEMU-Emulator     *",
+      "*   .SEM  f\x81r den SPECEMU-Emulator      *",
       "*****************************************",
       "",
   };

@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -58,6 +60,11 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     if (outPipe[0] >= 0) close(outPipe[0]), close(outPipe[1]);
     close(errPipe[0]), close(errPipe[1]);
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
+    if (options.fileSizeLimit > 0) {
+      rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
+      setrlimit(RLIMIT_FSIZE, &limit);
+      signal(SIGXFSZ, SIG_IGN);  // the write then fails instead of ending the program
+    }
     for (const auto& name : options.unset) unsetenv(name.c_str());
     for (const auto& entry : options.env) putenv(strdup(entry.c_str()));
     std::vector<char*> argv;

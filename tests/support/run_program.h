@@ -17,8 +17,10 @@ struct RunResult {
 struct RunOptions {
   std::string cwd;                // empty: the test's own directory
   StdoutMode stdoutMode = StdoutMode::capture;
-  std::vector<std::string> env;   // extra NAME=value entries
-  std::vector<std::string> unset; // variables to remove
+  std::vector<std::string> env = {};   // extra NAME=value entries
+  std::vector<std::string> unset = {}; // variables to remove
+  // Largest file the program may write (0: no limit); a longer write fails.
+  long fileSizeLimit = 0;
 };
 
 // program is a name in the build's bin directory (ZX_BIN_DIR) or a path.

@@ -1,0 +1,83 @@
+// How REPACKER finds its source and names its target, on real directories.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace zx {
+namespace {
+
+constexpr std::size_t kSnaSize = 27 + 49152;
+constexpr std::size_t kSemSize = 49192;
+
+// A .SNA whose stack pointer (offset 23) points into RAM at 0xFF00.
+std::vector<std::uint8_t> minimalSna() {
+  std::vector<std::uint8_t> sna(kSnaSize, 0);
+  sna[23] = 0x00;
+  sna[24] = 0xFF;
+  return sna;
+}
+
+std::string consoleOf(const test::RunResult& run) { return run.err; }
+
+TEST(RepackerNames, oneWordWritesTheCleanedUpperCaseNameBesideTheSource) {
+  test::TempDir dir;
+  dir.write("jet.z80", std::vector<std::uint8_t>{});  // the name, not the content, matters here
+  dir.write("jet.sna", minimalSna());
+  test::RunResult run = test::runProgram("repacker", {"jet.sna"}, {.cwd = dir.path()});
+  EXPECT_EQ(run.exitStatus, 0) << consoleOf(run);
+  EXPECT_EQ(consoleOf(run),
+            "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nDatei JET.SEM geschrieben.\n");
+  ASSERT_TRUE(dir.exists("JET.SEM"));
+  EXPECT_EQ(dir.read("JET.SEM").size(), kSemSize);
+}
+
+TEST(RepackerNames, aNameWithBlanksIsFoundAndTheSecondWordIsUsedAsTyped) {
+  test::TempDir dir;
+  dir.write("my jet.sna", minimalSna());
+  test::RunResult run = test::runProgram("repacker", {"my jet.sna", "out"}, {.cwd = dir.path()});
+  EXPECT_EQ(run.exitStatus, 0) << consoleOf(run);
+  EXPECT_TRUE(dir.exists("out.SEM"));
+  run = test::runProgram("repacker", {"my jet.sna", "out.bin"}, {.cwd = dir.path()});
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_TRUE(dir.exists("out.bin"));
+}
+
+TEST(RepackerNames, anExactNameWinsOverACaseBlindMatch) {
+  test::TempDir dir;
+  std::vector<std::uint8_t> exact = minimalSna();
+  exact[27] = 0xAA;  // first RAM byte tells the two apart
+  dir.write("GAME.SNA", exact);
+  dir.write("game.sna", minimalSna());
+  ASSERT_EQ(test::runProgram("repacker", {"GAME.SNA", "out"}, {.cwd = dir.path()}).exitStatus, 0);
+  EXPECT_EQ(dir.read("out.SEM")[6], 0xAA);
+}
+
+TEST(RepackerNames, aSourceFarBelowAnEightyCharacterPathConverts) {
+  test::TempDir dir;
+  std::string deep = "a-rather-long-folder-name/another-long-folder-name/and-one-more-level/games";
+  dir.write(deep + "/jet.sna", minimalSna());
+  std::string source = dir.file(deep + "/jet.sna");
+  ASSERT_GT(source.size(), 79u);
+  test::RunResult run = test::runProgram("repacker", {source});
+  EXPECT_EQ(run.exitStatus, 0) << consoleOf(run);
+  EXPECT_TRUE(dir.exists(deep + "/JET.SEM"));
+}
+
+TEST(RepackerNames, anExistingTargetIsReplacedWholeAndAFailedCreateLeavesNothing) {
+  test::TempDir dir;
+  dir.write("jet.sna", minimalSna());
+  dir.write("JET.SEM", std::string(100000, 'x'));
+  ASSERT_EQ(test::runProgram("repacker", {"jet.sna"}, {.cwd = dir.path()}).exitStatus, 0);
+  EXPECT_EQ(dir.read("JET.SEM").size(), kSemSize);
+
+  test::RunResult run = test::runProgram("repacker", {"jet.sna", "no-such-dir/out"}, {.cwd = dir.path()});
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(consoleOf(run).find("Fehler beim Schreiben von no-such-dir/out.SEM!\n\a\a\n"), std::string::npos);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"JET.SEM", "jet.sna"}));
+}
+
+}  // namespace
+}  // namespace zx
