@@ -98,17 +98,20 @@ FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t
   if (fd < 0) return result;
   struct stat info {};
   bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  if (ok) {
+  if (ok && S_ISREG(info.st_mode)) {
+    // The size is known: one read takes all that is wanted.
     result.length = static_cast<std::uint64_t>(info.st_size);
+    std::size_t wanted = result.length < maxBytes ? static_cast<std::size_t>(result.length) : maxBytes;
+    ok = readFully(fd, buffer, wanted, result.count);
+    result.atEnd = result.count == result.length;
+  } else if (ok) {
+    // A pipe or device tells its end only by reading past the bytes wanted.
     ok = readFully(fd, buffer, maxBytes, result.count);
-  }
-  if (ok && result.count == maxBytes) {
     std::uint8_t probe;
     std::size_t extra = 0;
-    ok = readFully(fd, &probe, 1, extra);
+    if (ok && result.count == maxBytes) ok = readFully(fd, &probe, 1, extra);
     result.atEnd = extra == 0;
-  } else {
-    result.atEnd = true;
+    result.length = result.count + extra;
   }
   if (closeChecked(fd) != 0) ok = false;
   result.ok = ok;
@@ -118,10 +121,9 @@ FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t
 bool readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit) {
   std::uint64_t length = 0;
   if (!fileLength(name, length) || length > limit) return false;
-  // One byte more than the length tells a file that grew while being read.
-  bytes.resize(static_cast<std::size_t>(length) + 1);
+  bytes.resize(static_cast<std::size_t>(length));
   FileRead read = readFilePrefix(name, bytes.data(), bytes.size());
-  if (!read.ok || read.count > length) return false;
+  if (!read.ok || !read.atEnd) return false;
   bytes.resize(read.count);
   return true;
 }

@@ -1,0 +1,2 @@
+// The baseline of whole-program timings: a C++ program that does nothing.
+int main() { return 0; }
