@@ -1,0 +1,161 @@
+// Every source format converted to .SEM and read back.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "repacker/repacker.h"
+#include "snapshot/snapshot.h"
+#include "support/run_program.h"
+#include "support/snapshot_files.h"
+#include "support/temp_dir.h"
+
+namespace zx {
+namespace {
+
+using test::MachineState;
+
+// .SEM register block, by offset.
+struct SemFile {
+  std::vector<std::uint8_t> bytes;
+  std::uint16_t word(std::size_t offset) const { return static_cast<std::uint16_t>(bytes[offset] | bytes[offset + 1] << 8); }
+  std::uint16_t af() const { return word(49158); }
+  std::uint16_t bc() const { return word(49160); }
+  std::uint16_t de() const { return word(49162); }
+  std::uint16_t hl() const { return word(49164); }
+  std::uint16_t afAlt() const { return word(49166); }
+  std::uint16_t bcAlt() const { return word(49168); }
+  std::uint16_t deAlt() const { return word(49170); }
+  std::uint16_t hlAlt() const { return word(49172); }
+  std::uint16_t pc() const { return word(49174); }
+  std::uint16_t sp() const { return word(49176); }
+  std::uint16_t ix() const { return word(49178); }
+  std::uint16_t iy() const { return word(49180); }
+  std::uint16_t i() const { return word(49182); }
+  std::uint16_t r() const { return word(49184); }
+  std::uint16_t iff1() const { return word(49186); }
+  std::uint16_t iff2() const { return word(49188); }
+  std::uint16_t im() const { return word(49190); }
+};
+
+struct ConversionCase {
+  const char* name;  // file name, its extension selects the reader
+  const char* formatLine;
+  std::function<std::vector<std::uint8_t>(const MachineState&)> make;
+  // What differs in the .SEM from the state itself.
+  std::function<void(const MachineState&, MachineState&, test::Ram48&)> expect;
+};
+
+void same(const MachineState&, MachineState&, test::Ram48&) {}
+
+TEST(RepackerConversion, everySourceFormatGivesTheSemOfItsMachineState) {
+  const ConversionCase cases[] = {
+      {"GAME.SNA", "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:", test::makeSna,
+       [](const MachineState& s, MachineState&, test::Ram48& ram) { ram = test::snaRam(s); }},
+      {"GAME.SP", "Konvertiere \"SPECTRUM\"-Format zu \"SPECEMU\"-Format:", test::makeSpectrumSp, same},
+      {"VGA.SP", "Konvertiere \"VGASPEC\"-Format zu \"SPECEMU\"-Format:", test::makeVgaspecSp, same},
+      {"GAME.PRG", "Konvertiere \"SPECEM\"-Format zu \"SPECEMU\"-Format:", test::makePrg,
+       [](const MachineState& s, MachineState& e, test::Ram48& ram) {
+         ram = test::prgRam(s);
+         e.iff2 = e.iff1;
+         e.im = s.i == 63 ? 2 : 1;
+       }},
+      {"PACKED.Z80", "Konvertiere \"Z80\"-Format V.1 zu \"SPECEMU\"-Format:",
+       [](const MachineState& s) { return test::makeZ80V1(s, true); }, same},
+      {"PLAIN.Z80", "Konvertiere \"Z80\"-Format V.1 zu \"SPECEMU\"-Format:",
+       [](const MachineState& s) { return test::makeZ80V1(s, false); }, same},
+      {"V2.Z80", "Konvertiere \"Z80\"-Format V.2 zu \"SPECEMU\"-Format:",
+       [](const MachineState& s) { return test::makeZ80V2(s, 0, 0); }, same},
+      {"V2IF1.Z80", "Konvertiere \"Z80\"-Format V.2 zu \"SPECEMU\"-Format:",
+       [](const MachineState& s) { return test::makeZ80V2(s, 1, 0); }, same},
+      {"V3.Z80", "Konvertiere \"Z80\"-Format V.3 zu \"SPECEMU\"-Format:",
+       [](const MachineState& s) { return test::makeZ80V3(s, 0, 0); }, same},
+      {"V3PLAIN.Z80", "Konvertiere \"Z80\"-Format V.3 zu \"SPECEMU\"-Format:",
+       [](const MachineState& s) { return test::makeZ80V3(s, 0, 0, {}, false); }, same},
+      {"V3128.Z80", "Konvertiere \"Z80\"-Format V.3 zu \"SPECEMU\"-Format:",
+       [](const MachineState& s) { return test::makeZ80V3(s, 4, 0); }, same},
+      {"V2128.Z80", "Konvertiere \"Z80\"-Format V.2 zu \"SPECEMU\"-Format:",
+       [](const MachineState& s) { return test::makeZ80V2(s, 3, 0); }, same},
+  };
+  for (std::uint32_t seed : {1u, 2u}) {
+    MachineState state = test::sampleState(seed);
+    state.im = seed == 1 ? 1 : 2;
+    state.iff1 = state.iff2 = seed == 1;
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " seed " + std::to_string(seed));
+      test::TempDir dir;
+      dir.write(c.name, c.make(state));
+      test::RunResult run = test::runProgram("repacker", {c.name, "out"}, {.cwd = dir.path()});
+      ASSERT_EQ(run.exitStatus, 0) << run.err;
+      EXPECT_EQ(run.err, std::string(c.formatLine) + "\nDatei out.SEM geschrieben.\n");
+
+      MachineState expected = state;
+      test::Ram48 ram = state.ram;
+      c.expect(state, expected, ram);
+      SemFile sem{dir.read("out.SEM")};
+      ASSERT_EQ(sem.bytes.size(), kSemFileSize);
+      EXPECT_EQ(sem.af(), expected.af);
+      EXPECT_EQ(sem.bc(), expected.bc);
+      EXPECT_EQ(sem.de(), expected.de);
+      EXPECT_EQ(sem.hl(), expected.hl);
+      EXPECT_EQ(sem.afAlt(), expected.afAlt);
+      EXPECT_EQ(sem.bcAlt(), expected.bcAlt);
+      EXPECT_EQ(sem.deAlt(), expected.deAlt);
+      EXPECT_EQ(sem.hlAlt(), expected.hlAlt);
+      EXPECT_EQ(sem.pc(), expected.pc);
+      EXPECT_EQ(sem.sp(), expected.sp);
+      EXPECT_EQ(sem.ix(), expected.ix);
+      EXPECT_EQ(sem.iy(), expected.iy);
+      EXPECT_EQ(sem.i(), expected.i);
+      EXPECT_EQ(sem.r(), expected.r);
+      EXPECT_EQ(sem.iff1(), expected.iff1);
+      EXPECT_EQ(sem.iff2(), expected.iff2);
+      EXPECT_EQ(sem.im(), expected.im);
+      EXPECT_TRUE(std::equal(ram.begin(), ram.end(), sem.bytes.begin() + 6)) << "RAM differs";
+
+      // Read back by the .SEM reader as code 5, with the same RAM.
+      Text name = dir.file("out.SEM");
+      FileNameParts parts;
+      static SnapshotImage image;
+      SnapshotView view;
+      ASSERT_EQ(detectFormat(name, parts), kFormatSem);
+      ASSERT_TRUE(loadSnapshot(kFormatSem, dir.file("out.SEM"), image, view, false));
+      EXPECT_TRUE(std::equal(ram.begin(), ram.end(), image.begin() + static_cast<std::ptrdiff_t>(*view.ram)));
+    }
+  }
+}
+
+TEST(RepackerConversion, aSnaThatRecordsOnlyIff2ResumesWithInterruptsOn) {
+  MachineState state = test::sampleState();
+  state.iff1 = 0;
+  state.iff2 = 1;
+  test::TempDir dir;
+  dir.write("JET.SNA", test::makeSna(state));
+  ASSERT_EQ(test::runProgram("repacker", {"JET.SNA"}, {.cwd = dir.path()}).exitStatus, 0);
+  SemFile sem{dir.read("JET.SEM")};
+  EXPECT_EQ(sem.iff1(), 1);
+  EXPECT_EQ(sem.iff2(), 1);
+}
+
+TEST(RepackerConversion, z80InterruptModeIsCopiedAsStored) {
+  for (std::uint8_t mode : {0, 1, 2, 3}) {
+    MachineState state = test::sampleState();
+    state.im = mode;
+    test::TempDir dir;
+    dir.write("JET.Z80", test::makeZ80V1(state, true));
+    ASSERT_EQ(test::runProgram("repacker", {"JET.Z80"}, {.cwd = dir.path()}).exitStatus, 0);
+    EXPECT_EQ(SemFile{dir.read("JET.SEM")}.im(), mode);
+  }
+}
+
+TEST(RepackerConversion, a128KSnapshotPagedToAnotherBankIsRefused) {
+  MachineState state = test::sampleState();
+  test::TempDir dir;
+  dir.write("BANK2.Z80", test::makeZ80V3(state, 4, 2));
+  test::RunResult run = test::runProgram("repacker", {"BANK2.Z80"}, {.cwd = dir.path()});
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.err.find("Illegale Datei-Extension - Unbekanntes Format!"), std::string::npos);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"BANK2.Z80"});
+}
+
+}  // namespace
+}  // namespace zx
