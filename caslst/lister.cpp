@@ -78,45 +78,50 @@ Text tapeFileName(const std::string& param) {
   return name;
 }
 
+void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
+  state.out.writeLine();
+  if (!state.writeText("FILE: " + Text(name))) return;
+  walkTape(state, tape);
+  if (state.headerLineOpen) {
+    state.headerLineOpen = false;
+    state.writeLine();
+  }
+}
+
+bool finishListing(ListingState& state) {
+  // Buffered bytes meet the device only now: a refusal is the run's last word.
+  if (!state.out.flush()) state.fail(kCannotWrite);
+  const bool reported = !state.pending.empty();
+  if (state.options.shortError && reported) {
+    // The message stands on a line of its own, even after an open line.
+    bool ok = state.out.atLineStart() || state.out.writeLine();
+    ok = ok && state.out.writeLine("*** " + state.pending) && state.out.flush();
+    if (ok) state.pending.clear();
+  }
+  return reported;
+}
+
 ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing) {
   ListerOutcome outcome;
+  outcome.errorReported = true;
   if (params.empty()) {
     outcome.boxMessage = "Wrong number of parameters!";
-    outcome.errorReported = true;
     return outcome;
   }
   const Text name = tapeFileName(params[0]);
   const ListerOptions options = parseListerOptions(params);
   if (listing == nullptr) {
     outcome.boxMessage = "Cannot create output file!";
-    outcome.errorReported = true;
     return outcome;
   }
 
   ListingWriter writer(*listing);
   ListingState state(options, writer);
   std::vector<std::uint8_t> tape;
-  if (!readWholeFile(name, tape, kTapeFileLimit)) {
-    state.fail("Disk read error!");
-  } else {
-    writer.writeLine();
-    if (state.writeText("FILE: " + name)) {
-      walkTape(state, tape);
-      if (state.headerLineOpen) state.writeLine();
-    }
-  }
-  // Buffered bytes meet the device only now: a refusal is the run's last word.
-  if (!writer.flush()) state.fail(kCannotWrite);
-
-  bool reported = !state.pending.empty();
-  if (options.shortError && reported) {
-    // The message stands on a line of its own, even after an open line.
-    bool ok = writer.atLineStart() || writer.writeLine();
-    ok = ok && writer.writeLine("*** " + state.pending) && writer.flush();
-    if (ok) state.pending.clear();
-  }
+  if (readWholeFile(name, tape, kTapeFileLimit)) listTape(state, name, tape);
+  else state.fail("Disk read error!");
+  outcome.errorReported = finishListing(state);
   outcome.boxMessage = state.pending;
-  outcome.errorReported = reported;
   return outcome;
 }
 

@@ -1,7 +1,10 @@
 // CASLST's frame: command line, the tape file, the listing and its one message.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "caslst/lister_state.h"
@@ -18,6 +21,12 @@ struct ListerOutcome {
   Text boxMessage;            // for the console box; empty for none
   bool errorReported = false; // a message went to the box or into the listing
 };
+
+// The listing of a tape read into memory: the "FILE: " line and every block.
+void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape);
+// Hands the listing on and, with E, writes the message as its last line.
+// Answers whether the run reported an error (in the listing or still pending).
+bool finishListing(ListingState& state);
 
 // Runs the lister; listing is null when the output cannot be opened.
 ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing);
