@@ -89,8 +89,10 @@ void listTape(ListingState& state, std::string_view name, std::span<const std::u
 }
 
 bool finishListing(ListingState& state) {
-  // Buffered bytes meet the device only now: a refusal is the run's last word.
-  if (!state.out.flush()) state.fail(kCannotWrite);
+  // Buffered bytes meet the device only now; a refusal seen earlier has
+  // already left its message.
+  const bool failedBefore = state.out.failed();
+  if (!state.out.flush() && !failedBefore) state.fail(kCannotWrite);
   const bool reported = !state.pending.empty();
   if (state.options.shortError && reported) {
     // The message stands on a line of its own, even after an open line.

@@ -53,6 +53,7 @@ class ListingWriter {
   bool flush();
   // True when nothing is written yet or the last byte ended a line.
   bool atLineStart() const { return atLineStart_; }
+  bool failed() const { return failed_; }
 
  private:
   bool makeRoom(std::size_t size);
