@@ -1,13 +1,11 @@
 // The built caslst as a user runs it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "caslst/header_info.h"
 #include "caslst/lister.h"
 #include "caslst/code_dump.h"
 #include "listing_fixture.h"
+#include "plain_dir.h"
 #include "support/run_program.h"
 
 namespace zx::caslst {
@@ -19,28 +17,8 @@ using test::headerBlock;
 using test::tapeBlock;
 using zx::test::runProgram;
 using zx::test::RunOptions;
+using zx::test::PlainDir;
 using zx::test::StdoutMode;
-
-// TempDir's own name holds a full stop, and a name in such a directory gets
-// no default extension; this one has none, so "game" means GAME.TAP.
-class PlainDir {
- public:
-  PlainDir() {
-    std::string pattern = "/tmp/caslst-test-XXXXXX";
-    if (mkdtemp(pattern.data())) path_ = pattern;
-  }
-  ~PlainDir() { std::filesystem::remove_all(path_); }
-  PlainDir(const PlainDir&) = delete;
-  PlainDir& operator=(const PlainDir&) = delete;
-  const std::string& path() const { return path_; }
-  void write(const std::string& name, const Bytes& bytes) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-
- private:
-  std::string path_;
-};
 
 template <typename Dir>
 RunOptions in(const Dir& dir, StdoutMode mode = StdoutMode::capture) {
