@@ -2,6 +2,8 @@
 
 #include "caslst/char_map.h"
 
+#include <algorithm>
+
 namespace zx::caslst {
 
 namespace {
@@ -16,12 +18,24 @@ constexpr std::uint8_t kCursorRight = 9;
 constexpr std::uint8_t kFirstStatementToken = 202;  // LINE
 constexpr std::uint8_t kOrToken = 197;
 constexpr std::uint8_t kAndToken = 198;
+constexpr std::uint8_t kPound = 96;
 
 bool needsBlankInFront(std::uint8_t c) {
   return c >= kFirstStatementToken || c == kOrToken || c == kAndToken;
 }
 
 }  // namespace
+
+std::size_t plainRun(const ByteCursor& cursor, std::size_t limit) {
+  limit = std::min(limit, cursor.left());
+  std::size_t n = 0;
+  while (n < limit) {
+    const std::uint8_t c = cursor.byteAt(n);
+    if (c < 32 || c > 126 || c == kPound) break;
+    ++n;
+  }
+  return n;
+}
 
 bool writeSpectrumCode(ListingState& state, std::uint8_t c, char& last) {
   std::string_view keyword = spectrumCodeText(c);
@@ -70,6 +84,12 @@ bool listBasicLine(ListingState& state, ByteCursor& cursor) {
       writeSpectrumText(state, Text(1, static_cast<char>(c)));
       cursor.consume(1);
       --counter;
+    } else if (std::size_t run = plainRun(cursor, counter - 1); run > 0) {
+      // Characters that are their own text and need no blank: written at once.
+      if (!state.writeText(std::string_view(reinterpret_cast<const char*>(cursor.rest.data()), run))) return false;
+      last = static_cast<char>(cursor.byteAt(run - 1));
+      cursor.consume(run);
+      counter -= run;
     } else {
       if (!writeSpectrumCode(state, c, last)) return false;
       cursor.consume(1);

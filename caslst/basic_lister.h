@@ -17,6 +17,10 @@ bool listBasicLine(ListingState& state, ByteCursor& cursor);
 // Writes the text of code c and keeps last up to date.
 bool writeSpectrumCode(ListingState& state, std::uint8_t c, char& last);
 
+// How many of the next bytes (at most limit) are printable ASCII that every
+// character set shows unchanged: such a run is its own text.
+std::size_t plainRun(const ByteCursor& cursor, std::size_t limit);
+
 // last starts as a character that is not a blank.
 constexpr char kNoBlankYet = static_cast<char>(168);
 

@@ -1,5 +1,6 @@
 #include "caslst/char_map.h"
 
+#include <algorithm>
 #include <array>
 
 #include "common/keywords.h"
@@ -100,6 +101,12 @@ void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& o
 }
 
 bool writeSpectrumText(ListingState& state, std::string_view text) {
+  // Most text needs no mapping at all: ASCII apart from the pound and the sign.
+  auto unchanged = [](char ch) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    return (c >= 32 && c < kCopyright && c != kPound) || c > kLastUdg;
+  };
+  if (std::all_of(text.begin(), text.end(), unchanged)) return state.writeText(text);
   std::string& mapped = state.scratch;
   mapped.clear();
   for (char c : text) appendSpectrumChar(mapped, static_cast<std::uint8_t>(c), state.options);

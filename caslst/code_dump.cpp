@@ -1,6 +1,7 @@
 #include "caslst/code_dump.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace zx::caslst {
 
@@ -13,38 +14,39 @@ constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::uint8_t kFirstPrintable = 32;
 constexpr std::uint8_t kLastPrintable = 126;
 
-bool appendFill(Text& text, std::size_t maximum) { return appendChar(text, ' ', maximum); }
+}  // namespace
 
-bool appendFills(Text& text, std::size_t maximum, std::size_t n) {
-  bool all = true;
-  for (std::size_t i = 0; i < n; ++i) all = appendFill(text, maximum) && all;
-  return all;
+namespace {
+
+// Formats into line (kLineCapacity bytes); returns the length.
+std::size_t formatDumpLine(char* line, std::span<const std::uint8_t> bytes, std::uint16_t offset) {
+  const std::size_t k = std::min(bytes.size(), kBytesPerLine);
+  // Filled with blanks first: empty slots and separators need no writing.
+  std::fill(line, line + kLineCapacity, ' ');
+  const Text number = numberToText(offset, 6);
+  number.copy(line, number.size());
+  std::size_t at = number.size();
+  line[at++] = ':';
+  ++at;
+  for (std::size_t slot = 0; slot < k; ++slot) {
+    std::size_t column = at + slot * 3 + (slot >= kHalfLine ? 1 : 0);
+    line[column] = kHexDigits[bytes[slot] >> 4];
+    line[column + 1] = kHexDigits[bytes[slot] & 0xF];
+  }
+  at += kBytesPerLine * 3 + 1 + 2;  // the slots, the extra blank, the two blanks
+  for (std::size_t i = 0; i < k; ++i) {
+    const std::uint8_t b = bytes[i];
+    line[at++] = b >= kFirstPrintable && b <= kLastPrintable ? static_cast<char>(b) : '.';
+    if (i + 1 == kHalfLine) ++at;
+  }
+  return at;
 }
 
 }  // namespace
 
 Text dumpLineText(std::span<const std::uint8_t> bytes, std::uint16_t offset) {
-  const std::size_t k = std::min(bytes.size(), kBytesPerLine);
-  Text line = numberToText(offset, 6);
-  line.reserve(kLineCapacity);
-  line += ": ";
-  for (std::size_t slot = 0; slot < kBytesPerLine; ++slot) {
-    if (slot < k) {
-      appendChar(line, kHexDigits[bytes[slot] >> 4], kLineCapacity);
-      appendChar(line, kHexDigits[bytes[slot] & 0xF], kLineCapacity);
-      appendFill(line, kLineCapacity);
-    } else {
-      appendFills(line, kLineCapacity, 3);
-    }
-    if (slot + 1 == kHalfLine) appendFill(line, kLineCapacity);
-  }
-  appendFills(line, kLineCapacity, 2);
-  for (std::size_t i = 0; i < k; ++i) {
-    const std::uint8_t b = bytes[i];
-    appendChar(line, b >= kFirstPrintable && b <= kLastPrintable ? static_cast<char>(b) : '.', kLineCapacity);
-    if (i + 1 == kHalfLine) appendFill(line, kLineCapacity);
-  }
-  return line;
+  char line[kLineCapacity];
+  return Text(line, formatDumpLine(line, bytes, offset));
 }
 
 void dumpCode(ListingState& state, std::span<const std::uint8_t> body) {
@@ -52,7 +54,8 @@ void dumpCode(ListingState& state, std::span<const std::uint8_t> body) {
   std::uint16_t offset = 0;
   while (!body.empty()) {
     const std::size_t k = std::min(body.size(), kBytesPerLine);
-    if (!state.writeLine(dumpLineText(body.first(k), offset))) return;
+    char line[kLineCapacity];
+    if (!state.writeLine(std::string_view(line, formatDumpLine(line, body.first(k), offset)))) return;
     offset = static_cast<std::uint16_t>(offset + k);
     body = body.subspan(k);
   }

@@ -21,28 +21,6 @@ ListingWriter::ListingWriter(OutputSink& sink, std::size_t bufferSize)
   buffer_.reserve(capacity_);
 }
 
-bool ListingWriter::makeRoom(std::size_t size) {
-  if (failed_) return false;
-  if (buffer_.size() + size > capacity_) return flush();
-  return true;
-}
-
-bool ListingWriter::writeText(std::string_view text) {
-  if (!makeRoom(text.size())) return false;
-  if (text.empty()) return true;
-  buffer_.append(text);
-  atLineStart_ = text.back() == '\n';
-  return true;
-}
-
-bool ListingWriter::writeLine(std::string_view text) {
-  if (!makeRoom(text.size() + 1)) return false;
-  buffer_.append(text);
-  buffer_.push_back('\n');
-  atLineStart_ = true;
-  return true;
-}
-
 bool ListingWriter::flush() {
   if (failed_) return false;
   if (!buffer_.empty() && !sink_.write(buffer_)) failed_ = true;

@@ -48,15 +48,30 @@ class ListingWriter {
   ListingWriter(const ListingWriter&) = delete;
   ListingWriter& operator=(const ListingWriter&) = delete;
 
-  bool writeText(std::string_view text);
-  bool writeLine(std::string_view text = {});
+  bool writeText(std::string_view text) {
+    if (!makeRoom(text.size())) return false;
+    if (text.empty()) return true;
+    buffer_.append(text);
+    atLineStart_ = text.back() == '\n';
+    return true;
+  }
+  bool writeLine(std::string_view text = {}) {
+    if (!makeRoom(text.size() + 1)) return false;
+    buffer_.append(text);
+    buffer_.push_back('\n');
+    atLineStart_ = true;
+    return true;
+  }
   bool flush();
   // True when nothing is written yet or the last byte ended a line.
   bool atLineStart() const { return atLineStart_; }
   bool failed() const { return failed_; }
 
  private:
-  bool makeRoom(std::size_t size);
+  bool makeRoom(std::size_t size) {
+    if (failed_) return false;
+    return buffer_.size() + size <= capacity_ || flush();
+  }
 
   OutputSink& sink_;
   std::string buffer_;

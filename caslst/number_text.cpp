@@ -49,9 +49,12 @@ Binary toBinary(double magnitude) {
 void appendDecimal(std::string& digits, Wide value) {
   char reversed[40];
   int n = 0;
-  while (value != 0) {
-    reversed[n++] = static_cast<char>('0' + static_cast<int>(value % 10));
-    value /= 10;
+  if (value <= UINT64_MAX) {
+    // 64-bit division where it suffices: most values are small.
+    for (auto small = static_cast<std::uint64_t>(value); small != 0; small /= 10)
+      reversed[n++] = static_cast<char>('0' + static_cast<int>(small % 10));
+  } else {
+    for (; value != 0; value /= 10) reversed[n++] = static_cast<char>('0' + static_cast<int>(value % 10));
   }
   while (n > 0) digits.push_back(reversed[--n]);
 }

@@ -40,6 +40,13 @@ bool listString(ListingState& state, ByteCursor& cursor) {
   cursor.consume(2);
   char last = kNoBlankYet;
   for (std::size_t i = 0; i < length; ++i) {
+    if (std::size_t run = plainRun(cursor, length - i); run > 0) {
+      if (!state.writeText(std::string_view(reinterpret_cast<const char*>(cursor.rest.data()), run))) return false;
+      last = static_cast<char>(cursor.byteAt(run - 1));
+      cursor.consume(run);
+      i += run - 1;
+      continue;
+    }
     if (!cursor.has(1)) return dataError(state);
     std::uint8_t c = cursor.byteAt(0);
     cursor.consume(1);
