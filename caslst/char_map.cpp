@@ -1,0 +1,125 @@
+#include "caslst/char_map.h"
+
+#include <algorithm>
+#include <array>
+
+#include "common/keywords.h"
+
+namespace zx::caslst {
+
+namespace {
+
+constexpr std::uint8_t kFirstGraphic = 128;
+constexpr std::uint8_t kFirstUdg = 144;
+constexpr std::uint8_t kLastUdg = 164;
+constexpr std::uint8_t kPound = 96;
+constexpr std::uint8_t kCopyright = 127;
+constexpr std::uint8_t kUdgLetterOffset = 79;  // 144 is the UDG "A"
+
+// Code page 437.
+constexpr char kInvertedQuestion = static_cast<char>(168);
+constexpr char kPoundSign = static_cast<char>(156);
+constexpr char kCentSign = static_cast<char>(155);
+constexpr char kLightShade = static_cast<char>(176);
+constexpr char kBulletOperator = static_cast<char>(249);
+constexpr char kUpperHalf = static_cast<char>(223);
+constexpr char kLowerHalf = static_cast<char>(220);
+constexpr char kFullBlock = static_cast<char>(219);
+constexpr char kRightHalf = static_cast<char>(222);
+constexpr char kLeftHalf = static_cast<char>(221);
+constexpr char kDarkShade = static_cast<char>(178);
+
+// Windows-1252.
+constexpr char kWinInvertedQuestion = static_cast<char>(191);
+constexpr char kWinPound = static_cast<char>(163);
+constexpr char kWinCopyright = static_cast<char>(169);
+constexpr char kWinDoubleDagger = static_cast<char>(135);
+constexpr char kWinDagger = static_cast<char>(134);
+
+char singleGraphic(std::uint8_t c) {
+  switch (c) {
+    case 128: return kBulletOperator;
+    case 131: return kUpperHalf;
+    case 133: return kRightHalf;
+    case 138: return kLeftHalf;
+    case 140: return kLowerHalf;
+    case 143: return kFullBlock;
+    default: return kDarkShade;
+  }
+}
+
+// One column of a block graphic: its top and bottom quadrant.
+char columnChar(bool top, bool bottom) {
+  if (top && bottom) return kFullBlock;
+  if (top) return kUpperHalf;
+  if (bottom) return kLowerHalf;
+  return kBulletOperator;
+}
+
+void appendWindowsChar(std::string& out, std::uint8_t c) {
+  if (c < 32) out.push_back(kWinInvertedQuestion);
+  else if (c == kPound) out.push_back(kWinPound);
+  else if (c == kCopyright) out.push_back(kWinCopyright);
+  else if (c >= kFirstGraphic && c < kFirstUdg) out.push_back(kWinDoubleDagger);
+  else if (c >= kFirstUdg && c <= kLastUdg) out.push_back(kWinDagger);
+  else out.push_back(static_cast<char>(c));
+}
+
+}  // namespace
+
+std::string graphicPair(std::uint8_t c) {
+  unsigned quadrants = static_cast<unsigned>(c - kFirstGraphic) & 0xF;
+  // bit 0 top right, bit 1 top left, bit 2 bottom right, bit 3 bottom left
+  std::string pair;
+  pair.push_back(columnChar(quadrants & 2, quadrants & 8));
+  pair.push_back(columnChar(quadrants & 1, quadrants & 4));
+  return pair;
+}
+
+void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& options) {
+  if (options.windows) {
+    appendWindowsChar(out, c);
+  } else if (c < 32) {
+    out.push_back(kInvertedQuestion);
+  } else if (c == kPound) {
+    out.push_back(kPoundSign);
+  } else if (c == kCopyright) {
+    out.push_back(kCentSign);
+  } else if (c >= kFirstGraphic && c < kFirstUdg) {
+    if (options.graphics) out.append(graphicPair(c));
+    else out.push_back(singleGraphic(c));
+  } else if (c >= kFirstUdg && c <= kLastUdg) {
+    if (options.graphics) {
+      out.push_back(kBulletOperator);
+      out.push_back(static_cast<char>(c - kUdgLetterOffset));
+    } else {
+      out.push_back(kLightShade);
+    }
+  } else {
+    out.push_back(static_cast<char>(c));
+  }
+}
+
+bool writeSpectrumText(ListingState& state, std::string_view text) {
+  // Most text needs no mapping at all: ASCII apart from the pound and the sign.
+  auto unchanged = [](char ch) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    return (c >= 32 && c < kCopyright && c != kPound) || c > kLastUdg;
+  };
+  if (std::all_of(text.begin(), text.end(), unchanged)) return state.writeText(text);
+  std::string& mapped = state.scratch;
+  mapped.clear();
+  for (char c : text) appendSpectrumChar(mapped, static_cast<std::uint8_t>(c), state.options);
+  return state.writeText(mapped);
+}
+
+std::string_view spectrumCodeText(std::uint8_t code) {
+  static const std::array<Text, 256> texts = [] {
+    std::array<Text, 256> table;
+    for (unsigned c = 0; c < table.size(); ++c) table[c] = keywordText(static_cast<std::uint8_t>(c));
+    return table;
+  }();
+  return texts[code];
+}
+
+}  // namespace zx::caslst

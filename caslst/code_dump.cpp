@@ -1,0 +1,65 @@
+#include "caslst/code_dump.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace zx::caslst {
+
+namespace {
+
+constexpr std::size_t kBytesPerLine = 16;
+constexpr std::size_t kHalfLine = 8;  // an extra blank after the eighth slot and character
+constexpr std::size_t kLineCapacity = 80;
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+constexpr std::uint8_t kFirstPrintable = 32;
+constexpr std::uint8_t kLastPrintable = 126;
+
+}  // namespace
+
+namespace {
+
+// Formats into line (kLineCapacity bytes); returns the length.
+std::size_t formatDumpLine(char* line, std::span<const std::uint8_t> bytes, std::uint16_t offset) {
+  const std::size_t k = std::min(bytes.size(), kBytesPerLine);
+  // Filled with blanks first: empty slots and separators need no writing.
+  std::fill(line, line + kLineCapacity, ' ');
+  const Text number = numberToText(offset, 6);
+  number.copy(line, number.size());
+  std::size_t at = number.size();
+  line[at++] = ':';
+  ++at;
+  for (std::size_t slot = 0; slot < k; ++slot) {
+    std::size_t column = at + slot * 3 + (slot >= kHalfLine ? 1 : 0);
+    line[column] = kHexDigits[bytes[slot] >> 4];
+    line[column + 1] = kHexDigits[bytes[slot] & 0xF];
+  }
+  at += kBytesPerLine * 3 + 1 + 2;  // the slots, the extra blank, the two blanks
+  for (std::size_t i = 0; i < k; ++i) {
+    const std::uint8_t b = bytes[i];
+    line[at++] = b >= kFirstPrintable && b <= kLastPrintable ? static_cast<char>(b) : '.';
+    if (i + 1 == kHalfLine) ++at;
+  }
+  return at;
+}
+
+}  // namespace
+
+Text dumpLineText(std::span<const std::uint8_t> bytes, std::uint16_t offset) {
+  char line[kLineCapacity];
+  return Text(line, formatDumpLine(line, bytes, offset));
+}
+
+void dumpCode(ListingState& state, std::span<const std::uint8_t> body) {
+  if (body.empty()) return;
+  std::uint16_t offset = 0;
+  while (!body.empty()) {
+    const std::size_t k = std::min(body.size(), kBytesPerLine);
+    char line[kLineCapacity];
+    if (!state.writeLine(std::string_view(line, formatDumpLine(line, body.first(k), offset)))) return;
+    offset = static_cast<std::uint16_t>(offset + k);
+    body = body.subspan(k);
+  }
+  state.out.writeLine();
+}
+
+}  // namespace zx::caslst

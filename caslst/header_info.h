@@ -1,0 +1,22 @@
+// The information line of a header, completed by the data block after it.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "caslst/lister_state.h"
+#include "caslst/tape_block.h"
+#include "common/text.h"
+
+namespace zx::caslst {
+
+// Bytes below 32 become character 168.
+Text cleanHeaderName(std::string_view name);
+Text headerInfoLine(const TapeHeader& header);
+
+bool writeHeaderInfo(ListingState& state, const TapeHeader& header);
+// body: the data block without flag and checksum. Its listers' failures leave
+// their message but do not change the result.
+bool handleDataBlock(ListingState& state, std::span<const std::uint8_t> body);
+
+}  // namespace zx::caslst

@@ -1,0 +1,40 @@
+// CASLST's frame: command line, the tape file, the listing and its one message.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "caslst/lister_state.h"
+#include "common/text.h"
+
+namespace zx::caslst {
+
+// params: the words after the program name.
+ListerOptions parseListerOptions(const std::vector<std::string>& params);
+// The cleaned name of parameter 1, with ".TAP" when it has no extension.
+Text tapeFileName(const std::string& param);
+
+struct ListerOutcome {
+  Text boxMessage;            // for the console box; empty for none
+  bool errorReported = false; // a message went to the box or into the listing
+};
+
+// The listing of a tape read into memory: the "FILE: " line and every block.
+void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape);
+// Hands the listing on and, with E, writes the message as its last line.
+// Answers whether the run reported an error (in the listing or still pending).
+bool finishListing(ListingState& state);
+
+// Runs the lister; listing is null when the output cannot be opened.
+ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing);
+
+std::vector<Text> errorBoxLines(std::string_view message);  // code page 437
+void showErrorBox(std::string_view message);
+
+// The whole program; returns the exit status.
+int caslstMain(int argc, char** argv);
+
+}  // namespace zx::caslst

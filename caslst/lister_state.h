@@ -1,0 +1,69 @@
+// What the parts of the tape lister share during one run.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "caslst/listing_writer.h"
+#include "common/text.h"
+
+namespace zx::caslst {
+
+struct ListerOptions {
+  bool program = false;      // P: BASIC lines of program blocks
+  bool variables = false;    // V: their variables
+  bool code = false;         // C: hex dump of every other data block
+  bool holdHeaders = false;  // H: an empty line instead of a header's line
+  bool windows = false;      // W: Windows-1252 instead of code page 437
+  bool graphics = false;     // G: block graphics and UDGs as character pairs
+  bool shortError = false;   // E: the message ends the listing instead of a box
+};
+
+inline constexpr std::string_view kCannotWrite = "Cannot write to output file!";
+inline constexpr std::string_view kVariableDataError = "Error in variable data!";
+
+struct ListingState {
+  ListingState(const ListerOptions& opts, ListingWriter& writer) : options(opts), out(writer) {}
+
+  ListerOptions options;
+  ListingWriter& out;
+  Text pending;  // the last message set; empty while all is well
+
+  bool firstBlock = true;        // the "FILE: " line is still open
+  bool headerLineOpen = false;   // a header's line waits for its data block
+  bool programPending = false;   // the last header was a program's
+  std::uint16_t programLength = 0;
+
+  std::string scratch;  // reused for mapped characters, so a line costs no allocation
+
+  // Sets the message (a later one replaces an earlier one) and answers false.
+  bool fail(std::string_view message) {
+    pending = message;
+    return false;
+  }
+  bool writeText(std::string_view text) { return out.writeText(text) || fail(kCannotWrite); }
+  bool writeLine(std::string_view text = {}) { return out.writeLine(text) || fail(kCannotWrite); }
+};
+
+// A read position in a block body and the bytes left behind it. Readers test
+// has() before every read, so nothing is read outside the body.
+struct ByteCursor {
+  std::span<const std::uint8_t> rest;
+
+  std::size_t left() const { return rest.size(); }
+  bool has(std::size_t n) const { return rest.size() >= n; }
+  std::uint8_t byteAt(std::size_t i) const { return rest[i]; }
+  std::uint16_t wordAt(std::size_t i) const {
+    return static_cast<std::uint16_t>(rest[i] | (rest[i + 1] << 8));
+  }
+  bool consume(std::size_t n) {
+    if (rest.size() < n) return false;
+    rest = rest.subspan(n);
+    return true;
+  }
+};
+
+}  // namespace zx::caslst

@@ -1,0 +1,83 @@
+// The one path every byte of the listing takes: a buffered writer over a sink.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace zx::caslst {
+
+// Where the listing goes: standard output in the program, memory in tests.
+class OutputSink {
+ public:
+  virtual ~OutputSink() = default;
+  // False when not every byte could be written.
+  virtual bool write(std::string_view bytes) = 0;
+};
+
+class MemorySink : public OutputSink {
+ public:
+  bool write(std::string_view bytes) override {
+    bytes_.append(bytes);
+    return true;
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::string bytes_;
+};
+
+// Writes to an open file descriptor (standard output), retrying short writes.
+class FileDescriptorSink : public OutputSink {
+ public:
+  explicit FileDescriptorSink(int fd) : fd_(fd) {}
+  bool write(std::string_view bytes) override;
+
+ private:
+  int fd_;
+};
+
+// Bytes gathered before they go to the sink in one write.
+constexpr std::size_t kListingBufferSize = 64 * 1024;
+
+// writeText and writeLine answer false once the sink has refused bytes; the
+// refusal shows when the buffer is handed on, so flush() tells the last word.
+class ListingWriter {
+ public:
+  explicit ListingWriter(OutputSink& sink, std::size_t bufferSize = kListingBufferSize);
+  ListingWriter(const ListingWriter&) = delete;
+  ListingWriter& operator=(const ListingWriter&) = delete;
+
+  bool writeText(std::string_view text) {
+    if (!makeRoom(text.size())) return false;
+    if (text.empty()) return true;
+    buffer_.append(text);
+    atLineStart_ = text.back() == '\n';
+    return true;
+  }
+  bool writeLine(std::string_view text = {}) {
+    if (!makeRoom(text.size() + 1)) return false;
+    buffer_.append(text);
+    buffer_.push_back('\n');
+    atLineStart_ = true;
+    return true;
+  }
+  bool flush();
+  // True when nothing is written yet or the last byte ended a line.
+  bool atLineStart() const { return atLineStart_; }
+  bool failed() const { return failed_; }
+
+ private:
+  bool makeRoom(std::size_t size) {
+    if (failed_) return false;
+    return buffer_.size() + size <= capacity_ || flush();
+  }
+
+  OutputSink& sink_;
+  std::string buffer_;
+  std::size_t capacity_;
+  bool failed_ = false;
+  bool atLineStart_ = true;
+};
+
+}  // namespace zx::caslst

@@ -1,0 +1,26 @@
+// The Spectrum's five-byte numbers as decimal text.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "caslst/lister_state.h"
+#include "common/text.h"
+
+namespace zx::caslst {
+
+// Fixed point, rounded half away from zero to the given decimals (at most 10),
+// but to no more than 11 significant digits: later places are written as 0.
+// Computed on the exact binary value; no exponent. Magnitudes beyond the
+// largest Spectrum number are taken as that number.
+Text realToText(double value, std::size_t width, std::size_t decimals);
+// realToText(value, 1, 10) without the fraction's trailing zeros (and point).
+Text realToTrimmedText(double value);
+
+// The value of five bytes; false for a bad integer form.
+bool spectrumNumberValue(const std::uint8_t bytes[5], double& value);
+
+// Reads five bytes at the cursor and writes their text (no line end).
+bool writeSpectrumNumber(ListingState& state, ByteCursor& cursor);
+
+}  // namespace zx::caslst

@@ -1,0 +1,77 @@
+#include "caslst/tape_block.h"
+
+#include "caslst/header_info.h"
+
+namespace zx::caslst {
+
+namespace {
+
+// Offsets in a header body.
+constexpr std::size_t kTypeOffset = 0;
+constexpr std::size_t kNameOffset = 1;
+constexpr std::size_t kDataLengthOffset = 11;
+constexpr std::size_t kParam1Offset = 13;
+constexpr std::size_t kParam2Offset = 15;
+
+constexpr std::size_t kFlagOffset = 0;
+constexpr std::size_t kBodyOffset = 1;
+
+constexpr std::string_view kKindWord[2] = {"block", "header"};
+
+}  // namespace
+
+TapeHeader headerFromBody(std::span<const std::uint8_t, kHeaderBodySize> body) {
+  TapeHeader header;
+  header.type = body[kTypeOffset];
+  for (std::size_t i = 0; i < header.name.size(); ++i) header.name[i] = body[kNameOffset + i];
+  header.dataLength = zx::wordAt(body.data(), kDataLengthOffset);
+  header.param1 = zx::wordAt(body.data(), kParam1Offset);
+  header.param2 = zx::wordAt(body.data(), kParam2Offset);
+  return header;
+}
+
+bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, bool& isHeader,
+                    TapeHeader& header) {
+  if (block.empty()) return state.fail(Text("Length of ") + Text(kKindWord[0]) + " is 0!");
+  std::uint8_t flag = block[kFlagOffset];
+  if (flag != kHeaderFlag && flag != kDataFlag)
+    return state.fail("Block flag marks neither header nor block!");
+  isHeader = flag == kHeaderFlag;
+  if (isHeader && block.size() != kHeaderBlockLength)
+    return state.fail("Header has not the expected length!");
+  const Text mismatch = Text("Checksum of ") + Text(kKindWord[isHeader]) + " does not match!";
+  // A data flag alone has no checksum byte to agree with.
+  if (block.size() < 2) return state.fail(mismatch);
+  std::uint8_t x = flag;
+  for (std::size_t i = kBodyOffset; i + 1 < block.size(); ++i) x ^= block[i];
+  if (x != block.back()) return state.fail(mismatch);
+  if (isHeader) header = headerFromBody(block.subspan<kBodyOffset, kHeaderBodySize>());
+  return true;
+}
+
+bool readTapeBlock(ListingState& state, std::span<const std::uint8_t> tape, std::size_t& position) {
+  constexpr std::string_view kUnexpectedEnd = "Unexpected end of tape file!";
+  if (tape.size() - position < kLengthWordSize) return state.fail(kUnexpectedEnd);
+  std::size_t length = zx::wordAt(tape.data(), position);
+  if (length > kBlockBufferSize) return state.fail("A block > 48K found!");
+  if (tape.size() - position - kLengthWordSize < length) return state.fail(kUnexpectedEnd);
+  std::span<const std::uint8_t> block = tape.subspan(position + kLengthWordSize, length);
+  position += kLengthWordSize + length;
+
+  bool isHeader = false;
+  TapeHeader header;
+  if (!checkTapeBlock(state, block, isHeader, header)) return false;
+  if (isHeader) {
+    if (state.options.holdHeaders) return state.writeLine();
+    return writeHeaderInfo(state, header);
+  }
+  return handleDataBlock(state, block.subspan(kBodyOffset, block.size() - 2));
+}
+
+void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
+  std::size_t position = 0;
+  while (position < tape.size() && readTapeBlock(state, tape, position)) {
+  }
+}
+
+}  // namespace zx::caslst

@@ -1,0 +1,41 @@
+// The .TAP format: blocks with a length word, a flag, a body and a checksum.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "caslst/lister_state.h"
+
+namespace zx::caslst {
+
+// Block bytes counted by the length word: flag, body, checksum.
+constexpr std::size_t kBlockBufferSize = 48 * 1024 + 2;
+constexpr std::size_t kLengthWordSize = 2;
+constexpr std::size_t kHeaderBlockLength = 19;
+constexpr std::size_t kHeaderBodySize = 17;
+constexpr std::uint8_t kHeaderFlag = 0;
+constexpr std::uint8_t kDataFlag = 255;
+
+struct TapeHeader {
+  std::uint8_t type = 0;  // 0 program, 1 number array, 2 character array, 3 bytes
+  std::array<std::uint8_t, 10> name{};
+  std::uint16_t dataLength = 0;
+  std::uint16_t param1 = 0;  // auto-start line, start address
+  std::uint16_t param2 = 0;  // program: length of the program part
+};
+
+TapeHeader headerFromBody(std::span<const std::uint8_t, kHeaderBodySize> body);
+
+// block: the N bytes from the flag on. False, with the message set, when unsound.
+bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, bool& isHeader,
+                    TapeHeader& header);
+
+// Reads, checks and lists the block at tape[position]; moves position past it.
+bool readTapeBlock(ListingState& state, std::span<const std::uint8_t> tape, std::size_t& position);
+
+// Every block of the tape, until the end or the first block that fails.
+void walkTape(ListingState& state, std::span<const std::uint8_t> tape);
+
+}  // namespace zx::caslst

@@ -1,0 +1,15 @@
+// The variables saved behind a program, one line each.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "caslst/lister_state.h"
+
+namespace zx::caslst {
+
+void listVariables(ListingState& state, std::span<const std::uint8_t> area);
+// False when the variable could not be listed completely.
+bool listVariable(ListingState& state, ByteCursor& cursor);
+
+}  // namespace zx::caslst

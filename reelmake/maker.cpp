@@ -1,0 +1,118 @@
+#include "reelmake/maker.h"
+
+#include <optional>
+#include <span>
+
+#include "common/console.h"
+#include "common/fatal.h"
+#include "common/filename.h"
+#include "common/files.h"
+#include "reelmake/block_options.h"
+#include "reelmake/tape_image.h"
+
+namespace zx::reelmake {
+
+namespace {
+
+constexpr std::size_t kRequiredParams = 4;
+
+constexpr std::string_view kBoxLines[] = {
+    "",
+    "******************************************",
+    "*     R E E L M A K E . E X E  V.1.1     *",
+    "*     ==============================     *",
+    "*                                        *",
+    "*  Makes a ZX Spectrum .TAP tape image.  *",
+    "*                                        *",
+    "******************************************",
+    "",
+    "The following error occurred:",
+};
+
+constexpr std::string_view kUsageLines[] = {
+    "",
+    "Syntax: REELMAKE <source file> <dest file [.TAP]> <block name> <start>",
+    "                 [/P] [/P:<block length>]",
+    "",
+    "<start> = loading-adress for BYTES-blocks or",
+    "          LINE-number for PROGRAM-blocks",
+    "/P      = creating a program block",
+    "/P:<X>  = -\"-, but only the first X bytes (e.g. to cut off",
+    "          added variable buffers)",
+    "<source file> = pure code or program data of ZX-Spectrum",
+    "",
+};
+
+struct SourceRead {
+  bool ok = false;
+  std::size_t length = 0;
+  bool tooLarge = false;
+};
+
+SourceRead readSourceFile(const std::string& name, std::uint8_t* buffer) {
+  FileRead read = readFilePrefix(name, buffer, kSourceBufferSize);
+  return {read.ok, read.count, !read.atEnd};
+}
+
+bool writeTapeFile(const std::string& destination, const std::string& blockName, std::uint16_t start,
+                   std::span<const std::uint8_t> data, std::uint8_t type) {
+  Text name(destination.substr(0, kPathCapacity));
+  addDefaultExtension(name, ".TAP");
+  // The whole image first, then one write: a failure leaves no file behind.
+  std::vector<std::uint8_t> tape = buildTapeImage(blockName, start, data, type);
+  return writeFileAtomic(name, tape.data(), tape.size());
+}
+
+Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer) {
+  if (params.size() < kRequiredParams) return "Illegal parameter(s)!";
+  std::optional<BlockOptions> options =
+      parseBlockOptions(std::vector<std::string>(params.begin() + kRequiredParams, params.end()));
+  if (!options) return "Illegal number at /P-statement!";
+  SourceRead source = readSourceFile(params[0], buffer);
+  if (!source.ok) return "Error during reading the source file!";
+  if (source.tooLarge) return "The source file is too large!";
+  std::optional<std::int32_t> start = parseInteger(stripSpacesCopy(params[3]));
+  if (!start) return "Illegal start adress!";
+  std::size_t length = source.length;
+  if (options->cutLength != 0 && length >= options->cutLength) length = options->cutLength;
+  // The block's length word must count flag, data and checksum.
+  if (length > kLargestBody) return "The source file is too large!";
+  const std::uint8_t type = options->program ? kProgramType : kBytesType;
+  const auto startValue = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*start) & 0xFFFF);
+  if (!writeTapeFile(params[1], params[2], startValue, std::span(buffer, length), type))
+    return "Error during writing the destination file!";
+  return Text();
+}
+
+}  // namespace
+
+Text runReelmake(const std::vector<std::string>& params) {
+  std::uint8_t* buffer = nullptr;
+  if (!guardedGetMem(buffer, kSourceBufferSize)) return "Not enough memory to run program!";
+  Text message = makeTape(params, buffer);
+  guardedFreeMem(buffer, kSourceBufferSize);
+  return message;
+}
+
+std::vector<Text> errorBoxLines(std::string_view message) {
+  std::vector<Text> lines(std::begin(kBoxLines), std::end(kBoxLines));
+  lines.push_back("   " + Text(message));
+  lines.insert(lines.end(), std::begin(kUsageLines), std::end(kUsageLines));
+  return lines;
+}
+
+void showErrorBox(std::string_view message) {
+  std::string text;
+  for (const Text& line : errorBoxLines(message)) text += line + "\n";
+  consoleWrite(text);
+}
+
+int reelmakeMain(int argc, char** argv) {
+  installFatalErrorReport();
+  Text message = runReelmake(std::vector<std::string>(argv + 1, argv + argc));
+  if (message.empty()) return 0;
+  showErrorBox(message);
+  return 1;
+}
+
+}  // namespace zx::reelmake

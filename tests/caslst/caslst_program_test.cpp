@@ -1,0 +1,179 @@
+// The built caslst as a user runs it.
+#include <gtest/gtest.h>
+
+#include "caslst/header_info.h"
+#include "caslst/lister.h"
+#include "caslst/code_dump.h"
+#include "listing_fixture.h"
+#include "plain_dir.h"
+#include "support/run_program.h"
+
+namespace zx::caslst {
+namespace {
+
+using test::Bytes;
+using test::concat;
+using test::headerBlock;
+using test::tapeBlock;
+using zx::test::runProgram;
+using zx::test::RunOptions;
+using zx::test::PlainDir;
+using zx::test::StdoutMode;
+
+template <typename Dir>
+RunOptions in(const Dir& dir, StdoutMode mode = StdoutMode::capture) {
+  RunOptions options;
+  options.cwd = dir.path();
+  options.stdoutMode = mode;
+  return options;
+}
+
+const Bytes kSoundTape = concat({headerBlock(3, "code", 3, 32768, 32768), tapeBlock(255, {243, 175, 0})});
+
+TEST(CaslstProgram, noParameterShowsTheBoxAndWritesNoListing) {
+  PlainDir dir;
+  auto r = runProgram("caslst", {}, in(dir));
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("The following error has occurred:\n   Wrong number of parameters!\n"), std::string::npos);
+  EXPECT_NE(r.err.find("*        C A S L S T . E X E  V1.0       *"), std::string::npos);
+  // Code page 437 box lines arrive as UTF-8.
+  EXPECT_NE(r.err.find("   Output program listing  <\u2518   \u2502"), std::string::npos);
+  EXPECT_EQ(r.exitStatus, 1);
+}
+
+TEST(CaslstProgram, listsTheTapeFoundCaseBlind) {
+  PlainDir dir;
+  dir.write("my game.tap", kSoundTape);
+  auto r = runProgram("caslst", {"my game", "c"}, in(dir));
+  EXPECT_EQ(r.out, "\nFILE: MYGAME.TAP\nBYTES \"code      \"  Len=     3  Adr=  32768  DMY= 32768  Blk=    3\n"
+                   "     0: F3 AF 00" + std::string(43, ' ') + "...\n\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitStatus, 0);
+}
+
+TEST(CaslstProgram, emptyTapeListsTheOpenFileLine) {
+  PlainDir dir;
+  dir.write("GAME.TAP", Bytes{});
+  auto r = runProgram("caslst", {"game", "pvc"}, in(dir));
+  EXPECT_EQ(r.out, "\nFILE: GAME.TAP");
+  EXPECT_EQ(r.exitStatus, 0);
+}
+
+TEST(CaslstProgram, missingTapeWithShortErrorIsOneLine) {
+  PlainDir dir;
+  auto r = runProgram("caslst", {"game", "E"}, in(dir));
+  EXPECT_EQ(r.out, "*** Disk read error!\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitStatus, 1);
+
+  r = runProgram("caslst", {"game"}, in(dir));
+  EXPECT_EQ(r.out, "");
+  EXPECT_NE(r.err.find("   Disk read error!\n"), std::string::npos);
+  EXPECT_EQ(r.exitStatus, 1);
+}
+
+TEST(CaslstProgram, closedStandardOutputCannotBeCreated) {
+  PlainDir dir;
+  dir.write("GAME.TAP", kSoundTape);
+  auto r = runProgram("caslst", {"game", "E"}, in(dir, StdoutMode::closed));
+  EXPECT_NE(r.err.find("   Cannot create output file!\n"), std::string::npos);
+  EXPECT_EQ(r.exitStatus, 1);
+}
+
+TEST(CaslstProgram, fullDeviceCannotBeWritten) {
+  PlainDir dir;
+  dir.write("GAME.TAP", kSoundTape);
+  for (const char* options : {"C", "CE"}) {
+    auto r = runProgram("caslst", {"game", options}, in(dir, StdoutMode::devFull));
+    EXPECT_NE(r.err.find("   Cannot write to output file!\n"), std::string::npos) << options;
+    EXPECT_EQ(r.exitStatus, 1);
+  }
+}
+
+struct MessageCase {
+  Bytes tape;
+  std::string message;
+};
+
+TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
+  Bytes badHeader = headerBlock(0, "demo", 1, 0, 0);
+  badHeader[5] ^= 1;
+  Bytes badData = tapeBlock(255, {1, 2, 3});
+  badData[4] ^= 1;
+  Bytes big = tapeBlock(255, Bytes(49153));
+  const MessageCase cases[] = {
+      {concat({kSoundTape, {1}}), "Unexpected end of tape file!"},
+      {big, "A block > 48K found!"},
+      {{0, 0}, "Length of block is 0!"},
+      {{2, 0, 7, 7}, "Block flag marks neither header nor block!"},
+      {tapeBlock(0, Bytes(3)), "Header has not the expected length!"},
+      {badHeader, "Checksum of header does not match!"},
+      {badData, "Checksum of block does not match!"},
+      {headerBlock(9, "x", 0, 0, 0), "Wrong type of header!"},
+      {concat({headerBlock(0, "p", 1, 0, 0), tapeBlock(255, {0x01})}), "Error in variable data!"},
+  };
+  PlainDir dir;
+  for (const MessageCase& c : cases) {
+    dir.write("T.TAP", c.tape);
+    auto r = runProgram("caslst", {"t", "PV"}, in(dir));
+    EXPECT_NE(r.err.find("The following error has occurred:\n   " + c.message + "\n"), std::string::npos)
+        << c.message << "\n" << r.err;
+    EXPECT_EQ(r.exitStatus, 1) << c.message;
+
+    r = runProgram("caslst", {"t", "PVE"}, in(dir));
+    EXPECT_NE(r.out.find("\n*** " + c.message + "\n"), std::string::npos) << c.message;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.exitStatus, 1);
+  }
+}
+
+// Header infos fail to go out when their line is the one that meets the full
+// device: the blocks before it fill the listing buffer to just below its end.
+TEST(CaslstProgram, headerLineMeetingTheFullDevice) {
+  const std::size_t fileLine = std::string("\nFILE: T.TAP\n").size();
+  auto blockListing = [](std::size_t n) {
+    test::Listing listing(parseListerOptions({"T", "C"}));
+    listing.state.firstBlock = false;
+    handleDataBlock(listing.state, Bytes(n, 0x41));
+    return listing.text().size();
+  };
+  const std::size_t headerLine = headerInfoLine(TapeHeader{}).size();
+  std::vector<std::size_t> small;
+  for (std::size_t m = 0; m <= 40; ++m) small.push_back(blockListing(m));
+  std::size_t foundN = 0, foundM = 0;
+  for (std::size_t n = 13000; n < 14000 && foundN == 0; ++n) {
+    std::size_t large = blockListing(n);
+    for (std::size_t m = 0; m < small.size(); ++m) {
+      std::size_t before = fileLine + large + small[m];
+      if (before <= kListingBufferSize && before + headerLine > kListingBufferSize) {
+        foundN = n, foundM = m;
+        break;
+      }
+    }
+  }
+  ASSERT_NE(foundN, 0u);
+  PlainDir dir;
+  dir.write("T.TAP", concat({tapeBlock(255, Bytes(foundN, 0x41)), tapeBlock(255, Bytes(foundM, 0x41)),
+                             headerBlock(3, "x", 0, 0, 0)}));
+  auto r = runProgram("caslst", {"t", "C"}, in(dir, StdoutMode::devFull));
+  EXPECT_NE(r.err.find("   Error during output of header infos!\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exitStatus, 1);
+}
+
+TEST(CaslstProgram, examplesListWithProgramVariablesAndCode) {
+  auto r = runProgram("caslst", {std::string(ZX_EXAMPLES_DIR) + "/basic", "P", "V", "C"});
+  EXPECT_EQ(r.exitStatus, 0) << r.err;
+  EXPECT_NE(r.out.find("PROGR \"example   \""), std::string::npos);
+  EXPECT_NE(r.out.find("  40 FOR i=1 TO 3: PRINT INK 2;\"Spectrum \x9C" "5\";i: NEXT i\n"), std::string::npos);
+  EXPECT_NE(r.out.find("VAR i=4 (TO 3 STEP 1 IN LINE 40:2)\n"), std::string::npos);
+  EXPECT_NE(r.out.find("ARY c$(2,2)=\"A\",\"B\",\"C\",\"D\"\n"), std::string::npos);
+  EXPECT_NE(r.out.find("VAR a1=7\n"), std::string::npos);
+  for (const char* name : {"code", "screen", "noheader"}) {
+    r = runProgram("caslst", {std::string(ZX_EXAMPLES_DIR) + "/" + name, "PVC"});
+    EXPECT_EQ(r.exitStatus, 0) << name << r.err;
+    EXPECT_NE(r.out.find("     0: "), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace zx::caslst

@@ -1,0 +1,114 @@
+// In-memory listings and hand-built tape bytes for the lister's tests.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "caslst/lister_state.h"
+#include "caslst/listing_writer.h"
+
+namespace zx::caslst::test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes bytesOf(std::string_view text) { return Bytes(text.begin(), text.end()); }
+inline std::string textOf(std::initializer_list<int> codes) {
+  std::string s;
+  for (int c : codes) s.push_back(static_cast<char>(c));
+  return s;
+}
+inline void add(Bytes& out, std::initializer_list<int> bytes) {
+  for (int b : bytes) out.push_back(static_cast<std::uint8_t>(b));
+}
+inline void add(Bytes& out, std::string_view text) { out.insert(out.end(), text.begin(), text.end()); }
+inline void add(Bytes& out, const Bytes& more) {
+  for (std::uint8_t b : more) out.push_back(b);
+}
+inline void addWord(Bytes& out, unsigned value) { add(out, {int(value & 0xFF), int((value >> 8) & 0xFF)}); }
+
+// A listing collected in memory.
+struct Listing {
+  explicit Listing(ListerOptions options = {}) : writer(sink), state(options, writer) {}
+  std::string text() {
+    writer.flush();
+    return sink.bytes();
+  }
+  MemorySink sink;
+  ListingWriter writer;
+  ListingState state;
+};
+
+// A sink that takes the first `room` bytes and refuses the rest.
+class LimitedSink : public OutputSink {
+ public:
+  explicit LimitedSink(std::size_t room) : room_(room) {}
+  bool write(std::string_view bytes) override {
+    if (bytes.size() > room_) {
+      bytes_.append(bytes.substr(0, room_));
+      room_ = 0;
+      return false;
+    }
+    bytes_.append(bytes);
+    room_ -= bytes.size();
+    return true;
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::size_t room_;
+  std::string bytes_;
+};
+
+// One .TAP block: length word, flag, body, checksum (or a given wrong one).
+inline Bytes tapeBlock(int flag, const Bytes& body) {
+  Bytes block;
+  addWord(block, static_cast<unsigned>(body.size() + 2));
+  block.push_back(static_cast<std::uint8_t>(flag));
+  add(block, body);
+  std::uint8_t x = static_cast<std::uint8_t>(flag);
+  for (std::uint8_t b : body) x ^= b;
+  block.push_back(x);
+  return block;
+}
+
+// A 17-byte header body: type, name filled to 10 with blanks, length, param1, param2.
+inline Bytes headerBody(int type, std::string name, unsigned length, unsigned param1, unsigned param2) {
+  Bytes body{static_cast<std::uint8_t>(type)};
+  name.resize(10, ' ');
+  add(body, name);
+  addWord(body, length);
+  addWord(body, param1);
+  addWord(body, param2);
+  return body;
+}
+
+inline Bytes headerBlock(int type, std::string name, unsigned length, unsigned param1, unsigned param2) {
+  return tapeBlock(0, headerBody(type, std::move(name), length, param1, param2));
+}
+
+inline Bytes concat(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) add(all, p);
+  return all;
+}
+
+// A BASIC line: number high byte first, length, text and ENTER.
+inline Bytes basicLine(unsigned number, const Bytes& text) {
+  Bytes line{static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number & 0xFF)};
+  addWord(line, static_cast<unsigned>(text.size() + 1));
+  add(line, text);
+  line.push_back(13);
+  return line;
+}
+
+// Five-byte integer form.
+inline Bytes smallInteger(int value) {
+  unsigned w = static_cast<unsigned>(value < 0 ? value + 65536 : value);
+  return Bytes{0, static_cast<std::uint8_t>(value < 0 ? 255 : 0), static_cast<std::uint8_t>(w & 0xFF),
+               static_cast<std::uint8_t>(w >> 8), 0};
+}
+
+}  // namespace zx::caslst::test

@@ -1,0 +1,163 @@
+#include "caslst/number_text.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "listing_fixture.h"
+
+namespace zx::caslst {
+namespace {
+
+using test::Bytes;
+
+struct NumberCase {
+  Bytes bytes;
+  std::string text;
+};
+
+const NumberCase kNumberCases[] = {
+    {{0, 0, 5, 0, 0}, "5"},
+    {{0, 255, 255, 255, 0}, "-1"},
+    {{129, 0, 0, 0, 0}, "1"},
+    {{128, 0, 0, 0, 0}, "0.5"},
+    {{128, 128, 0, 0, 0}, "-0.5"},
+    {{125, 76, 204, 204, 205}, "0.1"},
+    {{127, 42, 170, 170, 171}, "0.3333333334"},
+    {{130, 73, 15, 218, 162}, "3.1415926535"},
+    {{145, 113, 32, 100, 254}, "123456.789"},
+    {{169, 0, 0, 0, 0}, "1099511627800"},
+    {{1, 0, 0, 0, 0}, "0"},
+    {{255, 127, 255, 255, 255}, "170141183420000000000000000000000000000"},
+    {{0, 255, 0, 0, 0}, "-65536"},
+    {{0, 0, 255, 255, 0}, "65535"},
+    {{0, 0, 0, 0, 0}, "0"},
+    // 0.00001 as the Spectrum stores it
+    {{112, 39, 197, 172, 71}, "0.00001"},
+    // 0.00000000004 is below half the last place of ten decimals
+    {{94, 47, 235, 255, 12}, "0"},
+};
+
+std::string listed(const Bytes& bytes, std::string* pending = nullptr) {
+  test::Listing listing;
+  ByteCursor cursor{bytes};
+  writeSpectrumNumber(listing.state, cursor);
+  if (pending) *pending = listing.state.pending;
+  return listing.text();
+}
+
+TEST(SpectrumNumber, examplesGiveTheirText) {
+  for (const NumberCase& c : kNumberCases) {
+    SCOPED_TRACE(c.text);
+    std::string pending;
+    EXPECT_EQ(listed(c.bytes, &pending), c.text);
+    EXPECT_EQ(pending, "");
+  }
+}
+
+TEST(SpectrumNumber, badIntegerFormsAndShortDataAreVariableErrors) {
+  for (const Bytes& bytes : {Bytes{0, 1, 5, 0, 0}, Bytes{0, 0, 5, 0, 7}, Bytes{129, 0, 0, 0}, Bytes{}}) {
+    std::string pending;
+    EXPECT_EQ(listed(bytes, &pending), "");
+    EXPECT_EQ(pending, "Error in variable data!");
+  }
+}
+
+TEST(RealToText, roundsHalfAwayFromZeroWithinElevenDigits) {
+  EXPECT_EQ(realToText(5, 1, 0), "5");
+  EXPECT_EQ(realToText(-1, 4, 0), "  -1");
+  EXPECT_EQ(realToText(2.5, 1, 0), "3");
+  EXPECT_EQ(realToText(-2.5, 1, 0), "-3");
+  EXPECT_EQ(realToText(0.5, 1, 10), "0.5000000000");
+  EXPECT_EQ(realToText(0, 1, 3), "0.000");
+  EXPECT_EQ(realToText(1e-20, 1, 10), "0.0000000000");
+  EXPECT_EQ(realToText(123456.789, 1, 10), "123456.7890000000");
+  EXPECT_EQ(realToText(99999999999.5, 1, 0), "100000000000");
+  EXPECT_EQ(realToText(0.99999999999, 1, 10), "1.0000000000");
+  EXPECT_EQ(realToTrimmedText(1099511627776.0), "1099511627800");
+}
+
+// The exact decimal value of mantissa * 2^exponent by schoolbook arithmetic on
+// digit strings, rounded half away from zero to 11 significant digits and at
+// most 10 decimals, trailing zeros dropped.
+std::string multiplyDigits(std::string digits, int factor) {
+  int carry = 0;
+  for (std::size_t i = digits.size(); i-- > 0;) {
+    int v = (digits[i] - '0') * factor + carry;
+    digits[i] = static_cast<char>('0' + v % 10);
+    carry = v / 10;
+  }
+  while (carry) {
+    digits.insert(digits.begin(), static_cast<char>('0' + carry % 10));
+    carry /= 10;
+  }
+  return digits;
+}
+
+std::string expectedText(bool negative, std::uint32_t mantissa, int exponent) {
+  std::string digits = std::to_string(mantissa);
+  int scale = 0;  // digits after the point
+  for (int i = 0; i < exponent; ++i) digits = multiplyDigits(digits, 2);
+  for (int i = 0; i < -exponent; ++i) digits = multiplyDigits(digits, 5), ++scale;
+  const int n = static_cast<int>(digits.size());
+  const int leading = n - 1 - scale;               // place of the first digit
+  const int lowest = std::max(-10, leading - 10);  // lowest place kept
+  const int kept = n - scale - lowest;             // digits at places >= lowest
+  // The kept digits (zeros below the last exact digit), rounded on the first dropped one.
+  std::string value(1, '0');
+  if (kept > 0) {
+    value = kept <= n ? digits.substr(0, static_cast<std::size_t>(kept))
+                      : digits + std::string(static_cast<std::size_t>(kept - n), '0');
+  }
+  if (kept >= 0 && kept < n && digits[static_cast<std::size_t>(kept)] >= '5') {
+    std::size_t i = value.size();
+    while (i > 0 && value[i - 1] == '9') value[--i] = '0';
+    if (i == 0) value.insert(value.begin(), '1');
+    else ++value[i - 1];
+  }
+  // value * 10^lowest as fixed-point text
+  std::string text;
+  if (lowest >= 0) {
+    text = value + std::string(static_cast<std::size_t>(lowest), '0');
+  } else {
+    std::size_t places = static_cast<std::size_t>(-lowest);
+    if (value.size() <= places) value = std::string(places + 1 - value.size(), '0') + value;
+    text = value.substr(0, value.size() - places) + "." + value.substr(value.size() - places);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+  }
+  while (text.size() > 1 && text[0] == '0' && text[1] != '.') text.erase(0, 1);
+  if (negative && text != "0") text.insert(text.begin(), '-');
+  return text;
+}
+
+TEST(SpectrumNumber, randomFloatsMatchExactDecimalRounding) {
+  std::mt19937 random(20240601);
+  std::uniform_int_distribution<int> anyByte(0, 255);
+  std::uniform_int_distribution<int> anyExponent(1, 255);
+  std::uniform_int_distribution<int> usualExponent(90, 175);  // where the digits show
+  for (int i = 0; i < 20000; ++i) {
+    Bytes bytes(5);
+    bytes[0] = static_cast<std::uint8_t>(i % 2 ? anyExponent(random) : usualExponent(random));
+    for (int j = 1; j < 5; ++j) bytes[j] = static_cast<std::uint8_t>(anyByte(random));
+    const bool negative = bytes[1] & 0x80;
+    const std::uint32_t mantissa = (std::uint32_t{bytes[1] | 0x80u} << 24) | (std::uint32_t{bytes[2]} << 16) |
+                                   (std::uint32_t{bytes[3]} << 8) | bytes[4];
+    const std::string expected = expectedText(negative, mantissa, bytes[0] - 160);
+    ASSERT_EQ(listed(bytes), expected) << "bytes " << int(bytes[0]) << "," << int(bytes[1]) << ","
+                                       << int(bytes[2]) << "," << int(bytes[3]) << "," << int(bytes[4]);
+  }
+}
+
+TEST(SpectrumNumber, halfwayCasesRoundAwayFromZero) {
+  // Exactly half of the last place kept.
+  EXPECT_EQ(realToText(0.5, 1, 0), "1");
+  EXPECT_EQ(realToText(-0.5, 1, 0), "-1");
+  EXPECT_EQ(realToText(1.5, 1, 0), "2");
+  // 2^-11 = 0.00048828125 at 10 decimals: the eleventh digit is a 5
+  EXPECT_EQ(realToText(0.00048828125, 1, 10), "0.0004882813");
+}
+
+}  // namespace
+}  // namespace zx::caslst

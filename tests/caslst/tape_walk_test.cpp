@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include "caslst/lister.h"
+#include "caslst/tape_block.h"
+#include "listing_fixture.h"
+
+namespace zx::caslst {
+namespace {
+
+using test::Bytes;
+using test::concat;
+using test::headerBlock;
+using test::tapeBlock;
+
+ListerOptions optionsOf(std::string_view letters) {
+  std::vector<std::string> params{"GAME", std::string(letters)};
+  return parseListerOptions(params);
+}
+
+struct Result {
+  std::string text;
+  std::string pending;
+};
+
+Result listed(const Bytes& tape, std::string_view letters = "") {
+  test::Listing listing(optionsOf(letters));
+  listTape(listing.state, "GAME.TAP", tape);
+  finishListing(listing.state);
+  return {listing.text(), listing.state.pending};
+}
+
+Bytes filled(std::size_t n, std::uint8_t value = 0) { return Bytes(n, value); }
+
+// Block with its length word, flag and body as given, and a checksum byte.
+Bytes rawBlock(unsigned length, std::initializer_list<int> bytes) {
+  Bytes b;
+  test::addWord(b, length);
+  test::add(b, bytes);
+  return b;
+}
+
+const std::string kStart = "\nFILE: GAME.TAP";
+
+struct WalkCase {
+  const char* name;
+  Bytes tape;
+  const char* options;
+  std::string listing;
+  std::string pending;
+};
+
+std::vector<WalkCase> walkCases() {
+  Bytes flag13 = headerBlock(3, "a\rb", 0, 0, 0);
+  Bytes pound = headerBlock(3, "`\x7F", 0, 0, 0);
+  Bytes badHeader = headerBlock(0, "demo", 1, 0, 0);
+  badHeader[5] ^= 1;
+  Bytes badData = tapeBlock(255, {1, 2, 3});
+  badData[4] ^= 1;
+  return {
+      {"emptyTape", {}, "", kStart, ""},
+      {"programHeaderAndData", concat({headerBlock(0, "demo", 345, 10, 300), tapeBlock(255, filled(345))}), "",
+       kStart + "\nPROGR \"demo      \"  Len=   345  LINE=    10  PRG=   300  Blk=  345\n", ""},
+      {"screenHeaderAndData",
+       concat({headerBlock(3, "screen", 6912, 16384, 32768), tapeBlock(255, filled(6912))}), "",
+       kStart + "\nBYTES \"screen    \"  Len=  6912  Adr=  16384  DMY= 32768  Blk= 6912\n", ""},
+      {"arrayHeaders",
+       concat({headerBlock(1, "nums", 10, 1, 2), tapeBlock(255, filled(10)), headerBlock(2, "chars", 5, 3, 4),
+               tapeBlock(255, filled(5))}),
+       "",
+       kStart + "\nDATA# \"nums      \"  Len=    10  DMY=      1  DMY=     2  Blk=   10\n" +
+           "DATA$ \"chars     \"  Len=     5  DMY=      3  DMY=     4  Blk=    5\n",
+       ""},
+      {"blockWithoutHeader", tapeBlock(255, filled(10)), "", kStart + "\nBLOCK    10\n", ""},
+      {"twoHeadersInARow", concat({headerBlock(3, "one", 1, 0, 0), headerBlock(3, "two", 1, 0, 0),
+                                   tapeBlock(255, {7})}),
+       "",
+       kStart + "\nBYTES \"one       \"  Len=     1  Adr=      0  DMY=     0  \n" +
+           "BYTES \"two       \"  Len=     1  Adr=      0  DMY=     0  Blk=    1\n",
+       ""},
+      {"headerLastOnTape", headerBlock(3, "last", 1, 0, 0), "",
+       kStart + "\nBYTES \"last      \"  Len=     1  Adr=      0  DMY=     0  \n", ""},
+      {"controlInNameShownAs168", flag13, "",
+       kStart + "\nBYTES \"a\xA8" "b       \"  Len=     0  Adr=      0  DMY=     0  \n", ""},
+      {"poundAndCopyrightInNameUnchangedUnderW", pound, "W",
+       kStart + "\nBYTES \"`\x7F        \"  Len=     0  Adr=      0  DMY=     0  \n", ""},
+      {"headerType4", concat({tapeBlock(255, {1}), headerBlock(4, "x", 0, 0, 0), tapeBlock(255, {1})}), "",
+       kStart + "\nBLOCK     1\n", "Wrong type of header!"},
+      {"holdHeaders",
+       concat({headerBlock(3, "a", 2, 0, 0), tapeBlock(255, {1, 2}), headerBlock(0, "b", 1, 0, 1),
+               tapeBlock(255, {3})}),
+       "H", kStart + "\n\nBLOCK     2\n\nBLOCK     1\n", ""},
+      {"holdHeadersWithCodeDumpsProgramsToo",
+       concat({headerBlock(3, "a", 2, 0, 0), tapeBlock(255, {1, 2}), headerBlock(0, "b", 1, 0, 1),
+               tapeBlock(255, {3})}),
+       "HCPV",
+       kStart + "\n\nBLOCK     2\n     0: 01 02" + std::string(46, ' ') + "..\n\n\nBLOCK     1\n     0: 03" +
+           std::string(49, ' ') + ".\n\n",
+       ""},
+      {"programWithListingAndVariables",
+       concat({headerBlock(0, "p", 12, 10, 6),
+               tapeBlock(255, concat({test::basicLine(10, {226}), {0x78}, test::smallInteger(5)}))}),
+       "PV", kStart + "\nPROGR \"p         \"  Len=    12  LINE=    10  PRG=     6  Blk=   12\n" +
+                 "  10 STOP \nVAR x=5\n\n",
+       ""},
+      {"programBlockIsNotDumped",
+       concat({headerBlock(0, "p", 6, 10, 6), tapeBlock(255, test::basicLine(10, {226}))}), "C",
+       kStart + "\nPROGR \"p         \"  Len=     6  LINE=    10  PRG=     6  Blk=    6\n", ""},
+      {"programPartLongerThanBlock",
+       concat({headerBlock(0, "p", 6, 10, 200), tapeBlock(255, test::basicLine(10, {226}))}), "PV",
+       kStart + "\nPROGR \"p         \"  Len=     6  LINE=    10  PRG=   200  Blk=    6\n  10 STOP \n",
+       "Error in variable data!"},
+      {"otherHeaderAfterProgramHeaderTakesTheBlock",
+       concat({headerBlock(0, "p", 6, 10, 6), headerBlock(3, "c", 1, 0, 0), tapeBlock(255, {65})}), "PC",
+       kStart + "\nPROGR \"p         \"  Len=     6  LINE=    10  PRG=     6  \n" +
+           "BYTES \"c         \"  Len=     1  Adr=      0  DMY=     0  Blk=    1\n" +
+           "     0: 41" + std::string(49, ' ') + "A\n\n",
+       ""},
+      {"listerFailureDoesNotStopTheWalk",
+       concat({headerBlock(0, "p", 1, 0, 0), tapeBlock(255, {0x01}), tapeBlock(255, {})}), "V",
+       kStart + "\nPROGR \"p         \"  Len=     1  LINE=     0  PRG=     0  Blk=    1\n\nBLOCK     0\n",
+       "Error in variable data!"},
+      {"strayByteAfterLastBlock", concat({tapeBlock(255, {}), {0}}), "", kStart + "\nBLOCK     0\n",
+       "Unexpected end of tape file!"},
+      {"lengthWordBeyondTheFile", rawBlock(10, {255, 1}), "", kStart, "Unexpected end of tape file!"},
+      {"largestBlockIsRead", tapeBlock(255, filled(49152)), "", kStart + "\nBLOCK 49152\n", ""},
+      {"blockOverFortyEightK", concat({tapeBlock(255, filled(49153))}), "", kStart, "A block > 48K found!"},
+      {"lengthZero", rawBlock(0, {}), "", kStart, "Length of block is 0!"},
+      {"flagOne", rawBlock(2, {1, 1}), "", kStart, "Block flag marks neither header nor block!"},
+      {"flag128", rawBlock(2, {128, 128}), "", kStart, "Block flag marks neither header nor block!"},
+      {"headerOfTwentyBytes", tapeBlock(0, filled(18)), "", kStart, "Header has not the expected length!"},
+      {"dataBlockOfNineteenIsOrdinary", tapeBlock(255, filled(17)), "", kStart + "\nBLOCK    17\n", ""},
+      {"headerFlagAlone", rawBlock(1, {0}), "", kStart, "Header has not the expected length!"},
+      {"dataFlagAlone", rawBlock(1, {255}), "", kStart, "Checksum of block does not match!"},
+      {"emptyDataBlock", rawBlock(2, {255, 255}), "C", kStart + "\nBLOCK     0\n", ""},
+      {"headerChecksum", badHeader, "", kStart, "Checksum of header does not match!"},
+      {"blockChecksum", concat({tapeBlock(255, {9}), badData}), "", kStart + "\nBLOCK     1\n",
+       "Checksum of block does not match!"},
+  };
+}
+
+TEST(TapeWalk, blocksListAsTheirLinesAndStopAtTheFirstBadOne) {
+  for (const WalkCase& c : walkCases()) {
+    SCOPED_TRACE(c.name);
+    Result r = listed(c.tape, c.options);
+    EXPECT_EQ(r.text, c.listing);
+    EXPECT_EQ(r.pending, c.pending);
+  }
+}
+
+TEST(TapeWalk, shortErrorStandsOnALineOfItsOwn) {
+  Result r = listed(rawBlock(0, {}), "E");
+  EXPECT_EQ(r.text, kStart + "\n*** Length of block is 0!\n");
+  EXPECT_EQ(r.pending, "");
+
+  r = listed(concat({headerBlock(3, "a", 1, 0, 0), rawBlock(2, {7, 7})}), "E");
+  EXPECT_EQ(r.text, kStart + "\nBYTES \"a         \"  Len=     1  Adr=      0  DMY=     0  \n" +
+                        "*** Block flag marks neither header nor block!\n");
+}
+
+TEST(TapeWalk, shortErrorAfterAClosedLine) {
+  Result r = listed(concat({tapeBlock(255, {1}), rawBlock(0, {})}), "e");
+  EXPECT_EQ(r.text, kStart + "\nBLOCK     1\n*** Length of block is 0!\n");
+}
+
+TEST(TapeWalk, headerBodyFieldsAreLittleEndian) {
+  Bytes body = test::headerBody(3, "name", 0x1234, 0x5678, 0x9ABC);
+  TapeHeader h = headerFromBody(std::span<const std::uint8_t, kHeaderBodySize>(body.data(), kHeaderBodySize));
+  EXPECT_EQ(h.type, 3);
+  EXPECT_EQ(h.dataLength, 0x1234);
+  EXPECT_EQ(h.param1, 0x5678);
+  EXPECT_EQ(h.param2, 0x9ABC);
+  EXPECT_EQ(h.name[0], 'n');
+  EXPECT_EQ(h.name[9], ' ');
+}
+
+TEST(ListingWriter, refusedBytesShowAtTheLatestOnFlush) {
+  test::LimitedSink sink(4);
+  ListingWriter writer(sink, 4);
+  EXPECT_TRUE(writer.writeText("abc"));
+  EXPECT_TRUE(writer.writeLine("d"));  // hands "abc" on
+  EXPECT_FALSE(writer.flush());        // "d\n" does not fit the sink
+  EXPECT_FALSE(writer.writeText("x"));
+  EXPECT_EQ(sink.bytes(), "abcd");
+}
+
+TEST(ListerOptions, lettersAnywhereInAnyCase) {
+  ListerOptions o = optionsOf("/p-v");
+  EXPECT_TRUE(o.program && o.variables);
+  EXPECT_FALSE(o.code || o.holdHeaders || o.windows || o.graphics || o.shortError);
+  o = parseListerOptions({"GAME", "P", "v", "cHwGe"});
+  EXPECT_TRUE(o.program && o.variables && o.code && o.holdHeaders && o.windows && o.graphics && o.shortError);
+  o = optionsOf("EXTRA");
+  EXPECT_TRUE(o.shortError);
+  EXPECT_FALSE(o.program || o.variables || o.code || o.holdHeaders || o.windows || o.graphics);
+  o = optionsOf("N");
+  EXPECT_FALSE(o.holdHeaders);
+}
+
+TEST(ListerOptions, tapeNameIsCleanedAndGetsTheExtension) {
+  EXPECT_EQ(tapeFileName("game"), "GAME.TAP");
+  EXPECT_EQ(tapeFileName("my game"), "MYGAME.TAP");
+  EXPECT_EQ(tapeFileName("game.blk"), "GAME.BLK");
+}
+
+TEST(ErrorBox, usageLinesPointAtTheirLetters) {
+  std::vector<Text> lines = errorBoxLines("Disk read error!");
+  ASSERT_EQ(lines.size(), 23u);
+  EXPECT_EQ(lines[1], std::string(42, '*'));
+  EXPECT_EQ(lines[2], "*        C A S L S T . E X E  V1.0       *");
+  for (int i = 4; i <= 7; ++i) {
+    EXPECT_EQ(lines[i].size(), 42u);
+    EXPECT_EQ(lines[i].front(), '*');
+    EXPECT_EQ(lines[i].back(), '*');
+  }
+  EXPECT_EQ(lines[10], "The following error has occurred:");
+  EXPECT_EQ(lines[11], "   Disk read error!");
+  EXPECT_EQ(lines[13], "Syntax: CASLST <.TAP-file> [P] [V] [C] [N] [W] [G] [E]");
+  for (int i = 14; i <= 21; ++i) {
+    EXPECT_EQ(lines[i].size(), 53u) << i;
+    const std::size_t pointer = static_cast<std::size_t>(i - 14);  // legends from line 15 on
+    for (std::size_t letter = 0; letter < 7; ++letter) {
+      const char c = lines[i][28 + 4 * letter];
+      if (i == 14 || letter + 1 > pointer) {
+        EXPECT_EQ(c, '\xB3') << i << " " << letter;
+      } else if (letter + 1 == pointer) {
+        EXPECT_EQ(c, '\xD9') << i << " " << letter;
+      }
+    }
+  }
+  EXPECT_EQ(lines[15].substr(0, 28), "   Output program listing  <");
+  EXPECT_EQ(lines[21].substr(0, 31), "   Output short error-message <");
+}
+
+}  // namespace
+}  // namespace zx::caslst
