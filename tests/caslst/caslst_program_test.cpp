@@ -5,7 +5,7 @@
 #include "caslst/lister.h"
 #include "caslst/code_dump.h"
 #include "listing_fixture.h"
-#include "plain_dir.h"
+#include "support/temp_dir.h"
 #include "support/run_program.h"
 
 namespace zx::caslst {
@@ -17,7 +17,7 @@ using test::headerBlock;
 using test::tapeBlock;
 using zx::test::runProgram;
 using zx::test::RunOptions;
-using zx::test::PlainDir;
+using zx::test::TempDir;
 using zx::test::StdoutMode;
 
 template <typename Dir>
@@ -31,7 +31,7 @@ RunOptions in(const Dir& dir, StdoutMode mode = StdoutMode::capture) {
 const Bytes kSoundTape = concat({headerBlock(3, "code", 3, 32768, 32768), tapeBlock(255, {243, 175, 0})});
 
 TEST(CaslstProgram, noParameterShowsTheBoxAndWritesNoListing) {
-  PlainDir dir;
+  TempDir dir;
   auto r = runProgram("caslst", {}, in(dir));
   EXPECT_EQ(r.out, "");
   EXPECT_NE(r.err.find("The following error has occurred:\n   Wrong number of parameters!\n"), std::string::npos);
@@ -42,7 +42,7 @@ TEST(CaslstProgram, noParameterShowsTheBoxAndWritesNoListing) {
 }
 
 TEST(CaslstProgram, listsTheTapeFoundCaseBlind) {
-  PlainDir dir;
+  TempDir dir;
   dir.write("my game.tap", kSoundTape);
   auto r = runProgram("caslst", {"my game", "c"}, in(dir));
   EXPECT_EQ(r.out, "\nFILE: MYGAME.TAP\nBYTES \"code      \"  Len=     3  Adr=  32768  DMY= 32768  Blk=    3\n"
@@ -52,7 +52,7 @@ TEST(CaslstProgram, listsTheTapeFoundCaseBlind) {
 }
 
 TEST(CaslstProgram, emptyTapeListsTheOpenFileLine) {
-  PlainDir dir;
+  TempDir dir;
   dir.write("GAME.TAP", Bytes{});
   auto r = runProgram("caslst", {"game", "pvc"}, in(dir));
   EXPECT_EQ(r.out, "\nFILE: GAME.TAP");
@@ -60,7 +60,7 @@ TEST(CaslstProgram, emptyTapeListsTheOpenFileLine) {
 }
 
 TEST(CaslstProgram, missingTapeWithShortErrorIsOneLine) {
-  PlainDir dir;
+  TempDir dir;
   auto r = runProgram("caslst", {"game", "E"}, in(dir));
   EXPECT_EQ(r.out, "*** Disk read error!\n");
   EXPECT_EQ(r.err, "");
@@ -73,7 +73,7 @@ TEST(CaslstProgram, missingTapeWithShortErrorIsOneLine) {
 }
 
 TEST(CaslstProgram, closedStandardOutputCannotBeCreated) {
-  PlainDir dir;
+  TempDir dir;
   dir.write("GAME.TAP", kSoundTape);
   auto r = runProgram("caslst", {"game", "E"}, in(dir, StdoutMode::closed));
   EXPECT_NE(r.err.find("   Cannot create output file!\n"), std::string::npos);
@@ -81,7 +81,7 @@ TEST(CaslstProgram, closedStandardOutputCannotBeCreated) {
 }
 
 TEST(CaslstProgram, fullDeviceCannotBeWritten) {
-  PlainDir dir;
+  TempDir dir;
   dir.write("GAME.TAP", kSoundTape);
   for (const char* options : {"C", "CE"}) {
     auto r = runProgram("caslst", {"game", options}, in(dir, StdoutMode::devFull));
@@ -112,7 +112,7 @@ TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
       {headerBlock(9, "x", 0, 0, 0), "Wrong type of header!"},
       {concat({headerBlock(0, "p", 1, 0, 0), tapeBlock(255, {0x01})}), "Error in variable data!"},
   };
-  PlainDir dir;
+  TempDir dir;
   for (const MessageCase& c : cases) {
     dir.write("T.TAP", c.tape);
     auto r = runProgram("caslst", {"t", "PV"}, in(dir));
@@ -152,7 +152,7 @@ TEST(CaslstProgram, headerLineMeetingTheFullDevice) {
     }
   }
   ASSERT_NE(foundN, 0u);
-  PlainDir dir;
+  TempDir dir;
   dir.write("T.TAP", concat({tapeBlock(255, Bytes(foundN, 0x41)), tapeBlock(255, Bytes(foundM, 0x41)),
                              headerBlock(3, "x", 0, 0, 0)}));
   auto r = runProgram("caslst", {"t", "C"}, in(dir, StdoutMode::devFull));

@@ -1,21 +1,23 @@
 // The built reelmake, and its tapes read back by the built caslst.
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include <filesystem>
 #include <sstream>
 
-#include "caslst/plain_dir.h"
+#include "support/temp_dir.h"
 #include "support/run_program.h"
 
 namespace zx::reelmake {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using zx::test::PlainDir;
+using zx::test::TempDir;
 using zx::test::runProgram;
 using zx::test::RunOptions;
 
-RunOptions in(const PlainDir& dir) {
+RunOptions in(const TempDir& dir) {
   RunOptions options;
   options.cwd = dir.path();
   return options;
@@ -28,7 +30,7 @@ Bytes counting(std::size_t n) {
 }
 
 TEST(ReelmakeProgram, writesHeaderAndDataWithDefaultExtension) {
-  PlainDir dir;
+  TempDir dir;
   dir.write("src.bin", Bytes{65});
   auto r = runProgram("reelmake", {"src.bin", "out", "name", "$8000"}, in(dir));
   EXPECT_EQ(r.err, "");
@@ -41,7 +43,7 @@ TEST(ReelmakeProgram, writesHeaderAndDataWithDefaultExtension) {
 }
 
 TEST(ReelmakeProgram, startValuesKeepTheirLowSixteenBits) {
-  PlainDir dir;
+  TempDir dir;
   dir.write("src", Bytes{1});
   const std::pair<const char*, unsigned> cases[] = {{"-1", 65535}, {"70000", 4464}, {" 1 0 ", 10}};
   for (auto [start, value] : cases) {
@@ -53,7 +55,7 @@ TEST(ReelmakeProgram, startValuesKeepTheirLowSixteenBits) {
 }
 
 TEST(ReelmakeProgram, cutOptionShortensTheProgram) {
-  PlainDir dir;
+  TempDir dir;
   dir.write("src", counting(50));
   auto r = runProgram("reelmake", {"src", "A.TAP", "n", "10", "/P:20"}, in(dir));
   ASSERT_EQ(r.exitStatus, 0);
@@ -67,13 +69,13 @@ TEST(ReelmakeProgram, cutOptionShortensTheProgram) {
 }
 
 TEST(ReelmakeProgram, existingDestinationIsReplaced) {
-  PlainDir dir;
+  TempDir dir;
   dir.write("src", Bytes{1, 2});
   dir.write("OUT.TAP", Bytes(1000, 9));
   auto r = runProgram("reelmake", {"src", "out.tap", "n", "0"}, in(dir));
   ASSERT_EQ(r.exitStatus, 0);
   EXPECT_EQ(dir.read("OUT.TAP").size(), 21u + 6u);
-  EXPECT_EQ(dir.entryCount(), 2u);
+  EXPECT_EQ(dir.entries().size(), 2u);
 }
 
 struct FailureCase {
@@ -82,7 +84,7 @@ struct FailureCase {
 };
 
 TEST(ReelmakeProgram, everyFailureLeavesNoFileAndTheOldDestination) {
-  PlainDir dir;
+  TempDir dir;
   dir.write("src", counting(100));
   dir.write("big", Bytes(65535));
   dir.write("limit", Bytes(65534));
@@ -106,13 +108,13 @@ TEST(ReelmakeProgram, everyFailureLeavesNoFileAndTheOldDestination) {
     EXPECT_NE(r.err.find("Syntax: REELMAKE <source file>"), std::string::npos);
     EXPECT_EQ(r.exitStatus, 1) << c.message;
     EXPECT_EQ(dir.read("OLD.TAP"), old) << c.message;
-    EXPECT_EQ(dir.entryCount(), 5u) << c.message;  // src, big, limit, DIR.TAP, OLD.TAP
+    EXPECT_EQ(dir.entries().size(), 5u) << c.message;  // src, big, limit, DIR.TAP, OLD.TAP
     EXPECT_TRUE(std::filesystem::is_empty(dir.path() + "/DIR.TAP"));
   }
 }
 
 TEST(ReelmakeProgram, limitSourceCutBelowTheLimitIsAccepted) {
-  PlainDir dir;
+  TempDir dir;
   dir.write("limit", Bytes(65534));
   auto r = runProgram("reelmake", {"limit", "OUT.TAP", "n", "0", "/P:65533"}, in(dir));
   EXPECT_EQ(r.exitStatus, 0) << r.err;
@@ -136,7 +138,7 @@ Bytes dumpedBytes(const std::string& listing) {
 }
 
 TEST(ReelmakeRoundTrip, caslstListsWhatReelmakeWrote) {
-  PlainDir dir;
+  TempDir dir;
   for (std::size_t size : {0u, 1u, 6912u, 65533u}) {
     for (bool program : {false, true}) {
       SCOPED_TRACE(std::to_string(size) + (program ? " program" : " bytes"));
@@ -171,7 +173,7 @@ TEST(ReelmakeRoundTrip, caslstListsWhatReelmakeWrote) {
 }
 
 TEST(TapeExamples, committedTapesAreWhatTheGeneratorMakes) {
-  PlainDir dir;
+  TempDir dir;
   auto r = runProgram("make_tape_examples", {dir.path()});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
   for (const char* name : {"BASIC.TAP", "CODE.TAP", "SCREEN.TAP", "NOHEADER.TAP"}) {
