@@ -1,0 +1,122 @@
+// Builders for the bytes of every snapshot format, from a plain machine state.
+// Tests, the example generator and the benchmarks make their fixtures here.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace zx::test {
+
+constexpr std::size_t kRam48Size = 49152;
+constexpr std::size_t kScreenDumpSize = 6912;
+constexpr std::size_t kZ80PageSize = 16384;
+using Ram48 = std::array<std::uint8_t, kRam48Size>;
+
+// A 48K machine. ram[0] is address 16384. Register pairs are the Z80's own
+// values: af >> 8 is A, af & 0xFF is F (so a file that stores the pair low
+// byte first holds F, then A).
+struct MachineState {
+  Ram48 ram{};
+  std::uint16_t af = 0, bc = 0, de = 0, hl = 0;
+  std::uint16_t afAlt = 0, bcAlt = 0, deAlt = 0, hlAlt = 0;
+  std::uint16_t ix = 0, iy = 0, sp = 0, pc = 0;
+  std::uint8_t i = 0, r = 0, iff1 = 0, iff2 = 0, im = 1, border = 0;
+};
+
+// Registers all different, a stack at 0xFF00, some RAM filled: a screen with
+// runs, code-like pseudo-random bytes and zero areas. Same seed, same state.
+MachineState sampleState(std::uint32_t seed = 1);
+
+// .SNA ("JPP", 49179 bytes). Pushes PC as a real .SNA does: the header's SP
+// is state.sp - 2 and PC lies there in RAM (pushed only when that lies in RAM).
+std::vector<std::uint8_t> makeSna(const MachineState& state);
+// The RAM a loaded .SNA holds: state.ram with PC pushed at state.sp - 2.
+Ram48 snaRam(const MachineState& state);
+
+// .SP "SPECTRUM" (49190 bytes, "SP" signature) and "VGASPEC" (49184 bytes).
+// Status word: bit 0 IFF1, bit 1 set for im 2, bit 2 IFF2.
+std::vector<std::uint8_t> makeSpectrumSp(const MachineState& state);
+std::vector<std::uint8_t> makeVgaspecSp(const MachineState& state);
+
+// .PRG ("SPECEM", 49408 bytes). Pushes a spare byte (0), R, AF and PC: the
+// header's SP is state.sp - 6, with the stack bytes in RAM as prgRam shows.
+// Header byte 238 bit 0 is iff1.
+std::vector<std::uint8_t> makePrg(const MachineState& state);
+Ram48 prgRam(const MachineState& state);
+
+// .SEM ("SPECEMU", 49192 bytes): signature, RAM, 17 register words.
+std::vector<std::uint8_t> makeSem(const MachineState& state);
+
+// .SCR: the first 6912 bytes of the RAM.
+std::vector<std::uint8_t> makeScr(const MachineState& state);
+
+// The .Z80 run-length packing: runs of 5 or more equal bytes, and runs of 2 or
+// more 0xED bytes, become ED ED n b (n at most 255). After a lone 0xED the next
+// byte is written plain, so that it can never form a false ED ED.
+std::vector<std::uint8_t> packZ80Block(std::span<const std::uint8_t> data);
+
+// .Z80 version 1: the 30-byte header and the 48K, packed (followed by the end
+// marker 00 ED ED 00) or plain.
+std::vector<std::uint8_t> makeZ80V1(const MachineState& state, bool packed);
+
+// The main and extra header of a version 2 or 3 file. extraLength 0 takes 23
+// (version 2) or 54 (version 3); any other value is written as given.
+std::vector<std::uint8_t> makeZ80Header(const MachineState& state, int version,
+                                        std::uint8_t hardwareMode, std::uint8_t last7ffd,
+                                        std::uint16_t extraLength = 0);
+// Whether a version 2 or 3 hardware mode is a 128K machine.
+bool z80Is128(int version, std::uint8_t hardwareMode);
+// Contents of page number on the machine: 48K pages 8, 4, 5 and 128K pages 8,
+// 5 and 3 + (last7ffd & 7) hold the state's RAM; every other page is filled
+// with the byte 0x40 + number.
+std::vector<std::uint8_t> z80PageData(const MachineState& state, bool machine128,
+                                      std::uint8_t last7ffd, std::uint8_t number);
+// Appends a page block: length, number, data. Packed pages store the packed
+// length; unpacked ones the length 0xFFFF and the data as it is.
+void appendZ80Page(std::vector<std::uint8_t>& file, std::uint8_t number,
+                   std::span<const std::uint8_t> data, bool packed);
+// Whole version 2 / 3 files. pages empty: 4, 5, 8 for a 48K mode, 3 to 10 for
+// a 128K one. packed false stores every page with the length 0xFFFF.
+std::vector<std::uint8_t> makeZ80V2(const MachineState& state, std::uint8_t hardwareMode,
+                                    std::uint8_t last7ffd,
+                                    const std::vector<std::uint8_t>& pages = {},
+                                    bool packed = true);
+std::vector<std::uint8_t> makeZ80V3(const MachineState& state, std::uint8_t hardwareMode,
+                                    std::uint8_t last7ffd,
+                                    const std::vector<std::uint8_t>& pages = {},
+                                    bool packed = true);
+
+// A BASIC program in RAM.
+struct BasicLine {
+  std::uint16_t number;
+  std::vector<std::uint8_t> body;  // tokens and text, without the closing ENTER (0x0D)
+};
+struct BasicSetup {
+  std::uint16_t prog = 23755;  // where the program starts
+  std::uint8_t attrP = 0x38;   // black ink on white paper
+  std::uint8_t bordcr = 0x38;  // white border
+  std::uint16_t chars = 0x3C00;
+  std::uint16_t udg = 0xFF58;
+  std::vector<std::uint8_t> variables;  // the variables area, without its 0x80 end
+};
+// Writes the lines (each: number high byte first, length, body, 0x0D), the
+// variables and their 0x80 end, an empty edit line, and the system variables
+// PROG, VARS, E_LINE, WORKSP, STKBOT, STKEND, ATTR_P, BORDCR, CHARS, UDG.
+// Returns VARS.
+std::uint16_t putBasicProgram(Ram48& ram, const std::vector<BasicLine>& lines,
+                              const BasicSetup& setup = {});
+// A number as a BASIC line holds it: its digits, 0x0E and the five-byte small
+// integer form (-65535 to 65535).
+void appendBasicNumber(std::vector<std::uint8_t>& body, int value);
+// Text bytes appended as they are.
+void appendBasicText(std::vector<std::uint8_t>& body, std::string_view text);
+
+// Little-endian word of a RAM address (address 16384 is ram[0]).
+std::uint16_t ramWord(const Ram48& ram, std::uint16_t address);
+void putRamWord(Ram48& ram, std::uint16_t address, std::uint16_t value);
+
+}  // namespace zx::test
