@@ -8,8 +8,10 @@
 
 namespace zx::test {
 
+// No full stop in the name: a name without extension in the folder must still
+// count as one (the extension test looks at the whole expanded path).
 TempDir::TempDir() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "zxtest.XXXXXX").string();
+  std::string pattern = (std::filesystem::temp_directory_path() / "zxtest-XXXXXX").string();
   path_ = mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
