@@ -1,0 +1,49 @@
+// The bundled example snapshots load, each as its own format.
+#include "common/files.h"
+#include "loader_fixture.h"
+#include "support/run_program.h"
+
+namespace zx {
+namespace {
+
+struct Example {
+  const char* file;
+  FormatCode code;
+};
+constexpr Example kExamples[] = {
+    {"DEMO1.Z80", kFormatZ80}, {"DEMO2.Z80", kFormatZ80},       {"DEMO3.Z80", kFormatZ80},
+    {"DEMO128.Z80", kFormatZ80}, {"DEMO.SNA", kFormatSna},      {"DEMO.SP", kFormatSpectrumSp},
+    {"DEMOVGA.SP", kFormatVgaspecSp}, {"DEMO.PRG", kFormatPrg}, {"SCREEN.SCR", kFormatScr},
+};
+
+class ExamplesTest : public LoaderTest {};
+
+TEST_F(ExamplesTest, everyExampleLoadsAsItsFormat) {
+  for (const Example& e : kExamples) {
+    SCOPED_TRACE(e.file);
+    Text name = std::string(ZX_EXAMPLES_DIR) + "/" + e.file;
+    FileNameParts parts;
+    ASSERT_EQ(detectFormat(name, parts), e.code);
+    SnapshotView view;
+    ASSERT_TRUE(loadSnapshot(e.code, name, image(), view, true));
+    if (!view.ram) continue;
+    // The BASIC program starts where a 48K machine keeps it.
+    EXPECT_EQ(word(*view.ram + 23635 - 16384), 23755);
+    EXPECT_EQ(view.border, 1);
+  }
+}
+
+TEST_F(ExamplesTest, generatorMakesTheFilesThatAreBundled) {
+  test::RunResult run = test::runProgram("make_snapshot_examples", {dir_.path()});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  for (const Example& e : kExamples) {
+    SCOPED_TRACE(e.file);
+    std::string path = std::string(ZX_EXAMPLES_DIR) + "/" + e.file;
+    std::vector<std::uint8_t> expected;
+    ASSERT_TRUE(readWholeFile(path, expected, 1 << 20));
+    EXPECT_EQ(dir_.read(e.file), expected);
+  }
+}
+
+}  // namespace
+}  // namespace zx
