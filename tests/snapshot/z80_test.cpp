@@ -85,7 +85,6 @@ TEST(PackZ80Block, unpackUndoesPackOnAwkwardData) {
 
 constexpr std::size_t kFlags = 12;
 constexpr std::size_t kExtraLength = 30;
-constexpr std::size_t kHardwareMode = 34;
 
 Bytes concat(Bytes a, const Bytes& b) {
   a.insert(a.end(), b.begin(), b.end());
