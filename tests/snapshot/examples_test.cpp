@@ -9,11 +9,14 @@ namespace {
 struct Example {
   const char* file;
   FormatCode code;
+  std::uint8_t z80Version, z80Packed, z80Kind;  // for .Z80 files
 };
 constexpr Example kExamples[] = {
-    {"DEMO1.Z80", kFormatZ80}, {"DEMO2.Z80", kFormatZ80},       {"DEMO3.Z80", kFormatZ80},
-    {"DEMO128.Z80", kFormatZ80}, {"DEMO.SNA", kFormatSna},      {"DEMO.SP", kFormatSpectrumSp},
-    {"DEMOVGA.SP", kFormatVgaspecSp}, {"DEMO.PRG", kFormatPrg}, {"SCREEN.SCR", kFormatScr},
+    {"DEMO1.Z80", kFormatZ80, 1, 1, 0},   {"DEMO2.Z80", kFormatZ80, 2, 0, 1},
+    {"DEMO3.Z80", kFormatZ80, 3, 0, 1},   {"DEMO128.Z80", kFormatZ80, 3, 0, 3},
+    {"DEMO.SNA", kFormatSna, 0, 0, 0},    {"DEMO.SP", kFormatSpectrumSp, 0, 0, 0},
+    {"DEMOVGA.SP", kFormatVgaspecSp, 0, 0, 0}, {"DEMO.PRG", kFormatPrg, 0, 0, 0},
+    {"SCREEN.SCR", kFormatScr, 0, 0, 0},
 };
 
 class ExamplesTest : public LoaderTest {};
@@ -26,6 +29,13 @@ TEST_F(ExamplesTest, everyExampleLoadsAsItsFormat) {
     ASSERT_EQ(detectFormat(name, parts), e.code);
     SnapshotView view;
     ASSERT_TRUE(loadSnapshot(e.code, name, image(), view, true));
+    if (e.code == kFormatZ80) {
+      Z80Info z = readZ80Info(image());
+      EXPECT_EQ(z.version, e.z80Version);
+      EXPECT_EQ(z.packed, e.z80Packed);
+      EXPECT_EQ(z.machineKind, e.z80Kind);
+      EXPECT_EQ(z.last7ffd, 0);
+    }
     if (!view.ram) continue;
     // The BASIC program starts where a 48K machine keeps it.
     EXPECT_EQ(word(*view.ram + 23635 - 16384), 23755);
