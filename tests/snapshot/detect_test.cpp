@@ -172,6 +172,15 @@ TEST_F(DispatchTest, lowerCaseFileIsFoundByItsCleanedName) {
   EXPECT_TRUE(ramAt(27, test::snaRam(s)));
 }
 
+TEST_F(DispatchTest, extensionCutToFourCharactersStillOpensTheWholeName) {
+  MachineState s = test::sampleState(22);
+  put("file.z80x", test::makeZ80V1(s, true));
+  SnapshotView view;
+  ASSERT_TRUE(detectAndLoad(dir_.file("file.z80x"), view));
+  EXPECT_TRUE(ramAt(0, s.ram));
+  EXPECT_FALSE(detectAndLoad(dir_.file("file.z80y"), view));  // no such file
+}
+
 TEST_F(DispatchTest, exactNameWinsOverACaseBlindMatch) {
   MachineState upper = test::sampleState(31);
   MachineState lower = test::sampleState(32);
