@@ -219,17 +219,25 @@ Status loadPages(Reader& in, SnapshotImage& image, std::uint8_t* info) {
 std::optional<std::size_t> unpackZ80Block(const std::uint8_t* in, std::size_t inLength,
                                           std::uint8_t* out, std::size_t wanted) {
   constexpr std::uint8_t kEd = 0xED;
+  constexpr std::size_t kNearScan = 16;
   std::size_t used = 0, produced = 0;
   while (produced < wanted) {
     if (used >= inLength) return std::nullopt;
-    // Plain bytes up to the next ED go in one copy.
+    // Plain bytes up to the next ED go in one copy. Short stretches between
+    // items are common, so look a few bytes ahead before calling memchr.
+    const std::uint8_t* from = in + used;
     std::size_t span = std::min(wanted - produced, inLength - used);
-    const void* ed = std::memchr(in + used, kEd, span);
-    std::size_t plain = ed ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(ed) - (in + used)) : span;
-    std::memcpy(out + produced, in + used, plain);
+    std::size_t near = std::min(span, kNearScan);
+    std::size_t plain = 0;
+    while (plain < near && from[plain] != kEd) ++plain;
+    if (plain == near && near < span) {
+      const void* ed = std::memchr(from + near, kEd, span - near);
+      plain = ed ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(ed) - from) : span;
+    }
+    std::memcpy(out + produced, from, plain);
     used += plain;
     produced += plain;
-    if (ed == nullptr) continue;
+    if (plain == span) continue;  // no ED before the count or the input ran out
     if (used + 1 < inLength && in[used + 1] == kEd) {
       if (inLength - used < 4) return std::nullopt;
       std::size_t count = in[used + 2];

@@ -60,7 +60,8 @@ std::vector<std::uint8_t> makeScr(const MachineState& state);
 std::vector<std::uint8_t> packZ80Block(std::span<const std::uint8_t> data);
 
 // .Z80 version 1: the 30-byte header and the 48K, packed (followed by the end
-// marker 00 ED ED 00) or plain.
+// marker 00 ED ED 00) or plain. state.pc must not be 0 (that marks version 2/3).
+// Flags byte: bit 0 R bit 7, bits 1-3 border, bit 5 packed.
 std::vector<std::uint8_t> makeZ80V1(const MachineState& state, bool packed);
 
 // The main and extra header of a version 2 or 3 file. extraLength 0 takes 23

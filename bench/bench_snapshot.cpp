@@ -1,0 +1,118 @@
+// Speed of the .Z80 unpacker and of loading each snapshot format.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "snapshot/snapshot.h"
+#include "snapshot/z80.h"
+#include "support/snapshot_files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Pages 8, 4 and 5 of a few machines: screens with runs, code-like bytes,
+// zero areas and tables, as sampleState fills them.
+std::vector<Bytes> packedPages() {
+  std::vector<Bytes> pages;
+  for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+    zx::test::MachineState s = zx::test::sampleState(seed);
+    for (std::uint8_t number : {8, 4, 5})
+      pages.push_back(zx::test::packZ80Block(zx::test::z80PageData(s, false, 0, number)));
+  }
+  return pages;
+}
+
+void unpackPages(benchmark::State& state) {
+  const std::vector<Bytes> pages = packedPages();
+  std::vector<std::uint8_t> out(16640);
+  for (auto _ : state) {
+    for (const Bytes& p : pages) {
+      auto used = zx::unpackZ80Block(p.data(), p.size(), out.data(), 16384);
+      benchmark::DoNotOptimize(used);
+      benchmark::DoNotOptimize(out.data());
+    }
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * pages.size() * 16384));
+}
+BENCHMARK(unpackPages);
+
+// A hard case: nothing but short runs (6 bytes each), one item per run.
+void unpackShortRuns(benchmark::State& state) {
+  Bytes page;
+  for (std::size_t i = 0; i < 16384; i += 6) page.insert(page.end(), 6, static_cast<std::uint8_t>(i % 5));
+  page.resize(16384);
+  Bytes packed = zx::test::packZ80Block(page);
+  std::vector<std::uint8_t> out(16640);
+  for (auto _ : state) {
+    auto used = zx::unpackZ80Block(packed.data(), packed.size(), out.data(), 16384);
+    benchmark::DoNotOptimize(used);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 16384));
+}
+BENCHMARK(unpackShortRuns);
+
+// A hard case the other way: lone ED bytes every few bytes break the copies.
+void unpackLoneEds(benchmark::State& state) {
+  Bytes page(16384);
+  for (std::size_t i = 0; i < page.size(); ++i) page[i] = i % 4 == 0 ? 0xED : static_cast<std::uint8_t>(i);
+  Bytes packed = zx::test::packZ80Block(page);
+  std::vector<std::uint8_t> out(16640);
+  for (auto _ : state) {
+    auto used = zx::unpackZ80Block(packed.data(), packed.size(), out.data(), 16384);
+    benchmark::DoNotOptimize(used);
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 16384));
+}
+BENCHMARK(unpackLoneEds);
+
+// loadSnapshot of each format, from a scratch folder (the page cache keeps the
+// file, so this measures the reader, not the disk).
+struct FormatFile {
+  const char* name;
+  Bytes (*make)(const zx::test::MachineState&);
+};
+
+Bytes z80V1(const zx::test::MachineState& s) { return zx::test::makeZ80V1(s, true); }
+Bytes z80V3(const zx::test::MachineState& s) { return zx::test::makeZ80V3(s, 0, 0); }
+Bytes z80V3Unpacked(const zx::test::MachineState& s) { return zx::test::makeZ80V3(s, 0, 0, {}, false); }
+Bytes z80V3x128(const zx::test::MachineState& s) { return zx::test::makeZ80V3(s, 4, 0); }
+
+const FormatFile kFormats[] = {
+    {"V1.Z80", z80V1},
+    {"V3.Z80", z80V3},
+    {"V3PLAIN.Z80", z80V3Unpacked},
+    {"V3128K.Z80", z80V3x128},
+    {"GAME.SNA", zx::test::makeSna},
+    {"GAME.SP", zx::test::makeSpectrumSp},
+    {"VGA.SP", zx::test::makeVgaspecSp},
+    {"GAME.PRG", zx::test::makePrg},
+    {"GAME.SEM", zx::test::makeSem},
+    {"GAME.SCR", zx::test::makeScr},
+};
+
+void loadFormat(benchmark::State& state) {
+  const FormatFile& format = kFormats[state.range(0)];
+  state.SetLabel(format.name);
+  zx::test::TempDir dir;
+  zx::test::MachineState machine = zx::test::sampleState(3);
+  dir.write(format.name, format.make(machine));
+  zx::Text name = dir.file(format.name);
+  zx::FileNameParts parts;
+  zx::FormatCode code = zx::detectFormat(name, parts);
+  static zx::SnapshotImage image;
+  zx::SnapshotView view;
+  for (auto _ : state) {
+    bool ok = zx::loadSnapshot(code, name, image, view, true);
+    if (!ok) state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(image.data());
+  }
+}
+BENCHMARK(loadFormat)->DenseRange(0, std::size(kFormats) - 1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
