@@ -16,6 +16,22 @@
 
 #include "common/console.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ZX_LEAK_CHECKED 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define ZX_LEAK_CHECKED 1
+#endif
+
+#ifdef ZX_LEAK_CHECKED
+// The input-method probe SDL makes over D-Bus loses a buffer inside libdbus
+// when there is no session bus; that is not this program's leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libdbus-1.so\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 namespace zx {
 
 namespace {
@@ -220,7 +236,10 @@ bool WindowDisplay::enterMode(DisplayMode mode) {
   }
 
   QuietConsole quiet;
+  // A still picture needs no GPU: the software renderer straight into the
+  // window's shared-memory image starts fastest and loads no OpenGL.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
