@@ -157,6 +157,19 @@ TEST_F(PicviewWindow, optionCShowsTheStandardColours) {
   EXPECT_EQ(program_->waitForExit(kExitMs), 0);
 }
 
+TEST_F(PicviewWindow, aResizedWindowKeepsThePictureAtFourToThree) {
+  unsigned long window = start("SHOT.SNA", test::snaFile(test::testPattern(), 2, 7));
+  ASSERT_NE(window, 0u);
+  ASSERT_EQ(pictureMismatches(window, expectedPlaces(2), spectrumShown), "");
+  ASSERT_TRUE(x_.resize(window, 1000, 450));  // wide: black bars beside the red border
+  EXPECT_EQ(pictureMismatches(window, expectedPlaces(2), spectrumShown), "");
+  WindowPicture p = x_.grab(window);
+  ASSERT_EQ(p.width, 1000);
+  EXPECT_EQ(p.at(5, 225), 0u);
+  ASSERT_TRUE(x_.pressKey(window, "q"));
+  EXPECT_EQ(program_->waitForExit(kExitMs), 0);
+}
+
 TEST_F(PicviewWindow, closingTheWindowIsAUserStop) {
   unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()));
   ASSERT_NE(window, 0u);

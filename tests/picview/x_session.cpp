@@ -158,6 +158,15 @@ bool XSession::pressKey(unsigned long window, const std::string& keyName) {
   return runProgram(xdotool_, {"key", keyName}, options).exitStatus == 0;
 }
 
+bool XSession::resize(unsigned long window, int width, int height) {
+  RunOptions options;
+  options.env = {"DISPLAY=" + display_};
+  return runProgram(xdotool_, {"windowsize", "--sync", std::to_string(window), std::to_string(width),
+                               std::to_string(height)},
+                    options)
+             .exitStatus == 0;
+}
+
 bool XSession::requestClose(unsigned long window) {
   XEvent event{};
   event.xclient.type = ClientMessage;

@@ -41,6 +41,7 @@ class XSession {
   WindowPicture grab(unsigned long window);
   // Presses a key (an xdotool key name) in the window.
   bool pressKey(unsigned long window, const std::string& keyName);
+  bool resize(unsigned long window, int width, int height);
   // Asks the window to close, as a window manager's close button does.
   bool requestClose(unsigned long window);
 
