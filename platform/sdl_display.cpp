@@ -98,6 +98,23 @@ int scanCodeOf(SDL_Keycode key) {
   return 0;
 }
 
+// The keypad without Num Lock moves the cursor, as on a PC.
+int keypadScanCodeOf(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_KP_8: return 72;
+    case SDLK_KP_2: return 80;
+    case SDLK_KP_4: return 75;
+    case SDLK_KP_6: return 77;
+    case SDLK_KP_9: return 73;
+    case SDLK_KP_3: return 81;
+    case SDLK_KP_7: return 71;
+    case SDLK_KP_1: return 79;
+    case SDLK_KP_0: return 82;
+    case SDLK_KP_PERIOD: return 83;
+    default: return 0;
+  }
+}
+
 int controlCodeOf(SDL_Keycode key) {
   switch (key) {
     case SDLK_RETURN:
@@ -286,7 +303,9 @@ void WindowDisplay::handle(const SDL_Event& event) {
       }
       if (int code = controlCodeOf(key.sym); code != 0) {
         keys_.push_back(static_cast<std::uint8_t>(code));
-      } else if (int scan = scanCodeOf(key.sym); scan != 0) {
+      } else if (int scan = (key.mod & KMOD_NUM) ? scanCodeOf(key.sym)
+                                                   : std::max(scanCodeOf(key.sym), keypadScanCodeOf(key.sym));
+                 scan != 0) {
         keys_.push_back(0);
         keys_.push_back(static_cast<std::uint8_t>(scan));
       } else if (control && key.sym >= SDLK_a && key.sym <= SDLK_z) {

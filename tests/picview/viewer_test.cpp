@@ -188,6 +188,22 @@ TEST(RunPicview, optionCLeavesThePaletteAndOptionAUsesAttrP) {
   EXPECT_EQ(at(63 + 16 * 9 + 2, 3), 1);
 }
 
+TEST(RunPicview, aScrWithOptionADrawsWhiteOnBlack) {
+  TempDir dir;
+  dir.write("PIC.SCR", test::scrFile(test::testPattern()));
+  RecordingDisplay display;
+  display.pressKey('a');
+  ViewerRun run = runWith({dir.file("PIC.SCR"), "A"}, display);
+  EXPECT_EQ(run.status, 0);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 640; ++x) {
+      std::uint8_t c = display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)];
+      ASSERT_TRUE(c == 0 || c == 7) << x << "," << y;
+    }
+  EXPECT_EQ(display.pixelsAtKey[3 * 640 + 63], 7);
+  EXPECT_EQ(display.pixelsAtKey[3 * 640 + 65 + 16 * 9], 0);
+}
+
 TEST(RunPicview, aClosedWindowEndsTheWaitAsAUserStop) {
   TempDir dir;
   dir.write("PIC.Z80", test::z80V1File(test::testPattern(), 5, 7));

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "common/palette.h"
+#include "picview/viewer.h"
 #include "screen_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -211,6 +212,13 @@ TEST(PicviewWithoutDisplay, reportsTheGraphicsErrorAfterTheFileLoaded) {
   EXPECT_NE(run.exitStatus, 0);
   EXPECT_NE(run.err.find("\nGraphics initialization error!\n\a\a\n"), std::string::npos) << run.err;
   EXPECT_EQ(run.err.find("Cannot load"), std::string::npos);
+
+  test::RunOptions deadServer;
+  deadServer.env = {"DISPLAY=:59999"};  // nobody listens there
+  deadServer.unset = {"WAYLAND_DISPLAY"};
+  run = test::runProgram("picview", {dir.file("PIC.SCR")}, deadServer);
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_EQ(run.err, errorBoxText("Graphics initialization error!"));
 
   run = test::runProgram("picview", {dir.file("NOPE.SCR")}, noDisplay);
   EXPECT_NE(run.exitStatus, 0);
