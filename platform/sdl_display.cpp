@@ -217,7 +217,7 @@ class WindowDisplay final : public Display {
 bool WindowDisplay::prepareDriver() {
   if (videoReady_) return true;
   // Ctrl+C stays the break key of the fatal-error report.
-  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Left to itself SDL would fall back to a driver with no screen and the
   // program would wait for a key nobody can press.
@@ -419,12 +419,15 @@ TimeOfDay WindowDisplay::timeOfDay() {
                    static_cast<std::uint8_t>(t / 100 % 60), static_cast<std::uint8_t>(t % 100)};
 }
 
+// A tone is a pause too: what was drawn before it shows while it sounds.
 void WindowDisplay::tone(int hertz, int milliseconds) {
+  pumpEvents();
+  present();
   if (milliseconds <= 0) return;
   if (!audioTried_) {
     audioTried_ = true;
     QuietConsole quiet;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec wanted{};
       wanted.freq = kAudioRate;
