@@ -1,0 +1,222 @@
+#include "picview/viewer.h"
+
+#include <gtest/gtest.h>
+
+#include "common/memory_display.h"
+#include "common/palette.h"
+#include "screen_files.h"
+#include "support/temp_dir.h"
+
+namespace zx {
+namespace {
+
+using test::TempDir;
+
+struct OptionCase {
+  std::vector<std::string> params;
+  bool twoColour, colourAttributes, colourEmulation;
+};
+
+TEST(ParseViewerOptions, eachLetterAnywhereTogglesItsFlagOnce) {
+  const OptionCase cases[] = {
+      {{"a.scr"}, false, true, true},
+      {{"a.scr", "p"}, true, true, true},
+      {{"a.scr", "/P"}, true, true, true},
+      {{"a.scr", "/p"}, true, true, true},
+      {{"a.scr", "PP"}, true, true, true},
+      {{"a.scr", "/CA"}, false, false, false},
+      {{"a.scr", "PAC"}, true, false, false},
+      {{"a.scr", "/P", "/A", "/C"}, true, false, false},
+      {{"a.scr", "P", "A", "C"}, true, false, false},
+      {{"a.scr", " a "}, false, false, true},
+      {{"a.scr", "xyz", "123"}, false, true, true},
+  };
+  for (const OptionCase& c : cases) {
+    ViewerOptions options;
+    ASSERT_TRUE(parseViewerOptions(c.params, options));
+    EXPECT_EQ(options.twoColour, c.twoColour) << c.params.back();
+    EXPECT_EQ(options.colourAttributes, c.colourAttributes) << c.params.back();
+    EXPECT_EQ(options.colourEmulation, c.colourEmulation) << c.params.back();
+  }
+}
+
+TEST(ParseViewerOptions, noParameterFailsAndTheNameIsCleaned) {
+  ViewerOptions options;
+  EXPECT_FALSE(parseViewerOptions({}, options));
+  ASSERT_TRUE(parseViewerOptions({"my pic.scr"}, options));
+  EXPECT_EQ(options.fileName, "MYPIC.SCR");
+  EXPECT_EQ(options.format, kFormatScr);
+  ASSERT_TRUE(parseViewerOptions({"game.tap"}, options));
+  EXPECT_EQ(options.format, kFormatUnknown);
+}
+
+TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {
+  const std::string expected =
+      "\n"
+      "*****************************************\n"
+      "* Sinclair ZX SPECTRUM - Screens Viewer *\n"
+      "*         for Spectrum-Emulators        *\n"
+      "*---------------- V.1.04 ---------------*\n"
+      "*  Shows the screen of a screen dump or *\n"
+      "*  a snapshot in the Spectrum's colours *\n"
+      "*  until a key is pressed.              *\n"
+      "*****************************************\n"
+      "\n"
+      "Cannot load data file!\n"
+      "\a\a\n"
+      "Usage:  PICVIEW <filename>.<extension> [<options>]\n"
+      "\n"
+      "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG\n"
+      "\n"
+      "Options (single letters):\n"
+      " P-output for printer\n"
+      " A-no colour-attributes\n"
+      " C-no colour emulation\n"
+      "\n";
+  EXPECT_EQ(errorBoxText("Cannot load data file!"), expected);
+}
+
+// Remembers what the window showed when the program asked for its key.
+class RecordingDisplay : public MemoryDisplay {
+ public:
+  std::uint8_t readKey() override {
+    if (reads++ == 0) {
+      for (int c = 0; c < 16; ++c) shownAtKey[static_cast<std::size_t>(c)] = shownColour(c);
+      pixelsAtKey = pixels();
+    }
+    return MemoryDisplay::readKey();
+  }
+  int reads = 0;
+  std::array<Rgb, 16> shownAtKey{};
+  std::vector<std::uint8_t> pixelsAtKey;
+};
+
+struct ViewerRun {
+  int status = -1;
+  std::string console;
+  int displaysMade = 0;
+  std::string title;
+};
+
+ViewerRun runWith(const std::vector<std::string>& params, RecordingDisplay& display) {
+  ViewerRun run;
+  testing::internal::CaptureStderr();
+  run.status = runPicview(params, [&](const std::string& title) -> Display* {
+    ++run.displaysMade;
+    run.title = title;
+    return &display;
+  });
+  run.console = testing::internal::GetCapturedStderr();
+  return run;
+}
+
+std::string boxWith(std::string_view message) { return errorBoxText(message); }
+
+TEST(RunPicview, failuresBeforeTheDisplayNeverAskForIt) {
+  TempDir dir;
+  dir.write("SHORT.SCR", test::Bytes(6911, 0));
+  dir.write("GAME.TAP", test::scrFile(test::testPattern()));
+  const std::vector<std::string> cases[] = {
+      {dir.file("MISSING.SCR")}, {dir.file("SHORT.SCR")}, {dir.file("GAME.TAP")}};
+  for (const auto& params : cases) {
+    RecordingDisplay display;
+    ViewerRun run = runWith(params, display);
+    EXPECT_EQ(run.status, 1) << params[0];
+    EXPECT_EQ(run.console, boxWith("Cannot load data file!")) << params[0];
+    EXPECT_EQ(run.displaysMade, 0) << params[0];
+  }
+  RecordingDisplay display;
+  ViewerRun run = runWith({}, display);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.console, boxWith("Invalid command line parameters!"));
+  EXPECT_EQ(run.displaysMade, 0);
+}
+
+TEST(RunPicview, driverAndModeFailuresComeAfterTheLoad) {
+  TempDir dir;
+  dir.write("PIC.SCR", test::scrFile(test::testPattern()));
+  RecordingDisplay noDriver;
+  noDriver.driverReady = false;
+  ViewerRun run = runWith({dir.file("pic.scr")}, noDriver);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.console, boxWith("Graphics initialization error!"));
+  EXPECT_EQ(run.title, "PICVIEW - " + dir.file("pic.scr"));
+
+  RecordingDisplay noMode;
+  noMode.modeAvailable = false;
+  run = runWith({dir.file("PIC.SCR")}, noMode);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.console, boxWith("VGA-Mode 640x200x16 is not avaiable!"));
+  EXPECT_EQ(noMode.reads, 0);
+}
+
+TEST(RunPicview, showsTheScreenInSpectrumColoursUntilOneWholeKey) {
+  TempDir dir;
+  dir.write("PIC.SCR", test::scrFile(test::testPattern()));
+  RecordingDisplay display;
+  display.pressExtendedKey(72);  // cursor up
+  display.pressKey('x');
+  ViewerRun run = runWith({dir.file("PIC.SCR")}, display);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.console, "");
+  EXPECT_EQ(display.reads, 2);
+  EXPECT_EQ(display.keys.size(), 1u);  // the next key is left alone
+  EXPECT_FALSE(display.inGraphicsMode);
+  for (int d = 0; d < 16; ++d) EXPECT_EQ(display.shownAtKey[static_cast<std::size_t>(d)], spectrumRgb[displayToSpectrum[d]]);
+  EXPECT_EQ(display.shownColour(8), (Rgb{21, 21, 21}));  // put back afterwards
+  auto at = [&](int x, int y) { return display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)]; };
+  EXPECT_EQ(at(0, 0), 0);     // a .SCR has a black border
+  EXPECT_EQ(at(63, 3), 1);    // cell (0, 0): ink blue on black paper
+  EXPECT_EQ(at(65, 3), 0);
+  EXPECT_EQ(at(63 + 16 * 9, 3), 9);  // column 9: bright paper 1 -> 9
+  EXPECT_EQ(at(78, 11), 1);          // cell (1, 0), its full first pixel line
+}
+
+TEST(RunPicview, optionCLeavesThePaletteAndOptionAUsesAttrP) {
+  TempDir dir;
+  dir.write("SHOT.SNA", test::snaFile(test::testPattern(), 2, 0x0E));  // ATTR_P: paper 1, ink 6
+  RecordingDisplay display;
+  display.pressKey(27);
+  ViewerRun run = runWith({dir.file("SHOT.SNA"), "/c", "a"}, display);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(display.shownAtKey[8], (Rgb{21, 21, 21}));
+  EXPECT_EQ(display.shownAtKey[6], (Rgb{42, 21, 0}));
+  auto at = [&](int x, int y) { return display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)]; };
+  EXPECT_EQ(at(0, 0), 4);    // red border from BORDCR
+  EXPECT_EQ(at(63, 3), 6);   // ink 6 of ATTR_P
+  EXPECT_EQ(at(65, 3), 1);   // paper 1
+  EXPECT_EQ(at(63 + 16 * 9 + 2, 3), 1);
+}
+
+TEST(RunPicview, aScrWithOptionADrawsWhiteOnBlack) {
+  TempDir dir;
+  dir.write("PIC.SCR", test::scrFile(test::testPattern()));
+  RecordingDisplay display;
+  display.pressKey('a');
+  ViewerRun run = runWith({dir.file("PIC.SCR"), "A"}, display);
+  EXPECT_EQ(run.status, 0);
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 640; ++x) {
+      std::uint8_t c = display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)];
+      ASSERT_TRUE(c == 0 || c == 7) << x << "," << y;
+    }
+  EXPECT_EQ(display.pixelsAtKey[3 * 640 + 63], 7);
+  EXPECT_EQ(display.pixelsAtKey[3 * 640 + 65 + 16 * 9], 0);
+}
+
+TEST(RunPicview, aClosedWindowEndsTheWaitAsAUserStop) {
+  TempDir dir;
+  dir.write("PIC.Z80", test::z80V1File(test::testPattern(), 5, 7));
+  RecordingDisplay display;
+  display.closed = true;
+  ViewerRun run = runWith({dir.file("PIC.Z80"), "p"}, display);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(display.reads, 1);
+  auto at = [&](int x, int y) { return display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)]; };
+  EXPECT_EQ(at(0, 0), 0);    // two colours: the cyan border turns black
+  EXPECT_EQ(at(63, 3), 15);
+  EXPECT_EQ(at(65, 3), 0);
+}
+
+}  // namespace
+}  // namespace zx

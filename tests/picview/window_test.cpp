@@ -1,0 +1,230 @@
+// picview as a user meets it: a real window under Xvfb, keys from xdotool,
+// the window read back and scaled to the 640x200 screen.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "common/palette.h"
+#include "picview/viewer.h"
+#include "screen_files.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+#include "x_session.h"
+
+namespace zx {
+namespace {
+
+using test::Background;
+using test::SpectrumScreen;
+using test::TempDir;
+using test::WindowPicture;
+using test::XSession;
+
+constexpr int kWaitSeconds = 10;
+constexpr int kExitMs = 5000;
+constexpr int kTolerance = 3;  // 8-bit levels between the DAC scale and the screen
+
+// The adapter's standard 16 colours (6-bit), as option C leaves them.
+constexpr Rgb kStandardColours[16] = {
+    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
+    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
+    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
+
+std::uint32_t eightBit(Rgb c) {
+  auto s = [](int v) { return static_cast<std::uint32_t>(v << 2 | v >> 4); };
+  return s(c.red) << 16 | s(c.green) << 8 | s(c.blue);
+}
+
+bool near(std::uint32_t a, std::uint32_t b) {
+  for (int shift : {16, 8, 0}) {
+    int d = static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255);
+    if (d > kTolerance || d < -kTolerance) return false;
+  }
+  return true;
+}
+
+// The window's picture at screen pixel (x, y) of the 640x200 mode: the
+// middle of the block it was stretched to inside the 4:3 area.
+std::uint32_t screenPixel(const WindowPicture& p, int x, int y) {
+  int w = p.width, h = p.height;
+  if (w * 3 > h * 4) w = h * 4 / 3;
+  else h = w * 3 / 4;
+  int left = (p.width - w) / 2, top = (p.height - h) / 2;
+  return p.at(left + (2 * x + 1) * w / 1280, top + (2 * y + 1) * h / 400);
+}
+
+struct Expected {
+  int x, y;
+  std::uint8_t displayColour;
+};
+
+// Places fixed by the renderer for testPattern(): border, the top-left ink
+// pixels, every column's paper, the full line of cell (1, 0).
+std::vector<Expected> expectedPlaces(std::uint8_t border) {
+  std::vector<Expected> places = {
+      {0, 0, spectrumColourIndex[0][border]},   {639, 199, spectrumColourIndex[0][border]},
+      {62, 100, spectrumColourIndex[0][border]}, {575, 100, spectrumColourIndex[0][border]},
+      {63, 3, 1}, {64, 3, 1}, {65, 3, 0}, {63, 11, 1}, {78, 11, 1}, {79, 11, spectrumColourIndex[0][1]}};
+  for (int row : {0, 12, 23})
+    for (int col = 0; col < 32; ++col) {
+      int bright = (col / 8) % 2, paper = col % 8;
+      places.push_back({63 + 16 * col + 8, 3 + 8 * row + 4, spectrumColourIndex[bright][paper]});
+    }
+  return places;
+}
+
+std::string mismatches(const WindowPicture& p, const std::vector<Expected>& places, const Rgb* colours) {
+  if (p.rgb.empty()) return "no picture";
+  std::string report;
+  for (const Expected& e : places) {
+    std::uint32_t want = eightBit(colours[e.displayColour]), got = screenPixel(p, e.x, e.y);
+    if (!near(want, got)) {
+      char line[96];
+      std::snprintf(line, sizeof line, "(%d,%d): want %06X got %06X\n", e.x, e.y, want, got);
+      report += line;
+    }
+  }
+  return report;
+}
+
+Rgb spectrumShown[16];
+
+class PicviewWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    for (int d = 0; d < 16; ++d) spectrumShown[d] = spectrumRgb[displayToSpectrum[d]];
+    if (!x_.ready()) GTEST_SKIP() << "Xvfb or xdotool is not available";
+  }
+
+  // Starts picview on a file and waits for its window.
+  unsigned long start(const std::string& name, const test::Bytes& bytes,
+                      std::vector<std::string> options = {}) {
+    dir_.write(name, bytes);
+    options.insert(options.begin(), dir_.file(name));
+    program_ = std::make_unique<Background>("picview", options, std::vector<std::string>{"DISPLAY=" + x_.display()},
+                                            dir_.file("console.txt"));
+    return x_.waitForWindow("PICVIEW - ", kWaitSeconds);
+  }
+
+  // The picture once it is presented; the window can show before it is drawn.
+  std::string pictureMismatches(unsigned long window, const std::vector<Expected>& places, const Rgb* colours) {
+    std::string report;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+    do {
+      report = mismatches(x_.grab(window), places, colours);
+      if (report.empty()) return report;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    return report;
+  }
+
+  std::string console() { return test::readTextFile(dir_.file("console.txt")); }
+
+  XSession x_;
+  TempDir dir_;
+  std::unique_ptr<Background> program_;
+};
+
+struct KindCase {
+  const char* name;
+  test::Bytes bytes;
+  std::uint8_t border;
+  const char* key;
+};
+
+TEST_F(PicviewWindow, eachFileKindShowsSpectrumColoursAndOneKeyEndsIt) {
+  SpectrumScreen s = test::testPattern();
+  const KindCase cases[] = {
+      {"PIC.SCR", test::scrFile(s), 0, "a"},
+      {"SHOT.SNA", test::snaFile(s, 2, 7), 2, "Escape"},
+      {"GAME.Z80", test::z80V1File(s, 5, 7), 5, "Up"},
+  };
+  for (const KindCase& c : cases) {
+    unsigned long window = start(c.name, c.bytes);
+    ASSERT_NE(window, 0u) << c.name;
+    EXPECT_EQ(pictureMismatches(window, expectedPlaces(c.border), spectrumShown), "") << c.name;
+    ASSERT_TRUE(x_.pressKey(window, c.key));
+    EXPECT_EQ(program_->waitForExit(kExitMs), 0) << c.name << " after " << c.key;
+    EXPECT_EQ(console(), "") << c.name;
+  }
+}
+
+TEST_F(PicviewWindow, optionCShowsTheStandardColours) {
+  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()), {"c"});
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(pictureMismatches(window, expectedPlaces(0), kStandardColours), "");
+  ASSERT_TRUE(x_.pressKey(window, "space"));
+  EXPECT_EQ(program_->waitForExit(kExitMs), 0);
+}
+
+TEST_F(PicviewWindow, aResizedWindowKeepsThePictureAtFourToThree) {
+  unsigned long window = start("SHOT.SNA", test::snaFile(test::testPattern(), 2, 7));
+  ASSERT_NE(window, 0u);
+  ASSERT_EQ(pictureMismatches(window, expectedPlaces(2), spectrumShown), "");
+  ASSERT_TRUE(x_.resize(window, 1000, 450));  // wide: black bars beside the red border
+  EXPECT_EQ(pictureMismatches(window, expectedPlaces(2), spectrumShown), "");
+  WindowPicture p = x_.grab(window);
+  ASSERT_EQ(p.width, 1000);
+  EXPECT_EQ(p.at(5, 225), 0u);
+  ASSERT_TRUE(x_.pressKey(window, "q"));
+  EXPECT_EQ(program_->waitForExit(kExitMs), 0);
+}
+
+TEST_F(PicviewWindow, closingTheWindowIsAUserStop) {
+  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()));
+  ASSERT_NE(window, 0u);
+  EXPECT_EQ(pictureMismatches(window, expectedPlaces(0), spectrumShown), "");
+  ASSERT_TRUE(x_.requestClose(window));
+  EXPECT_EQ(program_->waitForExit(kExitMs), 0);
+  EXPECT_EQ(console(), "");
+}
+
+TEST_F(PicviewWindow, ctrlCInTheWindowIsTheBreakKey) {
+  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()));
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(x_.pressKey(window, "ctrl+c"));
+  EXPECT_EQ(program_->waitForExit(kExitMs), 255);
+  EXPECT_NE(console().find("Es trat ein Systemfehler Nr.255"), std::string::npos) << console();
+}
+
+TEST_F(PicviewWindow, waitingForTheKeySleeps) {
+  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()));
+  ASSERT_NE(window, 0u);
+  ASSERT_EQ(pictureMismatches(window, expectedPlaces(0), spectrumShown), "");
+  const long ticksPerSecond = sysconf(_SC_CLK_TCK);
+  long before = program_->cpuTicks();
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  long used = program_->cpuTicks() - before;
+  // 1% of a core over 2 s is 2 ticks at 100 Hz; a busy wait would take ~200.
+  EXPECT_LE(used, ticksPerSecond * 2 / 50) << used << " ticks in 2 s";
+  ASSERT_TRUE(x_.pressKey(window, "Return"));
+  EXPECT_EQ(program_->waitForExit(kExitMs), 0);
+}
+
+TEST(PicviewWithoutDisplay, reportsTheGraphicsErrorAfterTheFileLoaded) {
+  TempDir dir;
+  dir.write("PIC.SCR", test::scrFile(test::testPattern()));
+  test::RunOptions noDisplay;
+  noDisplay.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+  noDisplay.env = {"SDL_VIDEODRIVER=offscreen"};  // must not be taken as a screen
+  test::RunResult run = test::runProgram("picview", {dir.file("PIC.SCR")}, noDisplay);
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.err.find("\nGraphics initialization error!\n\a\a\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Cannot load"), std::string::npos);
+
+  test::RunOptions deadServer;
+  deadServer.env = {"DISPLAY=:59999"};  // nobody listens there
+  deadServer.unset = {"WAYLAND_DISPLAY"};
+  run = test::runProgram("picview", {dir.file("PIC.SCR")}, deadServer);
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_EQ(run.err, errorBoxText("Graphics initialization error!"));
+
+  run = test::runProgram("picview", {dir.file("NOPE.SCR")}, noDisplay);
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.err.find("\nCannot load data file!\n\a\a\n"), std::string::npos) << run.err;
+  EXPECT_EQ(run.err.find("Graphics"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace zx
