@@ -6,12 +6,11 @@ namespace zx::caslst {
 
 namespace {
 
-// Offsets in a header body.
-constexpr std::size_t kTypeOffset = 0;
-constexpr std::size_t kNameOffset = 1;
-constexpr std::size_t kDataLengthOffset = 11;
-constexpr std::size_t kParam1Offset = 13;
-constexpr std::size_t kParam2Offset = 15;
+using tap::kDataLengthOffset;
+using tap::kNameOffset;
+using tap::kParam1Offset;
+using tap::kParam2Offset;
+using tap::kTypeOffset;
 
 constexpr std::size_t kFlagOffset = 0;
 constexpr std::size_t kBodyOffset = 1;
@@ -42,9 +41,8 @@ bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, bo
   const Text mismatch = Text("Checksum of ") + Text(kKindWord[isHeader]) + " does not match!";
   // A data flag alone has no checksum byte to agree with.
   if (block.size() < 2) return state.fail(mismatch);
-  std::uint8_t x = flag;
-  for (std::size_t i = kBodyOffset; i + 1 < block.size(); ++i) x ^= block[i];
-  if (x != block.back()) return state.fail(mismatch);
+  if ((flag ^ tap::xorChecksum(block.subspan(kBodyOffset, block.size() - 2))) != block.back())
+    return state.fail(mismatch);
   if (isHeader) header = headerFromBody(block.subspan<kBodyOffset, kHeaderBodySize>());
   return true;
 }

@@ -7,16 +7,17 @@
 #include <span>
 
 #include "caslst/lister_state.h"
+#include "common/tap_format.h"
 
 namespace zx::caslst {
 
 // Block bytes counted by the length word: flag, body, checksum.
 constexpr std::size_t kBlockBufferSize = 48 * 1024 + 2;
-constexpr std::size_t kLengthWordSize = 2;
-constexpr std::size_t kHeaderBlockLength = 19;
-constexpr std::size_t kHeaderBodySize = 17;
-constexpr std::uint8_t kHeaderFlag = 0;
-constexpr std::uint8_t kDataFlag = 255;
+using tap::kDataFlag;
+using tap::kHeaderBlockLength;
+using tap::kHeaderBodySize;
+using tap::kHeaderFlag;
+using tap::kLengthWordSize;
 
 struct TapeHeader {
   std::uint8_t type = 0;  // 0 program, 1 number array, 2 character array, 3 bytes

@@ -28,6 +28,12 @@ void consoleWriteLine(std::string_view cp437) {
   writeAll(cp437ToUtf8(cp437) + "\n");
 }
 
+void consoleWriteLines(std::span<const std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text.append(line).push_back('\n');
+  writeAll(cp437ToUtf8(text));
+}
+
 void consoleClearScreen() {
   if (isatty(kConsoleFd)) writeAll(kClearSequence);
 }

@@ -102,9 +102,7 @@ std::vector<Text> errorBoxLines(std::string_view message) {
 }
 
 void showErrorBox(std::string_view message) {
-  std::string text;
-  for (const Text& line : errorBoxLines(message)) text += line + "\n";
-  consoleWrite(text);
+  consoleWriteLines(errorBoxLines(message));
 }
 
 int reelmakeMain(int argc, char** argv) {

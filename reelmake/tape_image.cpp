@@ -6,20 +6,13 @@ namespace zx::reelmake {
 
 namespace {
 
-// Offsets in a header body.
-constexpr std::size_t kTypeOffset = 0;
-constexpr std::size_t kNameOffset = 1;
-constexpr std::size_t kDataLengthOffset = 11;
-constexpr std::size_t kParam1Offset = 13;
-constexpr std::size_t kParam2Offset = 15;
+using tap::kDataLengthOffset;
+using tap::kNameOffset;
+using tap::kParam1Offset;
+using tap::kParam2Offset;
+using tap::kTypeOffset;
 
 }  // namespace
-
-std::uint8_t xorChecksum(std::span<const std::uint8_t> bytes) {
-  std::uint8_t x = 0;
-  for (std::uint8_t b : bytes) x ^= b;
-  return x;
-}
 
 std::array<std::uint8_t, kHeaderBodySize> headerBody(std::uint8_t type, std::string_view name,
                                                      std::uint16_t dataLength, std::uint16_t param1,

@@ -8,21 +8,22 @@
 #include <string_view>
 #include <vector>
 
+#include "common/tap_format.h"
+
 namespace zx::reelmake {
 
-constexpr std::uint8_t kProgramType = 0;
-constexpr std::uint8_t kNumberArrayType = 1;
-constexpr std::uint8_t kCharArrayType = 2;
-constexpr std::uint8_t kBytesType = 3;
-constexpr std::uint8_t kHeaderFlag = 0;
-constexpr std::uint8_t kDataFlag = 255;
+using tap::kBytesType;
+using tap::kCharArrayType;
+using tap::kDataFlag;
+using tap::kHeaderBodySize;
+using tap::kHeaderFlag;
+using tap::kNameSize;
+using tap::kNumberArrayType;
+using tap::kProgramType;
+using tap::xorChecksum;
 constexpr std::uint16_t kBytesParam2 = 32768;
-constexpr std::size_t kHeaderBodySize = 17;
-constexpr std::size_t kNameSize = 10;
 // The largest body whose block (flag, body, checksum) the length word can count.
 constexpr std::size_t kLargestBody = 65533;
-
-std::uint8_t xorChecksum(std::span<const std::uint8_t> bytes);
 
 // The 17 bytes of a header: type, name (cut or filled with blanks to 10),
 // data length, param1, param2.

@@ -71,27 +71,32 @@ Text formatLine(FormatCode code, const SnapshotImage& image) {
   }
 }
 
+constexpr std::string_view kBanner[] = {
+    "",
+    "*****************************************",
+    "*    Sinclair ZX SPECTRUM - Converter   *",
+    "*                                       *",
+    "*---------------- V.1.01 ---------------*",
+    "*                                       *",
+    "*   Snapshots  .Z80 .SNA .SP .PRG  zu   *",
+    "*   .SEM  f\x81r den SPECEMU-Emulator      *",
+    "*****************************************",
+    "",
+};
+constexpr std::string_view kUsage[] = {
+    "\a\a",
+    "Benutzung:  REPACKER <Dateiname>.<Extension>",
+    "     oder:  REPACKER <Dateiname>.<Extension> <Zieldatei>[.SEM]",
+    "",
+    "Verf\x81gbare Extensionen: *.Z80  *.SNA  *.SP  *.PRG",
+    "",
+};
+
 void showErrorBox(std::string_view message) {
-  const std::string_view lines[] = {
-      "",
-      "*****************************************",
-      "*    Sinclair ZX SPECTRUM - Converter   *",
-      "*                                       *",
-      "*---------------- V.1.01 ---------------*",
-      "*                                       *",
-      "*   Snapshots  .Z80 .SNA .SP .PRG  zu   *",
-      "*   .SEM  f\x81r den SPECEMU-Emulator      *",
-      "*****************************************",
-      "",
-  };
-  for (std::string_view line : lines) consoleWriteLine(line);
-  consoleWriteLine(message);
-  consoleWriteLine("\a\a");
-  consoleWriteLine("Benutzung:  REPACKER <Dateiname>.<Extension>");
-  consoleWriteLine("     oder:  REPACKER <Dateiname>.<Extension> <Zieldatei>[.SEM]");
-  consoleWriteLine();
-  consoleWriteLine("Verf\x81gbare Extensionen: *.Z80  *.SNA  *.SP  *.PRG");
-  consoleWriteLine();
+  std::vector<std::string> lines(std::begin(kBanner), std::end(kBanner));
+  lines.emplace_back(message);
+  lines.insert(lines.end(), std::begin(kUsage), std::end(kUsage));
+  consoleWriteLines(lines);
 }
 
 int fail(std::string_view message) {
