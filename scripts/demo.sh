@@ -1,18 +1,38 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs the tools on the bundled examples.
+# The results land in build/demo.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)"
+cmake --build build -j "$(nproc)" >/dev/null
+
 out=build/demo
 rm -rf "$out" && mkdir -p "$out"
-cp examples/* "$out"/ 2>/dev/null || true
+cp examples/*.Z80 examples/*.SNA examples/*.SP examples/*.PRG examples/*.SCR examples/*.TAP "$out"/
 cd "$out"
 bin=../bin
-if [ -x $bin/repacker ]; then
-  for f in *.Z80 *.SNA *.SP *.PRG; do
-    [ -e "$f" ] && $bin/repacker "$f" "${f%.*}-${f##*.}.SEM"
-  done
+
+echo "== repacker: every snapshot to .SEM"
+for f in DEMO1.Z80 DEMO2.Z80 DEMO3.Z80 DEMO128.Z80 DEMO.SNA DEMO.SP DEMOVGA.SP DEMO.PRG; do
+  $bin/repacker "$f" "${f%.*}-${f##*.}.SEM"
+done
+
+echo "== reelmake: the screen dump as a BYTES block, then listed"
+$bin/reelmake SCREEN.SCR SCRDUMP.TAP screen 16384
+for f in BASIC.TAP CODE.TAP SCREEN.TAP NOHEADER.TAP SCRDUMP.TAP; do
+  $bin/caslst "$f" P V C > "${f%.TAP}.LST"
+done
+echo "== caslst BASIC.TAP P V C (the listing is code page 437; shown here in UTF-8)"
+iconv -f CP437 -t UTF-8 BASIC.LST
+
+# The viewers wait for a key in a window: only where someone can press one.
+if [ -t 0 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
+  echo "== picview DEMO.SNA (press a key in the window)"
+  $bin/picview DEMO.SNA
+  echo "== basview DEMO2.Z80 (S scrolls, N new page, Q quits)"
+  $bin/basview DEMO2.Z80
+else
+  echo "(no desktop here: try '$bin/picview DEMO.SNA' and '$bin/basview DEMO2.Z80' on one)"
 fi
-echo "Demo results are in $(pwd)"
+echo "Results (.SEM, .TAP and .LST listings) are in $(pwd)"
