@@ -7,7 +7,10 @@ if(rom_size LESS 16384)
 endif()
 file(READ ${ROM} hex OFFSET ${charset_offset} LIMIT ${charset_size} HEX)
 string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
-string(REGEX REPLACE "((0x[0-9a-f][0-9a-f],){8})" "\\1\n    " bytes "${bytes}")
+# Eight bytes, one glyph, a line.
+set(byte "0x[0-9a-f][0-9a-f],")
+string(REGEX REPLACE "(${byte}${byte}${byte}${byte}${byte}${byte}${byte}${byte})" "\\1\n    " bytes "${bytes}")
+string(STRIP "${bytes}" bytes)
 file(WRITE ${OUT}.tmp
 "// Generated from ${ROM}; do not edit.
 #include <cstdint>
