@@ -60,13 +60,20 @@ std::vector<std::uint8_t> numberLiteral(std::string_view digits) {
 void ScriptDisplay::waitForInput(int milliseconds) {
   MemoryDisplay::waitForInput(milliseconds);
   ++waits;
-  if (onWait) onWait(*this);
+  longestWait = std::max(longestWait, milliseconds);
+  if (onWait) {
+    onWait(*this);
+  } else if (answered < answers.size()) {
+    shots.push_back(static_cast<const FrameBuffer&>(*this));
+    for (std::uint8_t code : answers[answered]) pressKey(code);
+    ++answered;
+  }
   if (waits >= waitLimit) closed = true;
 }
 
 Viewer::Viewer(ListingOptions options)
     : options(options), screen{display, this->options, {}, {}}, status(1, 43, 80, 1, 0, 0),
-      listing(1, 1, 80, 42, 1, 1, status) {
+      listing(options.narrowListing ? 24 : 1, 1, options.narrowListing ? 32 : 80, 42, 1, 1, status) {
   display.enterMode(DisplayMode::k640x350);
 }
 

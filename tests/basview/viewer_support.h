@@ -53,9 +53,15 @@ class ScriptDisplay : public MemoryDisplay {
  public:
   void waitForInput(int milliseconds) override;
   std::function<void(ScriptDisplay&)> onWait;
+  // Without onWait: each wait (the program waits only for keys) takes a copy
+  // of the picture and then answers with the next key sequence.
+  std::vector<std::vector<std::uint8_t>> answers;
+  std::size_t answered = 0;
+  std::vector<FrameBuffer> shots;
   int waits = 0;
+  int longestWait = 0;  // milliseconds
   // A wait that never ends is a failed test, not a hang: the window "closes".
-  int waitLimit = 100000;
+  int waitLimit = 1000;
 };
 
 // One run's state: the display, the options, the two windows as BASVIEW sets them up.
