@@ -52,6 +52,11 @@ std::vector<std::uint8_t> numberLiteral(std::string_view digits);
 class ScriptDisplay : public MemoryDisplay {
  public:
   void waitForInput(int milliseconds) override;
+  bool enterMode(DisplayMode mode) override {
+    ++modeEntries;
+    return MemoryDisplay::enterMode(mode);
+  }
+  int modeEntries = 0;
   std::function<void(ScriptDisplay&)> onWait;
   // Without onWait: each wait (the program waits only for keys) takes a copy
   // of the picture and then answers with the next key sequence.
