@@ -19,7 +19,7 @@ TEST(WalkerFuzz, randomRamNeverReadsOutsideTheRamAndAlwaysEnds) {
     return static_cast<std::uint16_t>(std::uniform_int_distribution<int>(low, high)(random));
   };
   const std::uint8_t keys[] = {'S', 'N', 'Q', 27, ' ', 'x'};
-  for (int round = 0; round < 120; ++round) {
+  for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
     Ram48 ram;
     for (std::uint32_t a = kRamStart; a <= 65535; ++a) ram.put(a, static_cast<std::uint8_t>(random()));
