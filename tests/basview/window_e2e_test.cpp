@@ -102,7 +102,8 @@ class WindowEndToEnd : public ::testing::Test {
   static void SetUpTestSuite() {
     if (!exists(test::binPath("basview")) || !onPath("Xvfb") || !onPath("xdotool") || !onPath("import")) return;
     number_ = 150 + getpid() % 500;
-    display_ = ":" + std::to_string(number_);
+    display_ = std::to_string(number_);
+    display_.insert(0, 1, ':');
     server_ = fork();
     if (server_ == 0) {
       int devNull = ::open("/dev/null", O_WRONLY);
@@ -254,7 +255,10 @@ TEST_F(WindowEndToEnd, pagesScrollTurnAndStopWithTheirKeysThenTheProgramEndsWith
   key("q");
   auto closing = screenshot();
   EXPECT_LT(mismatch(closing, frames[3]), kScalingSlack) << "the closing message";
-  EXPECT_EQ(rgbAt(closing, 2, 43 * 8 - 8 + 3)[0], 255);  // bright white text in the status row
+  int brightInFirstCell = 0;  // the R of "Ready.": bright white in the status row
+  for (int y = 42 * 8; y < 43 * 8; ++y)
+    for (int px = 0; px < 8; ++px) brightInFirstCell += rgbAt(closing, px, y)[0] == 255;
+  EXPECT_GT(brightInFirstCell, 10);
   key("space");
   EXPECT_EQ(waitExit(), 0);
 }
