@@ -101,20 +101,29 @@ class WindowEndToEnd : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!exists(test::binPath("basview")) || !onPath("Xvfb") || !onPath("xdotool") || !onPath("import")) return;
-    number_ = 150 + getpid() % 500;
-    display_ = std::to_string(number_);
-    display_.insert(0, 1, ':');
+    // Xvfb picks a free display number itself and tells it through a pipe,
+    // so parallel test programs never meet on one server.
+    int numberPipe[2];
+    if (pipe(numberPipe) != 0) return;
     server_ = fork();
     if (server_ == 0) {
       int devNull = ::open("/dev/null", O_WRONLY);
       dup2(devNull, 1), dup2(devNull, 2);
-      execlp("Xvfb", "Xvfb", display_.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+      close(numberPipe[0]);
+      std::string fd = std::to_string(numberPipe[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
              static_cast<char*>(nullptr));
       _exit(127);
     }
-    std::string socket = "/tmp/.X11-unix/X" + std::to_string(number_);
-    for (int i = 0; i < 100 && !exists(socket); ++i) std::this_thread::sleep_for(50ms);
-    ready_ = exists(socket);
+    close(numberPipe[1]);
+    std::string number;
+    char c;
+    while (read(numberPipe[0], &c, 1) == 1 && c != '\n') number += c;
+    close(numberPipe[0]);
+    if (number.empty()) return;
+    display_ = number;
+    display_.insert(0, 1, ':');
+    ready_ = true;
   }
   static void TearDownTestSuite() {
     if (server_ > 0) {
@@ -158,7 +167,7 @@ class WindowEndToEnd : public ::testing::Test {
 
   void key(const std::string& name) {
     x("xdotool key " + name);
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(100ms);
   }
 
   // Exit status, or -1 when the program still runs after the timeout.
@@ -201,6 +210,22 @@ class WindowEndToEnd : public ::testing::Test {
     return static_cast<double>(wrong) / (kWidth * kHeight);
   }
 
+  // Takes pictures until one shows the frame (a slow build may still be
+  // drawing) or the time is up; the share of wrong pixels in the last one.
+  double settledMismatch(const FrameBuffer& expected, std::vector<std::uint8_t>* last = nullptr) {
+    auto end = std::chrono::steady_clock::now() + 10s;
+    double wrong = 1.0;
+    std::vector<std::uint8_t> shot;
+    do {
+      shot = screenshot();
+      wrong = mismatch(shot, expected);
+      if (wrong < kScalingSlack) break;
+      std::this_thread::sleep_for(100ms);
+    } while (std::chrono::steady_clock::now() < end);
+    if (last) *last = std::move(shot);
+    return wrong;
+  }
+
   static std::array<std::uint8_t, 3> rgbAt(const std::vector<std::uint8_t>& shot, int px, int y) {
     const std::uint8_t* p = &shot.at(static_cast<std::size_t>((y * kWidth + px) * 3));
     return {p[0], p[1], p[2]};
@@ -236,7 +261,6 @@ class WindowEndToEnd : public ::testing::Test {
   std::string window_;
   std::string errPath_;
   pid_t pid_ = -1;
-  static inline int number_ = 0;
   static inline std::string display_;
   static inline pid_t server_ = -1;
   static inline bool ready_ = false;
@@ -247,14 +271,14 @@ TEST_F(WindowEndToEnd, pagesScrollTurnAndStopWithTheirKeysThenTheProgramEndsWith
   auto frames = expectedFrames({file}, {{'s'}, {'n'}, {'q'}, {' '}});
   ASSERT_EQ(frames.size(), 4u);
   start({file});
-  EXPECT_LT(mismatch(screenshot(), frames[0]), kScalingSlack) << "first page with title and prompt";
+  EXPECT_LT(settledMismatch(frames[0]), kScalingSlack) << "first page with title and prompt";
   key("s");
-  EXPECT_LT(mismatch(screenshot(), frames[1]), kScalingSlack) << "42 rows scrolled, the prompt again";
+  EXPECT_LT(settledMismatch(frames[1]), kScalingSlack) << "42 rows scrolled, the prompt again";
   key("n");
-  EXPECT_LT(mismatch(screenshot(), frames[2]), kScalingSlack) << "the last page from the top";
+  EXPECT_LT(settledMismatch(frames[2]), kScalingSlack) << "the last page from the top";
   key("q");
-  auto closing = screenshot();
-  EXPECT_LT(mismatch(closing, frames[3]), kScalingSlack) << "the closing message";
+  std::vector<std::uint8_t> closing;
+  EXPECT_LT(settledMismatch(frames[3], &closing), kScalingSlack) << "the closing message";
   int brightInFirstCell = 0;  // the R of "Ready.": bright white in the status row
   for (int y = 42 * 8; y < 43 * 8; ++y)
     for (int px = 0; px < 8; ++px) brightInFirstCell += rgbAt(closing, px, y)[0] == 255;
@@ -270,8 +294,8 @@ TEST_F(WindowEndToEnd, optionRDrawsA32ColumnBandAndOptionEKeepsTheStandardColour
     auto frames = expectedFrames({file, option}, {{'q'}, {' '}});
     ASSERT_EQ(frames.size(), 2u);
     start({file, option});
-    auto shot = screenshot();
-    EXPECT_LT(mismatch(shot, frames[0]), kScalingSlack);
+    std::vector<std::uint8_t> shot;
+    EXPECT_LT(settledMismatch(frames[0], &shot), kScalingSlack);
     if (std::string(option) == "R") {
       EXPECT_EQ(rgbAt(shot, 100, 100), (std::array<std::uint8_t, 3>{0, 0, 0}));    // left of the band
       EXPECT_EQ(rgbAt(shot, 300, 100), (std::array<std::uint8_t, 3>{203, 203, 203}));  // white paper
