@@ -234,7 +234,7 @@ void scrollUp(TextScreen& screen, int left, int top, int width, int height, cons
     memory.blockSize = FrameBuffer::pixelBlockSize(width * kCell, memory.stripRows * kCell);
   }
 
-  // Without a buffer no pixels move; the bottom row is still cleared.
+  // Without a buffer nothing moves (pixels nor flash entries); the bottom row is still cleared.
   std::uint8_t* block = nullptr;
   if (memory.blockSize != 0 && memory.blockSize <= kLargestStrip && guardedGetMem(block, memory.blockSize)) {
     int x1 = (left - 1) * kCell, x2 = x1 + width * kCell - 1;
@@ -245,8 +245,8 @@ void scrollUp(TextScreen& screen, int left, int top, int width, int height, cons
       display.writePixelBlock(x1, destinationY, block);
     }
     guardedFreeMem(block, memory.blockSize);
+    screen.flash.moveRowsUp(left, top, width, height);
   }
-  screen.flash.moveRowsUp(left, top, width, height);
   fillCells(display, left, top + height - 1, width, 1, paper);
 }
 

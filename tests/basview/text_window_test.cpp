@@ -222,6 +222,8 @@ TEST(Scroll, withoutABlockBufferNothingMovesButTheBottomRowIsCleared) {
   scrollUp(v.screen, 1, 1, 80, 42, CellAttributes{});
   setLargestFreeBlockForTesting(std::nullopt);
   EXPECT_TRUE(cellShows(v.display, 1, 1, builtinGlyph('A'), 1, 5));
+  EXPECT_EQ(v.screen.flash.at(1, 1), 0);
+  EXPECT_EQ(v.screen.flash.at(1, 2), 1);
   EXPECT_TRUE(cellsBlank(v.display, 1, 80, 42, 0));
 }
 
