@@ -1,0 +1,26 @@
+// BASVIEW from its command line to its closing message.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "common/display.h"
+
+namespace zx {
+
+constexpr std::string_view kNoMemoryMessage = "Not enough memory to start program!";
+constexpr std::string_view kNoGraphicsMessage = "Graphics initialization error!";
+constexpr std::string_view kBadCommandLineMessage = "Invalid command line parameters!";
+constexpr std::string_view kUnknownFormatMessage = "Illegal file extension - Unknown format!";
+constexpr std::string_view kNoModeMessage = "VGA-mode 640x350x16 is not available!";
+
+// The banner box, the message with two bells and the usage text, in code page 437.
+std::string errorBoxText(std::string_view message);
+void showErrorBox(std::string_view message);
+
+// args are the words after the program's name. The exit status: 0 after the
+// listing (also one the user stopped), 1 after a start-up message.
+int runBasview(Display& display, std::span<const std::string> args);
+
+}  // namespace zx

@@ -1,0 +1,253 @@
+#include "basview/text_window.h"
+
+#include <algorithm>
+
+#include "common/fatal.h"
+#include "common/palette.h"
+#include "common/text.h"
+
+namespace zx {
+
+namespace {
+
+constexpr int kCell = 8;
+constexpr std::uint32_t kLastGlyphAddress = 65528;  // its 8 bytes end at 65535
+constexpr std::size_t kLargestStrip = 65528;         // the graphics layer's block limit
+constexpr std::uint8_t kFirstCharsCode = 32;
+constexpr std::uint8_t kLastCharsCode = 127;
+constexpr std::uint8_t kFirstUdgCode = 144;
+constexpr std::uint8_t kLastUdgCode = 164;
+constexpr std::uint8_t kSpace = 32;
+constexpr std::uint8_t kFlipAll = 15;
+// The cup under a marked space.
+constexpr std::uint8_t kSpaceMarkRow5 = 0x42;
+constexpr std::uint8_t kSpaceMarkRow6 = 0x7E;
+
+const Glyph kBlankGlyph{};
+
+bool glyphInRam(std::uint32_t address) { return address >= kRamStart && address <= kLastGlyphAddress; }
+
+Glyph ramGlyph(const SpectrumRam& ram, std::uint32_t address) {
+  Glyph g;
+  for (std::uint32_t r = 0; r < 8; ++r) g[r] = ram.byte(address + r);
+  return g;
+}
+
+// The caller's colour, fill colour, pattern and origin are left as they were.
+void drawGlyph(FrameBuffer& display, int x, int y, const Glyph& glyph, CellColours colours) {
+  std::uint8_t fill = display.fillColour();
+  display.setFillColour(colours.paper);
+  display.fillRectangle(x, y, x + kCell - 1, y + kCell - 1);
+  display.setFillColour(fill);
+
+  bool anyInk = false;
+  for (std::uint8_t b : glyph) anyInk = anyInk || b != 0;
+  if (!anyInk) return;
+  Point origin = display.origin();
+  std::uint8_t colour = display.colour();
+  std::uint16_t pattern = display.linePattern();
+  display.setOrigin({origin.x + x, origin.y + y});
+  display.setColour(colours.ink);
+  for (int r = 0; r < kCell; ++r) {
+    if (glyph[r] == 0) continue;
+    display.setLinePattern(static_cast<std::uint16_t>(glyph[r] * 0x0101));
+    display.horizontalLine(0, kCell - 1, r);
+  }
+  display.setLinePattern(pattern);
+  display.setColour(colour);
+  display.setOrigin(origin);
+}
+
+void placeCursor(TextWindow& w, int column, int row) {
+  w.column = static_cast<std::int16_t>(column);
+  w.row = static_cast<std::int16_t>(row);
+  w.pixelX = static_cast<std::int16_t>((column - 1) * kCell);
+  w.pixelY = static_cast<std::int16_t>((row - 1) * kCell);
+}
+
+void fillCells(FrameBuffer& display, int left, int top, int width, int height, std::uint8_t colour) {
+  std::uint8_t fill = display.fillColour();
+  display.setFillColour(colour);
+  display.fillRectangle((left - 1) * kCell, (top - 1) * kCell, (left - 1 + width) * kCell - 1,
+                        (top - 1 + height) * kCell - 1);
+  display.setFillColour(fill);
+}
+
+}  // namespace
+
+CellColours cellColours(const CellAttributes& a) {
+  CellColours c{15, 0};
+  if (a.monochrome == 0) {
+    int bright = a.bright != 0 ? 1 : 0;
+    c.ink = spectrumColourIndex[bright][a.ink & 7];
+    c.paper = spectrumColourIndex[bright][a.paper & 7];
+  }
+  if (a.inverse == 1) swapBytes(c.ink, c.paper);
+  return c;
+}
+
+void FlashMap::clear() {
+  cells_.fill(0);
+  phase_ = 0;
+}
+
+void FlashMap::mark(int column, int row, std::uint8_t value) {
+  if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
+  cells_[static_cast<std::size_t>((row - 1) * kColumns + column - 1)] = value;
+}
+
+std::uint8_t FlashMap::at(int column, int row) const {
+  if (column < 1 || column > kColumns || row < 1 || row > kRows) return 0;
+  return cells_[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
+}
+
+std::uint8_t FlashMap::toggle(FrameBuffer& display) {
+  Point origin = display.origin();
+  std::uint8_t colour = display.colour();
+  std::uint16_t pattern = display.linePattern();
+  WriteMode mode = display.writeMode();
+  display.setOrigin({0, 0});
+  display.setColour(kFlipAll);
+  display.setLinePattern(kSolidLine);
+  display.setWriteMode(WriteMode::exclusiveOr);
+  for (int row = 1; row <= kRows; ++row)
+    for (int column = 1; column <= kColumns; ++column) {
+      if (at(column, row) == 0) continue;
+      int x = (column - 1) * kCell, y = (row - 1) * kCell;
+      for (int line = 0; line < kCell; ++line) display.horizontalLine(x, x + kCell - 1, y + line);
+    }
+  display.setWriteMode(mode);
+  display.setLinePattern(pattern);
+  display.setColour(colour);
+  display.setOrigin(origin);
+  phase_ = static_cast<std::uint8_t>(1 - phase_);
+  return phase_;
+}
+
+void FlashMap::moveRowsUp(int left, int top, int width, int height) {
+  for (int i = 1; i < height; ++i)
+    for (int column = left; column < left + width; ++column) mark(column, top + i - 1, at(column, top + i));
+}
+
+TextWindow::TextWindow(int left, int top, int width, int height, std::uint8_t feedMode, std::uint8_t hookOn)
+    : feedMode(feedMode),
+      hookOn(hookOn),
+      column(0),
+      row(0),
+      pixelX(0),
+      pixelY(0),
+      left(static_cast<std::int16_t>(left)),
+      top(static_cast<std::int16_t>(top)),
+      right(static_cast<std::int16_t>(left + width - 1)),
+      bottom(static_cast<std::int16_t>(top + height - 1)) {
+  placeCursor(*this, left, top);
+}
+
+bool TextWindow::onBottomFeed(TextScreen&, int, int, int, int, const CellAttributes&) { return false; }
+
+void gotoCell(TextWindow& w, int x, int y) {
+  int column = x - 1 + w.left, row = y - 1 + w.top;
+  if (column >= w.left && column <= w.right && row >= w.top && row <= w.bottom) placeCursor(w, column, row);
+  else placeCursor(w, w.left, w.top);
+}
+
+void cursorLeft(TextWindow& w) {
+  if (w.column > w.left) placeCursor(w, w.column - 1, w.row);
+  else if (w.row > w.top) placeCursor(w, w.right, w.row - 1);
+  else placeCursor(w, w.left, w.top);
+}
+
+const Glyph* chooseGlyph(const SpectrumRam* ram, std::uint8_t code, bool isProgramSpace,
+                         const ListingOptions& options, Glyph& scratch) {
+  if (ram == nullptr) return &builtinGlyph(code);
+  if (code >= kFirstCharsCode && code <= kLastCharsCode) {
+    std::uint32_t address = (ram->word(kSysChars) + 8u * code) & 0xFFFF;
+    scratch = glyphInRam(address) ? ramGlyph(*ram, address) : builtinGlyph(code);
+    if (code == kSpace && isProgramSpace && options.markSpaces) {
+      scratch[5] |= kSpaceMarkRow5;
+      scratch[6] |= kSpaceMarkRow6;
+    }
+    return &scratch;
+  }
+  if (code >= kFirstUdgCode && code <= kLastUdgCode) {
+    if (!options.snapshotUdgs) return &builtinGlyph(code);
+    std::uint32_t address = (ram->word(kSysUdg) + 8u * (code - kFirstUdgCode)) & 0xFFFF;
+    scratch = glyphInRam(address) ? ramGlyph(*ram, address) : kBlankGlyph;
+    return &scratch;
+  }
+  if (code > kLastUdgCode) return nullptr;
+  return &builtinGlyph(code);
+}
+
+DrawResult drawText(TextScreen& screen, const SpectrumRam* ram, std::string_view text, bool isProgramSpace,
+                    const CellAttributes& attributes, TextWindow& w) {
+  DrawResult result;
+  CellColours colours = cellColours(attributes);
+  Glyph scratch;
+  for (char ch : text) {
+    auto code = static_cast<std::uint8_t>(ch);
+    if (const Glyph* glyph = chooseGlyph(ram, code, isProgramSpace, screen.options, scratch)) {
+      drawGlyph(screen.display, w.pixelX, w.pixelY, *glyph, colours);
+    }
+    if (screen.options.flashing) screen.flash.mark(w.column, w.row, attributes.flash);
+
+    if (w.column < w.right) {
+      placeCursor(w, w.column + 1, w.row);
+      continue;
+    }
+    result.wrapped = true;
+    if (w.row < w.bottom) {
+      placeCursor(w, w.left, w.row + 1);
+      continue;
+    }
+    result.bottomFed = true;
+    placeCursor(w, w.left, w.row);
+    if (w.feedMode == 0) {
+      placeCursor(w, w.left, w.top);
+      break;
+    }
+    if (w.hookOn == 1) w.onBottomFeed(screen, w.left, w.top, w.width(), w.height(), attributes);
+  }
+  return result;
+}
+
+int stripHeight(int width, int height) {
+  for (int k = height - 1; k > 1; --k) {
+    std::size_t size = FrameBuffer::pixelBlockSize(width * kCell, k * kCell);
+    if (size >= 1 && size <= kLargestStrip) return k;
+  }
+  return 1;
+}
+
+void scrollUp(TextScreen& screen, int left, int top, int width, int height, const CellAttributes& attributes) {
+  FrameBuffer& display = screen.display;
+  std::uint8_t paper = cellColours(attributes).paper;
+  if (height < 2) {
+    fillCells(display, left, top, width, height, paper);
+    return;
+  }
+  ScrollMemory& memory = screen.scroll;
+  if (memory.width != width || memory.height != height) {
+    memory.width = width;
+    memory.height = height;
+    memory.stripRows = stripHeight(width, height);
+    memory.blockSize = FrameBuffer::pixelBlockSize(width * kCell, memory.stripRows * kCell);
+  }
+
+  // Without a buffer nothing moves (pixels nor flash entries); the bottom row is still cleared.
+  std::uint8_t* block = nullptr;
+  if (memory.blockSize != 0 && memory.blockSize <= kLargestStrip && guardedGetMem(block, memory.blockSize)) {
+    int x1 = (left - 1) * kCell, x2 = x1 + width * kCell - 1;
+    for (int moved = 0; moved < height - 1; moved += memory.stripRows) {
+      int rows = std::min(memory.stripRows, height - 1 - moved);
+      int destinationY = (top - 1 + moved) * kCell;
+      display.readPixelBlock(x1, destinationY + kCell, x2, destinationY + kCell + rows * kCell - 1, block);
+      display.writePixelBlock(x1, destinationY, block);
+    }
+    guardedFreeMem(block, memory.blockSize);
+    screen.flash.moveRowsUp(left, top, width, height);
+  }
+  fillCells(display, left, top + height - 1, width, 1, paper);
+}
+
+}  // namespace zx

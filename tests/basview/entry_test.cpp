@@ -1,0 +1,220 @@
+#include <gtest/gtest.h>
+
+#include "basview/entry.h"
+#include "basview/options.h"
+#include "common/console.h"
+#include "common/fatal.h"
+#include "support/temp_dir.h"
+#include "viewer_support.h"
+
+namespace zx {
+namespace {
+
+using test::cellsBlank;
+using test::Ram48;
+using test::textShows;
+
+struct OptionCase {
+  std::vector<std::string> words;
+  ListingOptions expected;
+};
+
+ListingOptions with(void (*change)(ListingOptions&)) {
+  ListingOptions o;
+  change(o);
+  return o;
+}
+
+TEST(Options, eachLetterFoundInvertsItsSettingOnce) {
+  auto sp = with([](ListingOptions& o) { o.markSpaces = o.printerOutput = true; });
+  auto s = with([](ListingOptions& o) { o.markSpaces = true; });
+  auto c = with([](ListingOptions& o) { o.interpretColours = false; });
+  auto all = with([](ListingOptions& o) {
+    o = ListingOptions{true, true, false, true, true, false, false, false};
+  });
+  const OptionCase cases[] = {
+      {{}, ListingOptions{}},
+      {{"SP"}, sp},
+      {{"s", "p"}, sp},
+      {{"/S", "/P"}, sp},
+      {{"-sp"}, sp},
+      {{"SS"}, s},
+      {{"CC"}, c},
+      {{"C", "C"}, c},
+      {{"X", "yz"}, ListingOptions{}},
+      {{"s p c r u m f e"}, all},
+  };
+  for (const auto& oc : cases) {
+    ListingOptions got = parseListingOptions(oc.words);
+    const ListingOptions& want = oc.expected;
+    EXPECT_EQ(got.markSpaces, want.markSpaces);
+    EXPECT_EQ(got.printerOutput, want.printerOutput);
+    EXPECT_EQ(got.interpretColours, want.interpretColours);
+    EXPECT_EQ(got.narrowListing, want.narrowListing);
+    EXPECT_EQ(got.snapshotUdgs, want.snapshotUdgs);
+    EXPECT_EQ(got.interpretMovement, want.interpretMovement);
+    EXPECT_EQ(got.flashing, want.flashing);
+    EXPECT_EQ(got.spectrumColours, want.spectrumColours);
+  }
+}
+
+TEST(Options, lettersBeyondTheJoinedTextsLimitAreDropped) {
+  std::vector<std::string> words = {std::string(255, 'x'), "S"};
+  EXPECT_FALSE(parseListingOptions(words).markSpaces);
+}
+
+TEST(ErrorBox, holdsTheBannerTheMessageTwoBellsAndTheUsage) {
+  std::string text = errorBoxText("Invalid command line parameters!");
+  const std::string expected =
+      "\n"
+      "*****************************************\n"
+      "* Sinclair ZX SPECTRUM - Program Viewer *\n"
+      "*         for Spectrum-Emulators        *\n"
+      "*---------------- V.1.04 ---------------*\n"
+      "* Lists the BASIC program of a snapshot *\n"
+      "*  in the Spectrum's font and colours   *\n"
+      "*       page by page, on 640x350        *\n"
+      "*****************************************\n"
+      "\n"
+      "Invalid command line parameters!\n"
+      "\a\a\n"
+      "Usage:  BASVIEW <filename>.<extension> [<options>]\n"
+      "\n"
+      "Avaiable extensions: *.Z80  *.SNA  *.SP  *.SEM  *.PRG\n"
+      "\n"
+      "Options (single letters):\n"
+      " S-mark spaces     P-output for printer  C-colours  as characters\n"
+      " R-32 columns/row  U-original UDG codes  M-movement as characters\n"
+      " F-no flashing     E-no Spectrum colours\n"
+      "\n";
+  EXPECT_EQ(text, expected);
+}
+
+struct RunResult {
+  int status;
+  std::string console;
+};
+
+RunResult runWith(test::ScriptDisplay& display, const std::vector<std::string>& args) {
+  ::testing::internal::CaptureStderr();
+  int status = runBasview(display, args);
+  return RunResult{status, ::testing::internal::GetCapturedStderr()};
+}
+
+class Entry : public ::testing::Test {
+ protected:
+  Entry() {
+    ram.put(kSysAttrP, 56);
+    ram.addLine(10, {245, '"', 'A', '"'});
+    dir.write("GAME.SNA", ram.snaFile());
+    dir.write("PIC.SCR", std::vector<std::uint8_t>(6912, 0));
+    dir.write("GAME.TXT", ram.snaFile());
+    display.answers = {{'S'}, {'X'}};
+  }
+  test::TempDir dir;
+  Ram48 ram;
+  test::ScriptDisplay display;
+};
+
+struct StartFailure {
+  const char* name;
+  std::vector<std::string> args;
+  bool driverReady, modeAvailable;
+  std::string_view message;
+  bool entersMode;
+};
+
+TEST_F(Entry, everyStartUpFailureReportsItsMessageAndExitsNonZero) {
+  const StartFailure cases[] = {
+      {"no parameter", {}, true, true, kBadCommandLineMessage, false},
+      {"no display", {"GAME.SNA"}, false, true, kNoGraphicsMessage, false},
+      {"no display and no parameter", {}, false, true, kNoGraphicsMessage, false},
+      {"a screen file", {"PIC.SCR"}, true, true, kUnknownFormatMessage, false},
+      {"another extension", {"GAME.TXT"}, true, true, kUnknownFormatMessage, false},
+      {"a missing file", {"NONE.SNA"}, true, true, kUnknownFormatMessage, false},
+      {"no 640x350 mode", {"GAME.SNA"}, true, false, kNoModeMessage, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::ScriptDisplay d;
+    d.driverReady = c.driverReady;
+    d.modeAvailable = c.modeAvailable;
+    std::vector<std::string> args;
+    for (const auto& a : c.args) args.push_back(dir.file(a));
+    if (c.args.empty()) args.clear();
+    RunResult run = runWith(d, args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.console, cp437ToUtf8(errorBoxText(c.message)));
+    EXPECT_EQ(d.modeEntries, c.entersMode ? 1 : 0);
+    EXPECT_EQ(d.waits, 0);
+  }
+}
+
+TEST_F(Entry, noMemoryForTheSnapshotEndsAtOnce) {
+  setLargestFreeBlockForTesting(1000);
+  RunResult run = runWith(display, {dir.file("GAME.SNA")});
+  setLargestFreeBlockForTesting(std::nullopt);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.console.find("Not enough memory to start program!\n\a\a\n"), std::string::npos);
+  EXPECT_EQ(display.modeEntries, 0);
+}
+
+TEST_F(Entry, aListingRunsWithTheSpectrumColoursAndPutsThePaletteBack) {
+  std::vector<Rgb> before;
+  for (int d = 0; d < 16; ++d) before.push_back(display.shownColour(d));
+  RunResult run = runWith(display, {dir.file("game.sna")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.console, "");
+  ASSERT_EQ(display.shots.size(), 2u);
+  const FrameBuffer& atPrompt = display.shots[0];
+  EXPECT_TRUE(textShows(atPrompt, 1, 1, "  10 PRINT \"A\"", 0, 7));
+  EXPECT_TRUE(textShows(atPrompt, 34, 43, "ZX SPECTRUM-Program Viewer \x7F zxtools for Linux", 15, 8));
+  EXPECT_EQ(atPrompt.shownColour(8), (Rgb{0, 0, 0}));  // bright black is black
+  EXPECT_EQ(atPrompt.shownColour(15), (Rgb{63, 63, 63}));
+  EXPECT_EQ(atPrompt.shownColour(7), (Rgb{50, 50, 50}));
+  for (int d = 0; d < 16; ++d) EXPECT_EQ(display.shownColour(d), before[static_cast<std::size_t>(d)]) << d;
+  EXPECT_FALSE(display.inGraphicsMode);
+}
+
+TEST_F(Entry, optionEKeepsTheStandardColours) {
+  RunResult run = runWith(display, {dir.file("GAME.SNA"), "E"});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(display.shots.size(), 2u);
+  EXPECT_EQ(display.shots[0].shownColour(8), (Rgb{21, 21, 21}));  // dark grey behind the status row
+  EXPECT_TRUE(textShows(display.shots[0], 1, 43, "(S)croll", 15, 8));
+}
+
+TEST_F(Entry, optionRListsInABandOf32ColumnsFrom24To55) {
+  RunResult run = runWith(display, {dir.file("GAME.SNA"), "r"});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(display.shots.size(), 2u);
+  const FrameBuffer& fb = display.shots[0];
+  EXPECT_TRUE(textShows(fb, 24, 1, "  10 PRINT \"A\"", 0, 7));
+  for (int row = 1; row <= 42; ++row) {
+    ASSERT_TRUE(cellsBlank(fb, 1, 23, row, 0)) << row;
+    ASSERT_TRUE(cellsBlank(fb, 56, 80, row, 0)) << row;
+  }
+  EXPECT_TRUE(cellsBlank(fb, 38, 55, 1, 7));
+  EXPECT_TRUE(cellsBlank(fb, 24, 55, 42, 7));
+}
+
+TEST_F(Entry, optionPDrawsNoTitle) {
+  RunResult run = runWith(display, {dir.file("GAME.SNA"), "P"});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(display.shots.size(), 2u);
+  EXPECT_TRUE(cellsBlank(display.shots[0], 1, 80, 43, 0));
+  EXPECT_TRUE(textShows(display.shots[0], 1, 1, "  10 PRINT \"A\"", 15, 0));
+  EXPECT_EQ(display.tones.size(), 1u);
+}
+
+TEST_F(Entry, aClosedWindowEndsTheRunAsAUserStop) {
+  display.closed = true;
+  RunResult run = runWith(display, {dir.file("GAME.SNA")});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.console, "");
+  EXPECT_EQ(display.waits, 0);
+  EXPECT_FALSE(display.inGraphicsMode);
+}
+
+}  // namespace
+}  // namespace zx

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "basview/walker.h"
+#include "viewer_support.h"
+
+namespace zx {
+namespace {
+
+using test::bytesOf;
+using test::cellsBlank;
+using test::cellShows;
+using test::numberLiteral;
+using test::Ram48;
+using test::textShows;
+using test::Viewer;
+
+constexpr std::uint8_t kPrint = 245;
+constexpr std::uint8_t kRem = 234;
+constexpr std::uint8_t kThen = 203;
+constexpr std::uint8_t kIf = 250;
+// ATTR_P 56: black ink (display 0) on white paper (display 7).
+constexpr std::uint8_t kBlack = 0;
+constexpr std::uint8_t kWhite = 7;
+constexpr std::uint8_t kRed = 4;
+
+// Runs the listing; every wait is answered with S and the picture kept.
+Viewer& list(Viewer& v, const Ram48& ram, std::size_t waitsToAnswer = 2) {
+  v.display.answers.assign(waitsToAnswer, {'S'});
+  v.show(ram);
+  return v;
+}
+
+TEST(Walker, onePrintLineThenABlankWindowThePromptAndTheClosingMessage) {
+  Ram48 ram;
+  ram.addLine(10, {kPrint, '"', 'A', '"'});
+  Viewer v;
+  list(v, ram);
+  ASSERT_EQ(v.display.shots.size(), 2u);
+  const FrameBuffer& atPrompt = v.display.shots[0];
+  EXPECT_TRUE(textShows(atPrompt, 1, 1, "  10 PRINT \"A\"", kBlack, kWhite));
+  EXPECT_TRUE(cellsBlank(atPrompt, 15, 80, 1, kWhite));
+  for (int row = 2; row <= 42; ++row) ASSERT_TRUE(cellsBlank(atPrompt, 1, 80, row, kWhite)) << row;
+  EXPECT_TRUE(textShows(atPrompt, 1, 43, "(S)croll (N)ew page (Q)uit", 15, 8));
+  const FrameBuffer& atEnd = v.display.shots[1];
+  EXPECT_TRUE(textShows(atEnd, 1, 43, "Ready. Press any key to exit...", 15, 8));
+  EXPECT_TRUE(cellsBlank(atEnd, 32, 80, 43, 0));
+  EXPECT_EQ(v.display.waits, 2);
+}
+
+TEST(Walker, lineNumbersAreRightAlignedInFourColumnsOrTakeFive) {
+  Ram48 ram;
+  for (std::uint16_t n : {5, 999, 1000, 9999, 10000}) ram.addLine(n, {kRem, 'x'});
+  Viewer v;
+  list(v, ram);
+  const FrameBuffer& fb = v.display.shots[0];
+  EXPECT_TRUE(textShows(fb, 1, 1, "   5 REM x", kBlack, kWhite));
+  EXPECT_TRUE(textShows(fb, 1, 2, " 999 REM x", kBlack, kWhite));
+  EXPECT_TRUE(textShows(fb, 1, 3, "1000 REM x", kBlack, kWhite));
+  EXPECT_TRUE(textShows(fb, 1, 4, "9999 REM x", kBlack, kWhite));
+  EXPECT_TRUE(textShows(fb, 1, 5, "10000 REM x", kBlack, kWhite));
+  EXPECT_TRUE(cellsBlank(fb, 12, 80, 5, kWhite));
+}
+
+TEST(Walker, theHiddenNumberFormIsSkippedAndKeywordsGetTheirSpaces) {
+  Ram48 ram;
+  std::vector<std::uint8_t> line = {kPrint};
+  auto five = numberLiteral("5");
+  line.insert(line.end(), five.begin(), five.end());
+  ram.addLine(10, line);
+  ram.addLine(20, {kIf, 'a', kThen, kPrint, 'a'});
+  Viewer v;
+  list(v, ram);
+  EXPECT_TRUE(textShows(v.display.shots[0], 1, 1, "  10 PRINT 5", kBlack, kWhite));
+  EXPECT_TRUE(cellsBlank(v.display.shots[0], 13, 80, 1, kWhite));
+  EXPECT_TRUE(textShows(v.display.shots[0], 1, 2, "  20 IF a THEN PRINT a", kBlack, kWhite));
+}
+
+TEST(Walker, inkInsideALineColoursTheRestAndTheFollowingLinesButNotTheBlanks) {
+  Ram48 ram;
+  ram.addLine(10, bytesOf("A\x10\x02" "B"));
+  ram.addLine(20, "C");
+  Viewer v;
+  list(v, ram);
+  const FrameBuffer& fb = v.display.shots[0];
+  EXPECT_TRUE(textShows(fb, 1, 1, "  10A", kBlack, kWhite));
+  EXPECT_TRUE(textShows(fb, 6, 1, "B", kRed, kWhite));
+  EXPECT_TRUE(cellsBlank(fb, 7, 80, 1, kWhite));
+  EXPECT_TRUE(textShows(fb, 1, 2, "  20C", kRed, kWhite));
+}
+
+struct CodeCase {
+  const char* name;
+  std::string_view text;      // the line's text
+  bool interpretColours;
+  bool interpretMovement;
+  std::vector<std::uint8_t> cells;  // glyph codes from column 5 on
+  std::uint8_t ink, paper;
+};
+
+TEST(Walker, colourAndMovementCodesAreObeyedOrShown) {
+  const CodeCase cases[] = {
+      {"C given: INK 2 shows its two markers", "A\x10\x02" "B", false, true, {'A', 16, 2, 'B'}, 7, 0},
+      {"INK 9: the marker, then 9 skipped", "A\x10\x09" "B", true, true, {'A', 16, 'B'}, kBlack, kWhite},
+      {"INK 9 with M given: both markers", "A\x10\x09" "B", true, false, {'A', 16, 9, 'B'}, kBlack, kWhite},
+      {"INK 8: the marker, then a backspace", "A\x10\x08" "B", true, true, {'A', 'B', ' '}, kBlack, kWhite},
+      {"PAPER 8, FLASH 2, BRIGHT 2, INVERSE 2", "\x11\x08\x12\x02\x13\x02\x14\x02", true, false,
+       {17, 8, 18, 2, 19, 2, 20, 2}, kBlack, kWhite},
+      {"code 13 and 7 inside a line", "\x0D\x07", true, true, {13, 7}, kBlack, kWhite},
+      {"OVER, AT and TAB show their parameters", "\x15\x01\x16\x02", true, true, {21, 1, 22, 2}, kBlack,
+       kWhite},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Ram48 ram;
+    ram.addLine(10, bytesOf(c.text));
+    ListingOptions options;
+    options.interpretColours = c.interpretColours;
+    options.interpretMovement = c.interpretMovement;
+    Viewer v(options);
+    list(v, ram);
+    const FrameBuffer& fb = v.display.shots[0];
+    EXPECT_TRUE(textShows(fb, 1, 1, "  10", c.ink, c.paper));
+    for (std::size_t i = 0; i < c.cells.size(); ++i)
+      EXPECT_TRUE(cellShows(fb, 5 + static_cast<int>(i), 1, builtinGlyph(c.cells[i]), c.ink, c.paper));
+    EXPECT_TRUE(cellsBlank(fb, 5 + static_cast<int>(c.cells.size()), 80, 1, c.paper));
+  }
+}
+
+TEST(Walker, aBackspaceAtTheStartOfALowerRowClimbsToTheRowAbove) {
+  Ram48 ram;
+  ram.addLine(10, Text(28, 'A') + "\x08" "B");  // 4 + 28 cells fill the 32-column row
+  ram.addLine(20, "C");
+  ListingOptions options;
+  options.narrowListing = true;
+  Viewer v(options);
+  list(v, ram);
+  const FrameBuffer& fb = v.display.shots[0];
+  EXPECT_TRUE(textShows(fb, 24, 1, "  10" + Text(27, 'A') + "B", kBlack, kWhite));
+  // B wrapped, so line 20 starts where the cursor stands: row 2, nothing blanked between.
+  EXPECT_TRUE(textShows(fb, 24, 2, "  20C", kBlack, kWhite));
+  EXPECT_TRUE(cellsBlank(fb, 23, 23, 1, 0));
+  EXPECT_TRUE(cellsBlank(fb, 56, 56, 1, 0));
+}
+
+TEST(Walker, theSnapshotsCharsDrawTheListingButNotTheStatusRow) {
+  Ram48 ram;
+  ram.putWord(kSysChars, 63744);
+  for (int c = 32; c < 128; ++c)
+    for (int r = 0; r < 8; ++r) ram.put(63744 + 8 * c + r, static_cast<std::uint8_t>(c ^ (r << 5)));
+  ram.addLine(10, {kRem, 'a'});
+  Viewer v;
+  list(v, ram);
+  const FrameBuffer& fb = v.display.shots[0];
+  auto own = [&ram](char c) {
+    Glyph g;
+    for (int r = 0; r < 8; ++r) g[r] = ram.at(63744 + 8 * static_cast<std::uint8_t>(c) + r);
+    return g;
+  };
+  const std::string row = "  10 REM a";
+  for (std::size_t i = 0; i < row.size(); ++i)
+    EXPECT_TRUE(cellShows(fb, 1 + static_cast<int>(i), 1, own(row[i]), kBlack, kWhite)) << i;
+  EXPECT_TRUE(cellsBlank(fb, 11, 80, 1, kWhite));  // the blanking uses the built-in font
+  EXPECT_TRUE(textShows(fb, 1, 43, "(S)croll", 15, 8));
+}
+
+TEST(Walker, udgCodesShowMarkersOrTheSnapshotsBitmaps) {
+  Ram48 ram;
+  for (int r = 0; r < 8; ++r) ram.put(65528 + r, static_cast<std::uint8_t>(0x81 << (r % 2)));
+  ram.addLine(10, {144, 163, 164});
+  {
+    Viewer v;
+    list(v, ram);
+    const FrameBuffer& fb = v.display.shots[0];
+    EXPECT_TRUE(cellShows(fb, 5, 1, Glyph{0x00, 0x18, 0x24, 0x24, 0x3C, 0x24, 0x00, 0xFE}, kBlack, kWhite));
+    EXPECT_TRUE(cellShows(fb, 6, 1, builtinGlyph(163), kBlack, kWhite));
+    EXPECT_TRUE(cellShows(fb, 7, 1, builtinGlyph(164), kBlack, kWhite));
+  }
+  ListingOptions options;
+  options.snapshotUdgs = true;
+  {
+    Viewer v(options);  // UDG 65368: code 164 from 65528 to 65535
+    list(v, ram);
+    EXPECT_TRUE(cellShows(v.display.shots[0], 7, 1, Glyph{0x81, 0x02, 0x81, 0x02, 0x81, 0x02, 0x81, 0x02},
+                          kBlack, kWhite));
+  }
+  Ram48 udgAtTop;
+  udgAtTop.putWord(kSysUdg, 65528);
+  for (int r = 0; r < 8; ++r) udgAtTop.put(65528 + r, 0xFF);
+  udgAtTop.addLine(10, {144, 145});
+  {
+    Viewer v(options);
+    list(v, udgAtTop);
+    EXPECT_TRUE(cellShows(v.display.shots[0], 5, 1, Glyph{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+                          kBlack, kWhite));
+    EXPECT_TRUE(cellsBlank(v.display.shots[0], 6, 6, 1, kWhite));  // 145 would begin at 65536
+  }
+}
+
+TEST(Walker, optionSMarksOnlyTheProgramsOwnSpaces) {
+  Ram48 ram;
+  ram.addLine(10, {kRem, ' ', 'a'});
+  ram.addLine(20, {kPrint, '"', 'x', ' ', 'y', '"'});
+  ListingOptions options;
+  options.markSpaces = true;
+  Viewer v(options);
+  list(v, ram);
+  const FrameBuffer& fb = v.display.shots[0];
+  // Alignment spaces, the space before REM and REM's own stay plain.
+  EXPECT_TRUE(textShows(fb, 1, 1, "  10 REM ", kBlack, kWhite));
+  EXPECT_TRUE(cellShows(fb, 10, 1, test::markedSpace(), kBlack, kWhite));
+  EXPECT_TRUE(textShows(fb, 11, 1, "a", kBlack, kWhite));
+  EXPECT_TRUE(cellsBlank(fb, 12, 80, 1, kWhite));
+  EXPECT_TRUE(textShows(fb, 1, 2, "  20 PRINT \"x", kBlack, kWhite));
+  EXPECT_TRUE(cellShows(fb, 14, 2, test::markedSpace(), kBlack, kWhite));
+  EXPECT_TRUE(textShows(fb, 15, 2, "y\"", kBlack, kWhite));
+}
+
+TEST(Walker, anEmptyProgramBlanksTheWindowAndStillPrompts) {
+  Ram48 ram;  // PROG = VARS
+  ram.put(kSysAttrP, 8 * 1 + 6);  // yellow on blue
+  Viewer v;
+  list(v, ram);
+  ASSERT_EQ(v.display.shots.size(), 2u);
+  for (int row = 1; row <= 42; ++row) ASSERT_TRUE(cellsBlank(v.display.shots[0], 1, 80, row, 1)) << row;
+  EXPECT_TRUE(textShows(v.display.shots[0], 1, 43, "(S)croll (N)ew page (Q)uit", 15, 8));
+  EXPECT_TRUE(textShows(v.display.shots[1], 1, 43, "Ready.", 15, 8));
+}
+
+TEST(Walker, shortLinesShowTheirNumberAndTheNextLineFollowsTheStoredLength) {
+  Ram48 ram;
+  std::uint16_t a = test::kProgStart;
+  ram.put(a, 0), ram.put(a + 1, 10), ram.putWord(a + 2, 0);  // length 0: the address moves past one byte
+  ram.put(a + 4, 13);
+  ram.putWord(kSysVars, static_cast<std::uint16_t>(a + 5));
+  ram.addLine(20, "B");
+  Viewer v;
+  list(v, ram);
+  EXPECT_TRUE(textShows(v.display.shots[0], 1, 1, "  10", kBlack, kWhite));
+  EXPECT_TRUE(cellsBlank(v.display.shots[0], 5, 80, 1, kWhite));
+  EXPECT_TRUE(textShows(v.display.shots[0], 1, 2, "  20B", kBlack, kWhite));
+}
+
+TEST(Walker, aLineRunningPastTheTopOfMemoryEndsTheWalkWithoutBlanking) {
+  Ram48 ram;
+  ram.putWord(kSysProg, 65528);
+  ram.putWord(kSysVars, 65535);
+  ram.put(65528, 0), ram.put(65529, 10), ram.putWord(65530, 200);
+  for (std::uint32_t a = 65532; a <= 65535; ++a) ram.put(a, 'Z');
+  Viewer v;
+  list(v, ram);
+  ASSERT_EQ(v.display.shots.size(), 1u);  // no page prompt, only the closing message
+  EXPECT_TRUE(textShows(v.display.shots[0], 1, 1, "  10ZZZZ", kBlack, kWhite));
+  EXPECT_TRUE(cellsBlank(v.display.shots[0], 9, 9, 1, 0));  // never drawn
+  EXPECT_TRUE(textShows(v.display.shots[0], 1, 43, "Ready.", 15, 8));
+}
+
+TEST(Walker, progBelowTheRamEndsTheWalkAtOnce) {
+  Ram48 ram;
+  ram.putWord(kSysProg, 100);
+  ram.putWord(kSysVars, 30000);
+  Viewer v;
+  list(v, ram);
+  ASSERT_EQ(v.display.shots.size(), 1u);
+  EXPECT_TRUE(cellsBlank(v.display.shots[0], 1, 80, 1, 0));
+}
+
+TEST(Walker, printerModeDrawsBrightWhiteOnBlackAndInverseStillSwaps) {
+  Ram48 ram;
+  ram.put(kSysAttrP, 8 * 2 + 1);
+  ram.addLine(10, bytesOf("A\x14\x01" "B\x10\x02" "C"));
+  ListingOptions options;
+  options.printerOutput = true;
+  Viewer v(options);
+  list(v, ram);
+  const FrameBuffer& fb = v.display.shots[0];
+  EXPECT_TRUE(textShows(fb, 1, 1, "  10A", 15, 0));
+  EXPECT_TRUE(textShows(fb, 6, 1, "BC", 0, 15));
+  EXPECT_TRUE(cellsBlank(fb, 8, 80, 1, 0));
+  EXPECT_TRUE(cellsBlank(fb, 1, 80, 43, 0));  // no prompt in printer mode
+}
+
+}  // namespace
+}  // namespace zx
