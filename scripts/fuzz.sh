@@ -24,7 +24,7 @@ if [ -z "$bin" ]; then
   build="$root/build-fuzz"
   cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DZX_FUZZ=ON -DZX_TESTS=OFF -DZX_BENCH=OFF >/dev/null
-  cmake --build "$build" -j "$(nproc)"
+  cmake --build "$build" -j "$(nproc)" --target fuzz-harnesses
   bin="$build/bin"
 fi
 
