@@ -1,0 +1,187 @@
+// The file-name helpers, format detection by name and the text helpers on any
+// bytes. Input: six parameter bytes, then a name, a NUL, and a second text.
+// Names touch the file system only through stat and directory reads; relative
+// ones resolve in the working directory (scripts/fuzz.sh uses an empty one).
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "common/console.h"
+#include "common/filename.h"
+#include "common/keywords.h"
+#include "common/text.h"
+#include "fuzz/check.h"
+#include "snapshot/snapshot.h"
+
+namespace {
+
+constexpr std::size_t kParamSize = 6;
+constexpr std::size_t kWidthLimit = 16;
+constexpr std::size_t kFieldCheckLimit = 64;  // keeps the field walk linear enough
+constexpr std::string_view kSeparators = "/\\:";
+constexpr std::string_view kKnownExtensions[] = {".Z80", ".SP", ".SCR", ".SNA", ".SEM", ".PRG"};
+
+bool hasLowerLetter(std::string_view text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+void checkNormalize(std::string_view name) {
+  zx::Text normal = zx::normalizeFileName(name);
+  ZX_FUZZ_EXPECT(normal.size() <= zx::kPathCapacity);
+  ZX_FUZZ_EXPECT(!hasLowerLetter(normal));
+  if (normal.size() < zx::kPathCapacity) ZX_FUZZ_EXPECT(zx::normalizeFileName(normal) == normal);
+  ZX_FUZZ_EXPECT(zx::hasNoExtension(name) == (normal.find('.') == zx::Text::npos));
+}
+
+void checkDefaultExtension(std::string_view name, std::string_view extension,
+                           std::size_t capacity) {
+  zx::Text named(name);
+  zx::addDefaultExtension(named, extension, capacity);
+  if (!zx::hasNoExtension(name)) {
+    ZX_FUZZ_EXPECT(named == name);
+    return;
+  }
+  std::size_t room = capacity > name.size() ? capacity - name.size() : 0;
+  std::size_t added = std::min({extension.size(), std::size_t{4}, room});
+  ZX_FUZZ_EXPECT(named.size() == name.size() + added);
+  ZX_FUZZ_EXPECT(std::string_view(named).substr(0, name.size()) == name);
+  ZX_FUZZ_EXPECT(std::string_view(named).substr(name.size()) == extension.substr(0, added));
+}
+
+void checkSplit(std::string_view name) {
+  zx::FileNameParts parts = zx::splitFileName(name);
+  ZX_FUZZ_EXPECT(parts.base.size() <= 8 && parts.ext.size() <= 4);
+  ZX_FUZZ_EXPECT(parts.dir.size() <= zx::kPathCapacity);
+  ZX_FUZZ_EXPECT(parts.dir.empty() || kSeparators.find(parts.dir.back()) != std::string_view::npos);
+  ZX_FUZZ_EXPECT(parts.ext.empty() || parts.ext.front() == '.');
+  ZX_FUZZ_EXPECT(parts.base.find('.') == zx::Text::npos);
+  ZX_FUZZ_EXPECT(parts.base.find_first_of(kSeparators) == zx::Text::npos);
+  ZX_FUZZ_EXPECT(parts.ext.find_first_of(kSeparators) == zx::Text::npos);
+  ZX_FUZZ_EXPECT(name.starts_with(parts.dir));
+  ZX_FUZZ_EXPECT(name.substr(parts.dir.size()).starts_with(parts.base));
+}
+
+void checkDetect(std::string_view name) {
+  zx::Text cleaned(name);
+  zx::FileNameParts parts;
+  zx::FormatCode code = zx::detectFormat(cleaned, parts);
+  ZX_FUZZ_EXPECT(code <= zx::kFormatPrg);
+  ZX_FUZZ_EXPECT(cleaned.find(' ') == zx::Text::npos && !hasLowerLetter(cleaned));
+  bool known = std::find(std::begin(kKnownExtensions), std::end(kKnownExtensions), parts.ext) !=
+               std::end(kKnownExtensions);
+  ZX_FUZZ_EXPECT((code != zx::kFormatUnknown) == known);
+}
+
+void checkFields(std::string_view text, std::size_t n) {
+  std::size_t count = zx::fieldCount(text);
+  ZX_FUZZ_EXPECT(count == static_cast<std::size_t>(std::count(text.begin(), text.end(), '|')) + 1);
+  zx::Text field = zx::nthField(text, n);
+  ZX_FUZZ_EXPECT(field.find('|') == zx::Text::npos);
+  if (n == 0) ZX_FUZZ_EXPECT(field == zx::nthField(text, 1));
+  if (n > count) ZX_FUZZ_EXPECT(field.empty());
+  if (count <= kFieldCheckLimit) {
+    zx::Text joined = zx::nthField(text, 1);
+    for (std::size_t i = 2; i <= count; ++i) joined += "|" + zx::nthField(text, i);
+    ZX_FUZZ_EXPECT(joined == text);
+  }
+}
+
+void checkBoundedEdits(std::string_view start, std::string_view tail, char c,
+                       std::size_t capacity, std::size_t n) {
+  zx::Text text(start);
+  std::size_t room = capacity > text.size() ? capacity - text.size() : 0;
+  bool fitted = zx::appendText(text, tail, capacity);
+  ZX_FUZZ_EXPECT(fitted == (tail.size() <= room));
+  ZX_FUZZ_EXPECT(text.size() == start.size() + std::min(tail.size(), room));
+
+  std::size_t before = text.size();
+  bool appended = zx::appendChar(text, c, capacity);
+  ZX_FUZZ_EXPECT(appended == (before < capacity));
+  ZX_FUZZ_EXPECT(text.size() == before + (appended ? 1 : 0));
+
+  before = text.size();
+  zx::insertFirstChar(c, text, capacity);
+  if (capacity > 0) {
+    ZX_FUZZ_EXPECT(text.size() == std::min(before + 1, capacity) && text.front() == c);
+  } else {
+    ZX_FUZZ_EXPECT(text.size() == before);
+  }
+
+  zx::Text padded(start);
+  zx::padToLength(padded, n, capacity);
+  ZX_FUZZ_EXPECT(padded.size() == std::min(n, capacity));
+
+  zx::Text cut(start);
+  zx::deleteLeading(cut, n);
+  ZX_FUZZ_EXPECT(cut == start.substr(std::min(n, start.size())));
+
+  std::size_t pos = zx::charPosition(c, start);
+  ZX_FUZZ_EXPECT(pos == 0 ? start.find(c) == std::string_view::npos : start[pos - 1] == c);
+}
+
+void checkCase(std::string_view text) {
+  zx::Text upper = zx::upperCaseCopy(text);
+  ZX_FUZZ_EXPECT(upper.size() == text.size() && !hasLowerLetter(upper));
+  zx::Text stripped = zx::stripSpacesCopy(text);
+  ZX_FUZZ_EXPECT(stripped.find(' ') == zx::Text::npos);
+  ZX_FUZZ_EXPECT(stripped.size() ==
+                 text.size() - static_cast<std::size_t>(std::count(text.begin(), text.end(), ' ')));
+  std::string utf8 = zx::cp437ToUtf8(text);
+  ZX_FUZZ_EXPECT(utf8.size() >= text.size() && utf8.size() <= 3 * text.size());
+}
+
+void checkNumbers(std::uint16_t value, std::size_t width, std::uint32_t address) {
+  zx::Text number = zx::numberToText(value, width);
+  std::size_t digits = std::to_string(value).size();
+  ZX_FUZZ_EXPECT(number.size() == std::max(digits, width));
+  ZX_FUZZ_EXPECT(number.substr(number.size() - digits) == std::to_string(value));
+  ZX_FUZZ_EXPECT(number.find_first_not_of(' ') == number.size() - digits);
+
+  zx::Text hex = zx::hexAddress(address);
+  ZX_FUZZ_EXPECT(hex.size() == 9 && hex[4] == ':');
+  std::uint32_t back = static_cast<std::uint32_t>(std::stoul(hex.substr(0, 4), nullptr, 16) << 16 |
+                                                  std::stoul(hex.substr(5), nullptr, 16));
+  ZX_FUZZ_EXPECT(back == address);
+}
+
+void checkKeywords(std::uint8_t code, std::uint16_t n) {
+  zx::Text keyword = zx::keywordText(code);
+  if (code < 165) {
+    ZX_FUZZ_EXPECT(keyword == zx::Text(1, static_cast<char>(code)));
+  } else {
+    ZX_FUZZ_EXPECT(!keyword.empty() && keyword.find('\0') == zx::Text::npos);
+  }
+  zx::Text item = zx::stringTableItem(zx::kKeywordTable, n);
+  ZX_FUZZ_EXPECT(item.find('\0') == zx::Text::npos);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < kParamSize) return 0;
+  std::size_t capacity = data[0];
+  std::size_t n = data[1];
+  std::uint16_t value = static_cast<std::uint16_t>(data[2] | (data[3] << 8));
+  std::size_t width = data[4] % kWidthLimit;
+  char c = static_cast<char>(data[5]);
+  std::uint32_t address = static_cast<std::uint32_t>(data[2] | data[3] << 8 | data[4] << 16 |
+                                                     static_cast<std::uint32_t>(data[5]) << 24);
+
+  std::string_view rest(reinterpret_cast<const char*>(data + kParamSize), size - kParamSize);
+  std::size_t nul = rest.find('\0');
+  std::string_view name = rest.substr(0, nul);
+  std::string_view other = nul == std::string_view::npos ? std::string_view() : rest.substr(nul + 1);
+
+  checkNormalize(name);
+  checkDefaultExtension(name, other, capacity);
+  checkSplit(name);
+  checkDetect(name);
+  checkFields(other, n);
+  checkBoundedEdits(name, other, c, capacity, n);
+  checkCase(rest);
+  checkNumbers(value, width, address);
+  checkKeywords(c, value);
+  return 0;
+}
