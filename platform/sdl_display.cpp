@@ -1,6 +1,7 @@
 #include "platform/sdl_display.h"
 
 #include <SDL.h>
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -35,6 +36,12 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 namespace zx {
 
 namespace {
+
+// SDL may still post to a window that is already gone (its wake-up message
+// races the window's destruction); Xlib's default handler would end the
+// program with status 1 for that. No protocol error is worth a viewer's life.
+int ignoreXError(::Display*, XErrorEvent*) { return 0; }
+
 
 constexpr int kDefaultWindowWidth = 1280;  // 4:3, twice the mode's width
 constexpr int kDefaultWindowHeight = 960;
@@ -230,6 +237,7 @@ bool WindowDisplay::prepareDriver() {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
     const char* current = SDL_GetCurrentVideoDriver();
     if (current != nullptr && std::string_view(current) == driver) {
+      if (std::string_view(driver) == "x11") XSetErrorHandler(ignoreXError);
       videoReady_ = true;
       return true;
     }
