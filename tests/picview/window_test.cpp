@@ -10,7 +10,7 @@
 #include "screen_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
-#include "x_session.h"
+#include "support/x_session.h"
 
 namespace zx {
 namespace {
@@ -30,29 +30,6 @@ constexpr Rgb kStandardColours[16] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-
-std::uint32_t eightBit(Rgb c) {
-  auto s = [](int v) { return static_cast<std::uint32_t>(v << 2 | v >> 4); };
-  return s(c.red) << 16 | s(c.green) << 8 | s(c.blue);
-}
-
-bool near(std::uint32_t a, std::uint32_t b) {
-  for (int shift : {16, 8, 0}) {
-    int d = static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255);
-    if (d > kTolerance || d < -kTolerance) return false;
-  }
-  return true;
-}
-
-// The window's picture at screen pixel (x, y) of the 640x200 mode: the
-// middle of the block it was stretched to inside the 4:3 area.
-std::uint32_t screenPixel(const WindowPicture& p, int x, int y) {
-  int w = p.width, h = p.height;
-  if (w * 3 > h * 4) w = h * 4 / 3;
-  else h = w * 3 / 4;
-  int left = (p.width - w) / 2, top = (p.height - h) / 2;
-  return p.at(left + (2 * x + 1) * w / 1280, top + (2 * y + 1) * h / 400);
-}
 
 struct Expected {
   int x, y;
@@ -76,10 +53,11 @@ std::vector<Expected> expectedPlaces(std::uint8_t border) {
 
 std::string mismatches(const WindowPicture& p, const std::vector<Expected>& places, const Rgb* colours) {
   if (p.rgb.empty()) return "no picture";
+  WindowPicture mode = test::modePicture(p, 640, 200);
   std::string report;
   for (const Expected& e : places) {
-    std::uint32_t want = eightBit(colours[e.displayColour]), got = screenPixel(p, e.x, e.y);
-    if (!near(want, got)) {
+    std::uint32_t want = test::eightBit(colours[e.displayColour]), got = mode.at(e.x, e.y);
+    if (!test::nearColour(want, got, kTolerance)) {
       char line[96];
       std::snprintf(line, sizeof line, "(%d,%d): want %06X got %06X\n", e.x, e.y, want, got);
       report += line;
@@ -136,9 +114,9 @@ struct KindCase {
 TEST_F(PicviewWindow, eachFileKindShowsSpectrumColoursAndOneKeyEndsIt) {
   SpectrumScreen s = test::testPattern();
   const KindCase cases[] = {
-      {"PIC.SCR", test::scrFile(s), 0, "a"},
-      {"SHOT.SNA", test::snaFile(s, 2, 7), 2, "Escape"},
-      {"GAME.Z80", test::z80V1File(s, 5, 7), 5, "Up"},
+      {"PIC.SCR", test::makeScr(test::machineShowing(s)), 0, "a"},
+      {"SHOT.SNA", test::makeSna(test::machineShowing(s, 2, 7)), 2, "Escape"},
+      {"GAME.Z80", test::makeZ80V1(test::machineShowing(s, 5, 7), false), 5, "Up"},
   };
   for (const KindCase& c : cases) {
     unsigned long window = start(c.name, c.bytes);
@@ -151,7 +129,7 @@ TEST_F(PicviewWindow, eachFileKindShowsSpectrumColoursAndOneKeyEndsIt) {
 }
 
 TEST_F(PicviewWindow, optionCShowsTheStandardColours) {
-  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()), {"c"});
+  unsigned long window = start("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())), {"c"});
   ASSERT_NE(window, 0u);
   EXPECT_EQ(pictureMismatches(window, expectedPlaces(0), kStandardColours), "");
   ASSERT_TRUE(x_.pressKey(window, "space"));
@@ -159,7 +137,7 @@ TEST_F(PicviewWindow, optionCShowsTheStandardColours) {
 }
 
 TEST_F(PicviewWindow, aResizedWindowKeepsThePictureAtFourToThree) {
-  unsigned long window = start("SHOT.SNA", test::snaFile(test::testPattern(), 2, 7));
+  unsigned long window = start("SHOT.SNA", test::makeSna(test::machineShowing(test::testPattern(), 2, 7)));
   ASSERT_NE(window, 0u);
   ASSERT_EQ(pictureMismatches(window, expectedPlaces(2), spectrumShown), "");
   ASSERT_TRUE(x_.resize(window, 1000, 450));  // wide: black bars beside the red border
@@ -172,7 +150,7 @@ TEST_F(PicviewWindow, aResizedWindowKeepsThePictureAtFourToThree) {
 }
 
 TEST_F(PicviewWindow, closingTheWindowIsAUserStop) {
-  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()));
+  unsigned long window = start("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
   ASSERT_NE(window, 0u);
   EXPECT_EQ(pictureMismatches(window, expectedPlaces(0), spectrumShown), "");
   ASSERT_TRUE(x_.requestClose(window));
@@ -181,7 +159,7 @@ TEST_F(PicviewWindow, closingTheWindowIsAUserStop) {
 }
 
 TEST_F(PicviewWindow, ctrlCInTheWindowIsTheBreakKey) {
-  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()));
+  unsigned long window = start("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(x_.pressKey(window, "ctrl+c"));
   EXPECT_EQ(program_->waitForExit(kExitMs), 255);
@@ -189,7 +167,7 @@ TEST_F(PicviewWindow, ctrlCInTheWindowIsTheBreakKey) {
 }
 
 TEST_F(PicviewWindow, waitingForTheKeySleeps) {
-  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()));
+  unsigned long window = start("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
   ASSERT_NE(window, 0u);
   ASSERT_EQ(pictureMismatches(window, expectedPlaces(0), spectrumShown), "");
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
@@ -204,7 +182,7 @@ TEST_F(PicviewWindow, waitingForTheKeySleeps) {
 
 TEST(PicviewWithoutDisplay, reportsTheGraphicsErrorAfterTheFileLoaded) {
   TempDir dir;
-  dir.write("PIC.SCR", test::scrFile(test::testPattern()));
+  dir.write("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
   test::RunOptions noDisplay;
   noDisplay.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
   noDisplay.env = {"SDL_VIDEODRIVER=offscreen"};  // must not be taken as a screen
