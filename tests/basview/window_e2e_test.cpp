@@ -178,6 +178,22 @@ TEST_F(WindowEndToEnd, aWaitingPromptSleepsInsteadOfSpinning) {
   EXPECT_EQ(waitExit(), 0);
 }
 
+TEST_F(WindowEndToEnd, everySnapshotExampleShowsItsFirstPageAndTheClosingMessageThenEndsWithStatusZero) {
+  for (const char* name : {"DEMO1.Z80", "DEMO2.Z80", "DEMO3.Z80", "DEMO128.Z80", "DEMO.SNA", "DEMO.SP",
+                           "DEMOVGA.SP", "DEMO.PRG"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string(ZX_EXAMPLES_DIR) + "/" + name;
+    auto frames = expectedFrames({file}, {{'q'}, {' '}});
+    ASSERT_EQ(frames.size(), 2u);
+    start({file});
+    EXPECT_LT(settledMismatch(frames[0]), kScalingSlack) << "first page with title and prompt";
+    key("q");
+    EXPECT_LT(settledMismatch(frames[1]), kScalingSlack) << "the closing message";
+    key("space");
+    EXPECT_EQ(waitExit(), 0);
+  }
+}
+
 TEST(WindowlessRun, withoutADisplayTheDriverFailsWithItsMessage) {
   if (!exists(test::binPath("basview"))) GTEST_SKIP() << "the basview program is not built";
   test::TempDir dir;

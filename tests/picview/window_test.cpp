@@ -5,7 +5,9 @@
 #include <chrono>
 #include <thread>
 
+#include "common/memory_display.h"
 #include "common/palette.h"
+#include "picview/screen_renderer.h"
 #include "picview/viewer.h"
 #include "screen_files.h"
 #include "support/run_program.h"
@@ -178,6 +180,59 @@ TEST_F(PicviewWindow, waitingForTheKeySleeps) {
   EXPECT_LE(used, ticksPerSecond * 2 / 50) << used << " ticks in 2 s";
   ASSERT_TRUE(x_.pressKey(window, "Return"));
   EXPECT_EQ(program_->waitForExit(kExitMs), 0);
+}
+
+// What picview draws for a file: its screen and border from the loader, in
+// the Spectrum palette on the in-memory display.
+bool drawExpected(const std::string& path, MemoryDisplay& display) {
+  Text name = path;
+  FileNameParts parts;
+  FormatCode format = detectFormat(name, parts);
+  auto image = std::make_unique<SnapshotImage>();
+  SnapshotView view;
+  if (!loadSnapshot(format, name, *image, view, true) || !display.enterMode(DisplayMode::k640x200)) return false;
+  SavedPalette saved;
+  savePalette(display, saved);
+  setSpectrumPalette(display, saved);
+  drawSpectrumScreen(display, ScreenBitmap(image->data() + view.screen, kScreenBitmapSize),
+                     ScreenAttributes(image->data() + view.attributes, kAttributeSize), false, true,
+                     view.attrP, 63, 3, 1, 0, view.border);
+  return true;
+}
+
+struct ExampleCase {
+  const char* file;
+  const char* key;
+};
+
+TEST_F(PicviewWindow, everyExampleShowsWhatTheRendererDrawsForItAndOneKeyEndsIt) {
+  const ExampleCase cases[] = {
+      {"SCREEN.SCR", "space"}, {"DEMO1.Z80", "a"},  {"DEMO2.Z80", "Return"},
+      {"DEMO3.Z80", "Escape"}, {"DEMO128.Z80", "Up"}, {"DEMO.SNA", "q"},
+      {"DEMO.SP", "F1"},       {"DEMOVGA.SP", "7"},  {"DEMO.PRG", "z"},
+  };
+  for (const ExampleCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = std::string(ZX_EXAMPLES_DIR) + "/" + c.file;
+    MemoryDisplay expected;
+    ASSERT_TRUE(drawExpected(path, expected));
+    program_ = std::make_unique<Background>("picview", std::vector<std::string>{path},
+                                            std::vector<std::string>{"DISPLAY=" + x_.display()}, dir_.file("console.txt"));
+    unsigned long window = x_.waitForWindow("PICVIEW - ", kWaitSeconds);
+    ASSERT_NE(window, 0u);
+    // The window can show before the picture is presented.
+    long wrong = 0;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
+    do {
+      wrong = test::differingPixels(test::modePicture(x_.grab(window), 640, 200), expected, kTolerance);
+      if (wrong == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    } while (std::chrono::steady_clock::now() < deadline);
+    EXPECT_EQ(wrong, 0) << "pixels unlike the in-memory frame";
+    ASSERT_TRUE(x_.pressKey(window, c.key));
+    EXPECT_EQ(program_->waitForExit(kExitMs), 0) << "after " << c.key;
+    EXPECT_EQ(console(), "");
+  }
 }
 
 TEST(PicviewWithoutDisplay, reportsTheGraphicsErrorAfterTheFileLoaded) {
