@@ -71,15 +71,9 @@ class WindowEndToEnd : public ::testing::Test {
   // Takes pictures until one shows the frame (a slow build may still be
   // drawing) or the time is up; the share of wrong pixels in the last one.
   double settledMismatch(const FrameBuffer& expected, WindowPicture* last = nullptr) {
-    auto end = std::chrono::steady_clock::now() + 10s;
     double wrong = 1.0;
     WindowPicture shot;
-    do {
-      shot = screenshot();
-      wrong = mismatch(shot, expected);
-      if (wrong < kScalingSlack) break;
-      std::this_thread::sleep_for(100ms);
-    } while (std::chrono::steady_clock::now() < end);
+    test::waitUntil([&] { return (wrong = mismatch(shot = screenshot(), expected)) < kScalingSlack; }, 10000);
     if (last) *last = std::move(shot);
     return wrong;
   }

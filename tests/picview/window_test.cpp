@@ -68,6 +68,8 @@ std::string mismatches(const WindowPicture& p, const std::vector<Expected>& plac
   return report;
 }
 
+test::Bytes patternScr() { return test::makeScr(test::machineShowing(test::testPattern())); }
+
 Rgb spectrumShown[16];
 
 class PicviewWindow : public testing::Test {
@@ -90,12 +92,8 @@ class PicviewWindow : public testing::Test {
   // The picture once it is presented; the window can show before it is drawn.
   std::string pictureMismatches(unsigned long window, const std::vector<Expected>& places, const Rgb* colours) {
     std::string report;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
-    do {
-      report = mismatches(x_.grab(window), places, colours);
-      if (report.empty()) return report;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < deadline);
+    test::waitUntil([&] { return (report = mismatches(x_.grab(window), places, colours)).empty(); },
+                    kWaitSeconds * 1000);
     return report;
   }
 
@@ -131,7 +129,7 @@ TEST_F(PicviewWindow, eachFileKindShowsSpectrumColoursAndOneKeyEndsIt) {
 }
 
 TEST_F(PicviewWindow, optionCShowsTheStandardColours) {
-  unsigned long window = start("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())), {"c"});
+  unsigned long window = start("PIC.SCR", patternScr(), {"c"});
   ASSERT_NE(window, 0u);
   EXPECT_EQ(pictureMismatches(window, expectedPlaces(0), kStandardColours), "");
   ASSERT_TRUE(x_.pressKey(window, "space"));
@@ -152,7 +150,7 @@ TEST_F(PicviewWindow, aResizedWindowKeepsThePictureAtFourToThree) {
 }
 
 TEST_F(PicviewWindow, closingTheWindowIsAUserStop) {
-  unsigned long window = start("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
+  unsigned long window = start("PIC.SCR", patternScr());
   ASSERT_NE(window, 0u);
   EXPECT_EQ(pictureMismatches(window, expectedPlaces(0), spectrumShown), "");
   ASSERT_TRUE(x_.requestClose(window));
@@ -161,7 +159,7 @@ TEST_F(PicviewWindow, closingTheWindowIsAUserStop) {
 }
 
 TEST_F(PicviewWindow, ctrlCInTheWindowIsTheBreakKey) {
-  unsigned long window = start("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
+  unsigned long window = start("PIC.SCR", patternScr());
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(x_.pressKey(window, "ctrl+c"));
   EXPECT_EQ(program_->waitForExit(kExitMs), 255);
@@ -169,7 +167,7 @@ TEST_F(PicviewWindow, ctrlCInTheWindowIsTheBreakKey) {
 }
 
 TEST_F(PicviewWindow, waitingForTheKeySleeps) {
-  unsigned long window = start("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
+  unsigned long window = start("PIC.SCR", patternScr());
   ASSERT_NE(window, 0u);
   ASSERT_EQ(pictureMismatches(window, expectedPlaces(0), spectrumShown), "");
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
@@ -220,14 +218,10 @@ TEST_F(PicviewWindow, everyExampleShowsWhatTheRendererDrawsForItAndOneKeyEndsIt)
                                             std::vector<std::string>{"DISPLAY=" + x_.display()}, dir_.file("console.txt"));
     unsigned long window = x_.waitForWindow("PICVIEW - ", kWaitSeconds);
     ASSERT_NE(window, 0u);
-    // The window can show before the picture is presented.
     long wrong = 0;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
-    do {
-      wrong = test::differingPixels(test::modePicture(x_.grab(window), 640, 200), expected, kTolerance);
-      if (wrong == 0) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < deadline);
+    test::waitUntil(
+        [&] { return (wrong = test::differingPixels(test::modePicture(x_.grab(window), 640, 200), expected, kTolerance)) == 0; },
+        kWaitSeconds * 1000);
     EXPECT_EQ(wrong, 0) << "pixels unlike the in-memory frame";
     ASSERT_TRUE(x_.pressKey(window, c.key));
     EXPECT_EQ(program_->waitForExit(kExitMs), 0) << "after " << c.key;
@@ -237,7 +231,7 @@ TEST_F(PicviewWindow, everyExampleShowsWhatTheRendererDrawsForItAndOneKeyEndsIt)
 
 TEST(PicviewWithoutDisplay, reportsTheGraphicsErrorAfterTheFileLoaded) {
   TempDir dir;
-  dir.write("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
+  dir.write("PIC.SCR", patternScr());
   test::RunOptions noDisplay;
   noDisplay.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
   noDisplay.env = {"SDL_VIDEODRIVER=offscreen"};  // must not be taken as a screen

@@ -108,6 +108,15 @@ std::string readTextFile(const std::string& path) {
   return text.str();
 }
 
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 XSession::XSession() {
   std::string xvfb = findOnPath("Xvfb");
   xdotool_ = findOnPath("xdotool");

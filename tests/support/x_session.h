@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -93,5 +94,9 @@ class Background {
 };
 
 std::string readTextFile(const std::string& path);
+
+// Asks done every 20 ms until it says yes or timeoutMs have passed (a window
+// can show before its picture is presented); done's last answer.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 
 }  // namespace zx::test
