@@ -11,7 +11,7 @@ namespace zx {
 namespace {
 
 using test::cellsBlank;
-using test::Ram48;
+using test::ListingRam;
 using test::textShows;
 
 struct OptionCase {
@@ -112,7 +112,7 @@ class Entry : public ::testing::Test {
     display.answers = {{'S'}, {'X'}};
   }
   test::TempDir dir;
-  Ram48 ram;
+  ListingRam ram;
   test::ScriptDisplay display;
 };
 

@@ -8,7 +8,7 @@ namespace {
 
 using test::cellsBlank;
 using test::cellShows;
-using test::Ram48;
+using test::ListingRam;
 using test::textShows;
 using test::Viewer;
 
@@ -18,8 +18,8 @@ constexpr std::string_view kPrompt = "(S)croll (N)ew page (Q)uit";
 constexpr std::string_view kClosing = "Ready. Press any key to exit...";
 
 // Lines 1 to count, each "A": one row apiece, "   nA".
-Ram48 programOf(int count) {
-  Ram48 ram;
+ListingRam programOf(int count) {
+  ListingRam ram;
   for (int n = 1; n <= count; ++n) ram.addLine(static_cast<std::uint16_t>(n), "A");
   return ram;
 }
@@ -171,7 +171,7 @@ TEST(Close, aClosedWindowEndsEveryWaitAtOnceAsAUserStop) {
 TEST(WaitKey, flashingCellsChangeEveryHalfSecondAndShowNormalColoursAfterTheKey) {
   for (bool flashing : {true, false}) {
     SCOPED_TRACE(flashing);
-    Ram48 ram;
+    ListingRam ram;
     ram.put(kSysAttrP, 128 + 56);
     ram.addLine(10, "A");
     ListingOptions options;

@@ -14,7 +14,7 @@ namespace {
 
 using test::cellsBlank;
 using test::cellShows;
-using test::Ram48;
+using test::ListingRam;
 using test::textShows;
 
 struct MarkerCase {
@@ -122,7 +122,7 @@ TEST(DrawText, aStatusTextIsCutAtTheRightEdge) {
 }
 
 TEST(DrawText, theSnapshotsCharsAndUdgReplaceTheBuiltInGlyphs) {
-  Ram48 ram;
+  ListingRam ram;
   ram.putWord(kSysChars, 63744);  // a set of its own from 64000 on
   for (int r = 0; r < 8; ++r) ram.put(63744 + 8 * 'A' + r, static_cast<std::uint8_t>(0x81 + r));
   ram.putWord(kSysUdg, 65368);
@@ -145,7 +145,7 @@ TEST(DrawText, theSnapshotsCharsAndUdgReplaceTheBuiltInGlyphs) {
 }
 
 TEST(DrawText, charsOutsideRamOrPastTheTopGivesTheBuiltInGlyph) {
-  Ram48 ram;
+  ListingRam ram;
   SpectrumRam spectrumRam(ram.data());
   ListingOptions options;
   Glyph scratch;
@@ -159,7 +159,7 @@ TEST(DrawText, charsOutsideRamOrPastTheTopGivesTheBuiltInGlyph) {
 }
 
 TEST(DrawText, onlyAProgramSpaceWithOptionSGetsTheMark) {
-  Ram48 ram;
+  ListingRam ram;
   SpectrumRam spectrumRam(ram.data());
   ListingOptions options;
   options.markSpaces = true;

@@ -5,14 +5,12 @@
 namespace zx::test {
 
 namespace {
-constexpr std::size_t kSnaHeader = 27;
-constexpr std::size_t kSnaSp = 23;
-constexpr std::uint16_t kSnaStack = 0xFF00;
+constexpr std::uint16_t kSnaStack = 0xFF02;  // the file's SP is 2 lower: PC (0) lies there
 constexpr std::uint16_t kRomChars = 15360;  // CHARS of a 48K machine: the ROM's set
 constexpr std::uint16_t kUsualUdg = 65368;
 }  // namespace
 
-Ram48::Ram48() : bytes_(kRamSize, 0) {
+ListingRam::ListingRam() {
   putWord(kSysProg, kProgStart);
   putWord(kSysVars, kProgStart);
   putWord(kSysChars, kRomChars);
@@ -20,16 +18,7 @@ Ram48::Ram48() : bytes_(kRamSize, 0) {
   put(kSysAttrP, kAttrBlackOnWhite);
 }
 
-void Ram48::putWord(std::uint32_t address, std::uint16_t value) {
-  put(address, static_cast<std::uint8_t>(value & 0xFF));
-  put(address + 1, static_cast<std::uint8_t>(value >> 8));
-}
-
-std::uint16_t Ram48::vars() const {
-  return static_cast<std::uint16_t>(at(kSysVars) | at(kSysVars + 1) << 8);
-}
-
-void Ram48::addLine(std::uint16_t number, const std::vector<std::uint8_t>& text) {
+void ListingRam::addLine(std::uint16_t number, const std::vector<std::uint8_t>& text) {
   std::uint32_t a = vars();
   put(a, static_cast<std::uint8_t>(number >> 8));
   put(a + 1, static_cast<std::uint8_t>(number & 0xFF));
@@ -39,14 +28,14 @@ void Ram48::addLine(std::uint16_t number, const std::vector<std::uint8_t>& text)
   putWord(kSysVars, static_cast<std::uint16_t>(a + 5 + text.size()));
 }
 
-void Ram48::addLine(std::uint16_t number, std::string_view text) { addLine(number, bytesOf(text)); }
+void ListingRam::addLine(std::uint16_t number, std::string_view text) { addLine(number, bytesOf(text)); }
 
-std::vector<std::uint8_t> Ram48::snaFile() const {
-  std::vector<std::uint8_t> file(kSnaHeader + kRamSize, 0);
-  file[kSnaSp] = static_cast<std::uint8_t>(kSnaStack & 0xFF);
-  file[kSnaSp + 1] = static_cast<std::uint8_t>(kSnaStack >> 8);
-  std::copy(bytes_.begin(), bytes_.end(), file.begin() + kSnaHeader);
-  return file;
+std::vector<std::uint8_t> ListingRam::snaFile() const {
+  MachineState state;
+  state.ram = bytes_;
+  state.sp = kSnaStack;
+  state.im = 0;
+  return makeSna(state);
 }
 
 std::vector<std::uint8_t> bytesOf(std::string_view text) { return {text.begin(), text.end()}; }

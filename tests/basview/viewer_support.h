@@ -13,6 +13,7 @@
 #include "basview/text_window.h"
 #include "basview/walker.h"
 #include "common/memory_display.h"
+#include "support/snapshot_files.h"
 
 namespace zx::test {
 
@@ -20,26 +21,26 @@ constexpr std::uint16_t kProgStart = 23755;  // where a 48K machine keeps PROG
 constexpr std::uint8_t kAttrBlackOnWhite = 56;  // paper 7, ink 0
 constexpr std::uint8_t kAttrWhiteOnBlack = 7;
 
-// 48K of RAM with the system variables a listing needs.
-class Ram48 {
+// 48K of RAM with the system variables a listing needs, lines added one by one.
+class ListingRam {
  public:
-  Ram48();
+  ListingRam();
   std::uint8_t* data() { return bytes_.data(); }
   const std::uint8_t* data() const { return bytes_.data(); }
   void put(std::uint32_t address, std::uint8_t value) { bytes_.at(address - kRamStart) = value; }
-  void putWord(std::uint32_t address, std::uint16_t value);
+  void putWord(std::uint32_t address, std::uint16_t value) { putRamWord(bytes_, static_cast<std::uint16_t>(address), value); }
   std::uint8_t at(std::uint32_t address) const { return bytes_.at(address - kRamStart); }
 
   // Appends a line at VARS: number high byte first, length, text, ENTER; VARS follows it.
   void addLine(std::uint16_t number, const std::vector<std::uint8_t>& text);
   void addLine(std::uint16_t number, std::string_view text);
-  std::uint16_t vars() const;
+  std::uint16_t vars() const { return ramWord(bytes_, kSysVars); }
 
-  // A .SNA file: 27-byte header (SP in RAM, border 0) and the RAM.
+  // A .SNA file of a machine at rest: registers 0, border 0, SP inside the RAM.
   std::vector<std::uint8_t> snaFile() const;
 
  private:
-  std::vector<std::uint8_t> bytes_;
+  Ram48 bytes_{};
 };
 
 // Bytes of a text, for building lines: "\x10\x02" is INK 2.
@@ -72,7 +73,7 @@ class ScriptDisplay : public MemoryDisplay {
 // One run's state: the display, the options, the two windows as BASVIEW sets them up.
 struct Viewer {
   explicit Viewer(ListingOptions options = {});
-  void show(const Ram48& ram) { showProgram(screen, listing, status, SpectrumRam(ram.data())); }
+  void show(const ListingRam& ram) { showProgram(screen, listing, status, SpectrumRam(ram.data())); }
 
   ScriptDisplay display;
   ListingOptions options;

@@ -8,7 +8,7 @@
 namespace zx {
 namespace {
 
-using test::Ram48;
+using test::ListingRam;
 
 // Random RAM with random system variables and options: the walk ends, shows
 // its closing message and reads nothing outside the 48K (the sanitizer build
@@ -21,7 +21,7 @@ TEST(WalkerFuzz, randomRamNeverReadsOutsideTheRamAndAlwaysEnds) {
   const std::uint8_t keys[] = {'S', 'N', 'Q', 27, ' ', 'x'};
   for (int round = 0; round < 60; ++round) {
     SCOPED_TRACE(round);
-    Ram48 ram;
+    ListingRam ram;
     for (std::uint32_t a = kRamStart; a <= 65535; ++a) ram.put(a, static_cast<std::uint8_t>(random()));
     // Half the rounds keep a plausible start, the others anything at all.
     bool plausible = round % 2 == 0;

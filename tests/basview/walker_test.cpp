@@ -10,7 +10,7 @@ using test::bytesOf;
 using test::cellsBlank;
 using test::cellShows;
 using test::numberLiteral;
-using test::Ram48;
+using test::ListingRam;
 using test::textShows;
 using test::Viewer;
 
@@ -24,14 +24,14 @@ constexpr std::uint8_t kWhite = 7;
 constexpr std::uint8_t kRed = 4;
 
 // Runs the listing; every wait is answered with S and the picture kept.
-Viewer& list(Viewer& v, const Ram48& ram, std::size_t waitsToAnswer = 2) {
+Viewer& list(Viewer& v, const ListingRam& ram, std::size_t waitsToAnswer = 2) {
   v.display.answers.assign(waitsToAnswer, {'S'});
   v.show(ram);
   return v;
 }
 
 TEST(Walker, onePrintLineThenABlankWindowThePromptAndTheClosingMessage) {
-  Ram48 ram;
+  ListingRam ram;
   ram.addLine(10, {kPrint, '"', 'A', '"'});
   Viewer v;
   list(v, ram);
@@ -48,7 +48,7 @@ TEST(Walker, onePrintLineThenABlankWindowThePromptAndTheClosingMessage) {
 }
 
 TEST(Walker, lineNumbersAreRightAlignedInFourColumnsOrTakeFive) {
-  Ram48 ram;
+  ListingRam ram;
   for (std::uint16_t n : {5, 999, 1000, 9999, 10000}) ram.addLine(n, {kRem, 'x'});
   Viewer v;
   list(v, ram);
@@ -62,7 +62,7 @@ TEST(Walker, lineNumbersAreRightAlignedInFourColumnsOrTakeFive) {
 }
 
 TEST(Walker, theHiddenNumberFormIsSkippedAndKeywordsGetTheirSpaces) {
-  Ram48 ram;
+  ListingRam ram;
   std::vector<std::uint8_t> line = {kPrint};
   auto five = numberLiteral("5");
   line.insert(line.end(), five.begin(), five.end());
@@ -76,7 +76,7 @@ TEST(Walker, theHiddenNumberFormIsSkippedAndKeywordsGetTheirSpaces) {
 }
 
 TEST(Walker, inkInsideALineColoursTheRestAndTheFollowingLinesButNotTheBlanks) {
-  Ram48 ram;
+  ListingRam ram;
   ram.addLine(10, bytesOf("A\x10\x02" "B"));
   ram.addLine(20, "C");
   Viewer v;
@@ -111,7 +111,7 @@ TEST(Walker, colourAndMovementCodesAreObeyedOrShown) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Ram48 ram;
+    ListingRam ram;
     ram.addLine(10, bytesOf(c.text));
     ListingOptions options;
     options.interpretColours = c.interpretColours;
@@ -127,7 +127,7 @@ TEST(Walker, colourAndMovementCodesAreObeyedOrShown) {
 }
 
 TEST(Walker, aBackspaceAtTheStartOfALowerRowClimbsToTheRowAbove) {
-  Ram48 ram;
+  ListingRam ram;
   ram.addLine(10, Text(28, 'A') + "\x08" "B");  // 4 + 28 cells fill the 32-column row
   ram.addLine(20, "C");
   ListingOptions options;
@@ -143,7 +143,7 @@ TEST(Walker, aBackspaceAtTheStartOfALowerRowClimbsToTheRowAbove) {
 }
 
 TEST(Walker, theSnapshotsCharsDrawTheListingButNotTheStatusRow) {
-  Ram48 ram;
+  ListingRam ram;
   ram.putWord(kSysChars, 63744);
   for (int c = 32; c < 128; ++c)
     for (int r = 0; r < 8; ++r) ram.put(63744 + 8 * c + r, static_cast<std::uint8_t>(c ^ (r << 5)));
@@ -164,7 +164,7 @@ TEST(Walker, theSnapshotsCharsDrawTheListingButNotTheStatusRow) {
 }
 
 TEST(Walker, udgCodesShowMarkersOrTheSnapshotsBitmaps) {
-  Ram48 ram;
+  ListingRam ram;
   for (int r = 0; r < 8; ++r) ram.put(65528 + r, static_cast<std::uint8_t>(0x81 << (r % 2)));
   ram.addLine(10, {144, 163, 164});
   {
@@ -183,7 +183,7 @@ TEST(Walker, udgCodesShowMarkersOrTheSnapshotsBitmaps) {
     EXPECT_TRUE(cellShows(v.display.shots[0], 7, 1, Glyph{0x81, 0x02, 0x81, 0x02, 0x81, 0x02, 0x81, 0x02},
                           kBlack, kWhite));
   }
-  Ram48 udgAtTop;
+  ListingRam udgAtTop;
   udgAtTop.putWord(kSysUdg, 65528);
   for (int r = 0; r < 8; ++r) udgAtTop.put(65528 + r, 0xFF);
   udgAtTop.addLine(10, {144, 145});
@@ -197,7 +197,7 @@ TEST(Walker, udgCodesShowMarkersOrTheSnapshotsBitmaps) {
 }
 
 TEST(Walker, optionSMarksOnlyTheProgramsOwnSpaces) {
-  Ram48 ram;
+  ListingRam ram;
   ram.addLine(10, {kRem, ' ', 'a'});
   ram.addLine(20, {kPrint, '"', 'x', ' ', 'y', '"'});
   ListingOptions options;
@@ -216,7 +216,7 @@ TEST(Walker, optionSMarksOnlyTheProgramsOwnSpaces) {
 }
 
 TEST(Walker, anEmptyProgramBlanksTheWindowAndStillPrompts) {
-  Ram48 ram;  // PROG = VARS
+  ListingRam ram;  // PROG = VARS
   ram.put(kSysAttrP, 8 * 1 + 6);  // yellow on blue
   Viewer v;
   list(v, ram);
@@ -227,7 +227,7 @@ TEST(Walker, anEmptyProgramBlanksTheWindowAndStillPrompts) {
 }
 
 TEST(Walker, shortLinesShowTheirNumberAndTheNextLineFollowsTheStoredLength) {
-  Ram48 ram;
+  ListingRam ram;
   std::uint16_t a = test::kProgStart;
   ram.put(a, 0), ram.put(a + 1, 10), ram.putWord(a + 2, 0);  // length 0: the address moves past one byte
   ram.put(a + 4, 13);
@@ -241,7 +241,7 @@ TEST(Walker, shortLinesShowTheirNumberAndTheNextLineFollowsTheStoredLength) {
 }
 
 TEST(Walker, aLineRunningPastTheTopOfMemoryEndsTheWalkWithoutBlanking) {
-  Ram48 ram;
+  ListingRam ram;
   ram.putWord(kSysProg, 65528);
   ram.putWord(kSysVars, 65535);
   ram.put(65528, 0), ram.put(65529, 10), ram.putWord(65530, 200);
@@ -255,7 +255,7 @@ TEST(Walker, aLineRunningPastTheTopOfMemoryEndsTheWalkWithoutBlanking) {
 }
 
 TEST(Walker, progBelowTheRamEndsTheWalkAtOnce) {
-  Ram48 ram;
+  ListingRam ram;
   ram.putWord(kSysProg, 100);
   ram.putWord(kSysVars, 30000);
   Viewer v;
@@ -265,7 +265,7 @@ TEST(Walker, progBelowTheRamEndsTheWalkAtOnce) {
 }
 
 TEST(Walker, printerModeDrawsBrightWhiteOnBlackAndInverseStillSwaps) {
-  Ram48 ram;
+  ListingRam ram;
   ram.put(kSysAttrP, 8 * 2 + 1);
   ram.addLine(10, bytesOf("A\x14\x01" "B\x10\x02" "C"));
   ListingOptions options;

@@ -4,23 +4,6 @@
 
 namespace zx::test {
 
-namespace {
-
-constexpr std::size_t kRamSize = 49152;
-constexpr std::size_t kBordcr = 23624 - 16384;  // RAM position of BORDCR
-constexpr std::size_t kAttrP = 23693 - 16384;   // and of ATTR_P
-
-Bytes ramWith(const SpectrumScreen& screen, std::uint8_t border, std::uint8_t attrP) {
-  Bytes ram(kRamSize, 0);
-  std::copy(screen.bitmap.begin(), screen.bitmap.end(), ram.begin());
-  std::copy(screen.attributes.begin(), screen.attributes.end(), ram.begin() + 6144);
-  ram[kBordcr] = static_cast<std::uint8_t>(border << 3);  // the border sits in bits 3 to 5
-  ram[kAttrP] = attrP;
-  return ram;
-}
-
-}  // namespace
-
 SpectrumScreen testPattern() {
   SpectrumScreen s;
   for (int row = 0; row < 24; ++row)
@@ -37,30 +20,16 @@ SpectrumScreen testPattern() {
   return s;
 }
 
-Bytes scrFile(const SpectrumScreen& screen) {
-  Bytes file = screen.bitmap;
-  file.insert(file.end(), screen.attributes.begin(), screen.attributes.end());
-  return file;
-}
-
-Bytes snaFile(const SpectrumScreen& screen, std::uint8_t border, std::uint8_t attrP) {
-  Bytes file(27, 0);
-  file[23] = 0x00, file[24] = 0xFF;  // SP = 0xFF00, inside RAM
-  file[26] = border;
-  Bytes ram = ramWith(screen, border, attrP);
-  file.insert(file.end(), ram.begin(), ram.end());
-  return file;
-}
-
-Bytes z80V1File(const SpectrumScreen& screen, std::uint8_t border, std::uint8_t attrP) {
-  Bytes file(30, 0);
-  file[6] = 0x00, file[7] = 0x80;  // PC = 0x8000: non-zero marks version 1
-  file[8] = 0x00, file[9] = 0xFF;  // SP
-  file[12] = static_cast<std::uint8_t>(border << 1);  // bits 1 to 3 border, bit 5 clear: unpacked
-  file[29] = 1;  // interrupt mode 1
-  Bytes ram = ramWith(screen, border, attrP);
-  file.insert(file.end(), ram.begin(), ram.end());
-  return file;
+MachineState machineShowing(const SpectrumScreen& screen, std::uint8_t border, std::uint8_t attrP) {
+  MachineState state;
+  std::copy(screen.bitmap.begin(), screen.bitmap.end(), state.ram.begin());
+  std::copy(screen.attributes.begin(), screen.attributes.end(), state.ram.begin() + 6144);
+  state.ram[23624 - 16384] = static_cast<std::uint8_t>(border << 3);  // BORDCR: border in bits 3 to 5
+  state.ram[23693 - 16384] = attrP;                                   // ATTR_P
+  state.border = border;
+  state.sp = 0xFF02;  // a .SNA keeps PC at 0xFF00
+  state.pc = 0x8000;  // non-zero marks a .Z80 of version 1
+  return state;
 }
 
 }  // namespace zx::test

@@ -1,8 +1,11 @@
-// Small screen dumps and snapshots for the viewer's tests, built byte by byte.
+// A test screen for the viewer, and the machine that shows it; the files
+// come from the shared snapshot builders.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "support/snapshot_files.h"
 
 namespace zx::test {
 
@@ -20,12 +23,10 @@ struct SpectrumScreen {
 // cell (1, 0) pixel line 0.
 SpectrumScreen testPattern();
 
-// .SCR: the 6912 screen bytes as they are.
-Bytes scrFile(const SpectrumScreen& screen);
-// .SNA: 27-byte header (SP at 23, border in byte 26), then 48K of RAM with the
-// screen at its start and BORDCR and ATTR_P set.
-Bytes snaFile(const SpectrumScreen& screen, std::uint8_t border, std::uint8_t attrP);
-// .Z80 version 1, unpacked: 30-byte header, then the 48K of RAM.
-Bytes z80V1File(const SpectrumScreen& screen, std::uint8_t border, std::uint8_t attrP);
+// A 48K machine with the screen at the start of its RAM, BORDCR and ATTR_P
+// set, SP inside the RAM and PC non-zero: makeScr, makeSna and makeZ80V1 of
+// it are files picview shows.
+MachineState machineShowing(const SpectrumScreen& screen, std::uint8_t border = 0,
+                            std::uint8_t attrP = 0x38);
 
 }  // namespace zx::test

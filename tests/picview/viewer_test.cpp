@@ -115,7 +115,7 @@ std::string boxWith(std::string_view message) { return errorBoxText(message); }
 TEST(RunPicview, failuresBeforeTheDisplayNeverAskForIt) {
   TempDir dir;
   dir.write("SHORT.SCR", test::Bytes(6911, 0));
-  dir.write("GAME.TAP", test::scrFile(test::testPattern()));
+  dir.write("GAME.TAP", test::makeScr(test::machineShowing(test::testPattern())));
   const std::vector<std::string> cases[] = {
       {dir.file("MISSING.SCR")}, {dir.file("SHORT.SCR")}, {dir.file("GAME.TAP")}};
   for (const auto& params : cases) {
@@ -134,7 +134,7 @@ TEST(RunPicview, failuresBeforeTheDisplayNeverAskForIt) {
 
 TEST(RunPicview, driverAndModeFailuresComeAfterTheLoad) {
   TempDir dir;
-  dir.write("PIC.SCR", test::scrFile(test::testPattern()));
+  dir.write("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
   RecordingDisplay noDriver;
   noDriver.driverReady = false;
   ViewerRun run = runWith({dir.file("pic.scr")}, noDriver);
@@ -152,7 +152,7 @@ TEST(RunPicview, driverAndModeFailuresComeAfterTheLoad) {
 
 TEST(RunPicview, showsTheScreenInSpectrumColoursUntilOneWholeKey) {
   TempDir dir;
-  dir.write("PIC.SCR", test::scrFile(test::testPattern()));
+  dir.write("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
   RecordingDisplay display;
   display.pressExtendedKey(72);  // cursor up
   display.pressKey('x');
@@ -174,7 +174,7 @@ TEST(RunPicview, showsTheScreenInSpectrumColoursUntilOneWholeKey) {
 
 TEST(RunPicview, optionCLeavesThePaletteAndOptionAUsesAttrP) {
   TempDir dir;
-  dir.write("SHOT.SNA", test::snaFile(test::testPattern(), 2, 0x0E));  // ATTR_P: paper 1, ink 6
+  dir.write("SHOT.SNA", test::makeSna(test::machineShowing(test::testPattern(), 2, 0x0E)));  // ATTR_P: paper 1, ink 6
   RecordingDisplay display;
   display.pressKey(27);
   ViewerRun run = runWith({dir.file("SHOT.SNA"), "/c", "a"}, display);
@@ -190,7 +190,7 @@ TEST(RunPicview, optionCLeavesThePaletteAndOptionAUsesAttrP) {
 
 TEST(RunPicview, aScrWithOptionADrawsWhiteOnBlack) {
   TempDir dir;
-  dir.write("PIC.SCR", test::scrFile(test::testPattern()));
+  dir.write("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
   RecordingDisplay display;
   display.pressKey('a');
   ViewerRun run = runWith({dir.file("PIC.SCR"), "A"}, display);
@@ -206,7 +206,7 @@ TEST(RunPicview, aScrWithOptionADrawsWhiteOnBlack) {
 
 TEST(RunPicview, aClosedWindowEndsTheWaitAsAUserStop) {
   TempDir dir;
-  dir.write("PIC.Z80", test::z80V1File(test::testPattern(), 5, 7));
+  dir.write("PIC.Z80", test::makeZ80V1(test::machineShowing(test::testPattern(), 5, 7), false));
   RecordingDisplay display;
   display.closed = true;
   ViewerRun run = runWith({dir.file("PIC.Z80"), "p"}, display);

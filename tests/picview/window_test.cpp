@@ -5,12 +5,14 @@
 #include <chrono>
 #include <thread>
 
+#include "common/memory_display.h"
 #include "common/palette.h"
+#include "picview/screen_renderer.h"
 #include "picview/viewer.h"
 #include "screen_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
-#include "x_session.h"
+#include "support/x_session.h"
 
 namespace zx {
 namespace {
@@ -30,29 +32,6 @@ constexpr Rgb kStandardColours[16] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
-
-std::uint32_t eightBit(Rgb c) {
-  auto s = [](int v) { return static_cast<std::uint32_t>(v << 2 | v >> 4); };
-  return s(c.red) << 16 | s(c.green) << 8 | s(c.blue);
-}
-
-bool near(std::uint32_t a, std::uint32_t b) {
-  for (int shift : {16, 8, 0}) {
-    int d = static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255);
-    if (d > kTolerance || d < -kTolerance) return false;
-  }
-  return true;
-}
-
-// The window's picture at screen pixel (x, y) of the 640x200 mode: the
-// middle of the block it was stretched to inside the 4:3 area.
-std::uint32_t screenPixel(const WindowPicture& p, int x, int y) {
-  int w = p.width, h = p.height;
-  if (w * 3 > h * 4) w = h * 4 / 3;
-  else h = w * 3 / 4;
-  int left = (p.width - w) / 2, top = (p.height - h) / 2;
-  return p.at(left + (2 * x + 1) * w / 1280, top + (2 * y + 1) * h / 400);
-}
 
 struct Expected {
   int x, y;
@@ -76,10 +55,11 @@ std::vector<Expected> expectedPlaces(std::uint8_t border) {
 
 std::string mismatches(const WindowPicture& p, const std::vector<Expected>& places, const Rgb* colours) {
   if (p.rgb.empty()) return "no picture";
+  WindowPicture mode = test::modePicture(p, 640, 200);
   std::string report;
   for (const Expected& e : places) {
-    std::uint32_t want = eightBit(colours[e.displayColour]), got = screenPixel(p, e.x, e.y);
-    if (!near(want, got)) {
+    std::uint32_t want = test::eightBit(colours[e.displayColour]), got = mode.at(e.x, e.y);
+    if (!test::nearColour(want, got, kTolerance)) {
       char line[96];
       std::snprintf(line, sizeof line, "(%d,%d): want %06X got %06X\n", e.x, e.y, want, got);
       report += line;
@@ -87,6 +67,8 @@ std::string mismatches(const WindowPicture& p, const std::vector<Expected>& plac
   }
   return report;
 }
+
+test::Bytes patternScr() { return test::makeScr(test::machineShowing(test::testPattern())); }
 
 Rgb spectrumShown[16];
 
@@ -110,12 +92,8 @@ class PicviewWindow : public testing::Test {
   // The picture once it is presented; the window can show before it is drawn.
   std::string pictureMismatches(unsigned long window, const std::vector<Expected>& places, const Rgb* colours) {
     std::string report;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(kWaitSeconds);
-    do {
-      report = mismatches(x_.grab(window), places, colours);
-      if (report.empty()) return report;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    } while (std::chrono::steady_clock::now() < deadline);
+    test::waitUntil([&] { return (report = mismatches(x_.grab(window), places, colours)).empty(); },
+                    kWaitSeconds * 1000);
     return report;
   }
 
@@ -136,9 +114,9 @@ struct KindCase {
 TEST_F(PicviewWindow, eachFileKindShowsSpectrumColoursAndOneKeyEndsIt) {
   SpectrumScreen s = test::testPattern();
   const KindCase cases[] = {
-      {"PIC.SCR", test::scrFile(s), 0, "a"},
-      {"SHOT.SNA", test::snaFile(s, 2, 7), 2, "Escape"},
-      {"GAME.Z80", test::z80V1File(s, 5, 7), 5, "Up"},
+      {"PIC.SCR", test::makeScr(test::machineShowing(s)), 0, "a"},
+      {"SHOT.SNA", test::makeSna(test::machineShowing(s, 2, 7)), 2, "Escape"},
+      {"GAME.Z80", test::makeZ80V1(test::machineShowing(s, 5, 7), false), 5, "Up"},
   };
   for (const KindCase& c : cases) {
     unsigned long window = start(c.name, c.bytes);
@@ -151,7 +129,7 @@ TEST_F(PicviewWindow, eachFileKindShowsSpectrumColoursAndOneKeyEndsIt) {
 }
 
 TEST_F(PicviewWindow, optionCShowsTheStandardColours) {
-  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()), {"c"});
+  unsigned long window = start("PIC.SCR", patternScr(), {"c"});
   ASSERT_NE(window, 0u);
   EXPECT_EQ(pictureMismatches(window, expectedPlaces(0), kStandardColours), "");
   ASSERT_TRUE(x_.pressKey(window, "space"));
@@ -159,7 +137,7 @@ TEST_F(PicviewWindow, optionCShowsTheStandardColours) {
 }
 
 TEST_F(PicviewWindow, aResizedWindowKeepsThePictureAtFourToThree) {
-  unsigned long window = start("SHOT.SNA", test::snaFile(test::testPattern(), 2, 7));
+  unsigned long window = start("SHOT.SNA", test::makeSna(test::machineShowing(test::testPattern(), 2, 7)));
   ASSERT_NE(window, 0u);
   ASSERT_EQ(pictureMismatches(window, expectedPlaces(2), spectrumShown), "");
   ASSERT_TRUE(x_.resize(window, 1000, 450));  // wide: black bars beside the red border
@@ -172,7 +150,7 @@ TEST_F(PicviewWindow, aResizedWindowKeepsThePictureAtFourToThree) {
 }
 
 TEST_F(PicviewWindow, closingTheWindowIsAUserStop) {
-  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()));
+  unsigned long window = start("PIC.SCR", patternScr());
   ASSERT_NE(window, 0u);
   EXPECT_EQ(pictureMismatches(window, expectedPlaces(0), spectrumShown), "");
   ASSERT_TRUE(x_.requestClose(window));
@@ -181,7 +159,7 @@ TEST_F(PicviewWindow, closingTheWindowIsAUserStop) {
 }
 
 TEST_F(PicviewWindow, ctrlCInTheWindowIsTheBreakKey) {
-  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()));
+  unsigned long window = start("PIC.SCR", patternScr());
   ASSERT_NE(window, 0u);
   ASSERT_TRUE(x_.pressKey(window, "ctrl+c"));
   EXPECT_EQ(program_->waitForExit(kExitMs), 255);
@@ -189,7 +167,7 @@ TEST_F(PicviewWindow, ctrlCInTheWindowIsTheBreakKey) {
 }
 
 TEST_F(PicviewWindow, waitingForTheKeySleeps) {
-  unsigned long window = start("PIC.SCR", test::scrFile(test::testPattern()));
+  unsigned long window = start("PIC.SCR", patternScr());
   ASSERT_NE(window, 0u);
   ASSERT_EQ(pictureMismatches(window, expectedPlaces(0), spectrumShown), "");
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
@@ -202,9 +180,58 @@ TEST_F(PicviewWindow, waitingForTheKeySleeps) {
   EXPECT_EQ(program_->waitForExit(kExitMs), 0);
 }
 
+// What picview draws for a file: its screen and border from the loader, in
+// the Spectrum palette on the in-memory display.
+bool drawExpected(const std::string& path, MemoryDisplay& display) {
+  Text name = path;
+  FileNameParts parts;
+  FormatCode format = detectFormat(name, parts);
+  auto image = std::make_unique<SnapshotImage>();
+  SnapshotView view;
+  if (!loadSnapshot(format, name, *image, view, true) || !display.enterMode(DisplayMode::k640x200)) return false;
+  SavedPalette saved;
+  savePalette(display, saved);
+  setSpectrumPalette(display, saved);
+  drawSpectrumScreen(display, ScreenBitmap(image->data() + view.screen, kScreenBitmapSize),
+                     ScreenAttributes(image->data() + view.attributes, kAttributeSize), false, true,
+                     view.attrP, 63, 3, 1, 0, view.border);
+  return true;
+}
+
+struct ExampleCase {
+  const char* file;
+  const char* key;
+};
+
+TEST_F(PicviewWindow, everyExampleShowsWhatTheRendererDrawsForItAndOneKeyEndsIt) {
+  const ExampleCase cases[] = {
+      {"SCREEN.SCR", "space"}, {"DEMO1.Z80", "a"},  {"DEMO2.Z80", "Return"},
+      {"DEMO3.Z80", "Escape"}, {"DEMO128.Z80", "Up"}, {"DEMO.SNA", "q"},
+      {"DEMO.SP", "F1"},       {"DEMOVGA.SP", "7"},  {"DEMO.PRG", "z"},
+  };
+  for (const ExampleCase& c : cases) {
+    SCOPED_TRACE(c.file);
+    const std::string path = std::string(ZX_EXAMPLES_DIR) + "/" + c.file;
+    MemoryDisplay expected;
+    ASSERT_TRUE(drawExpected(path, expected));
+    program_ = std::make_unique<Background>("picview", std::vector<std::string>{path},
+                                            std::vector<std::string>{"DISPLAY=" + x_.display()}, dir_.file("console.txt"));
+    unsigned long window = x_.waitForWindow("PICVIEW - ", kWaitSeconds);
+    ASSERT_NE(window, 0u);
+    long wrong = 0;
+    test::waitUntil(
+        [&] { return (wrong = test::differingPixels(test::modePicture(x_.grab(window), 640, 200), expected, kTolerance)) == 0; },
+        kWaitSeconds * 1000);
+    EXPECT_EQ(wrong, 0) << "pixels unlike the in-memory frame";
+    ASSERT_TRUE(x_.pressKey(window, c.key));
+    EXPECT_EQ(program_->waitForExit(kExitMs), 0) << "after " << c.key;
+    EXPECT_EQ(console(), "");
+  }
+}
+
 TEST(PicviewWithoutDisplay, reportsTheGraphicsErrorAfterTheFileLoaded) {
   TempDir dir;
-  dir.write("PIC.SCR", test::scrFile(test::testPattern()));
+  dir.write("PIC.SCR", patternScr());
   test::RunOptions noDisplay;
   noDisplay.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
   noDisplay.env = {"SDL_VIDEODRIVER=offscreen"};  // must not be taken as a screen

@@ -15,6 +15,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/display.h"
 #include "support/run_program.h"
 
 namespace zx::test {
@@ -61,11 +62,59 @@ std::string findOnPath(const std::string& name) {
   return {};
 }
 
+WindowPicture modePicture(const WindowPicture& window, int width, int height) {
+  WindowPicture mode;
+  if (window.rgb.empty()) return mode;
+  int w = window.width, h = window.height;
+  if (w * 3 > h * 4) w = h * 4 / 3;
+  else h = w * 3 / 4;
+  int left = (window.width - w) / 2, top = (window.height - h) / 2;
+  mode.width = width;
+  mode.height = height;
+  mode.rgb.reserve(static_cast<std::size_t>(width * height));
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      mode.rgb.push_back(window.at(left + (2 * x + 1) * w / (2 * width), top + (2 * y + 1) * h / (2 * height)));
+  return mode;
+}
+
+std::uint32_t eightBit(Rgb c) {
+  auto s = [](int v) { return static_cast<std::uint32_t>(v << 2 | v >> 4); };
+  return s(c.red) << 16 | s(c.green) << 8 | s(c.blue);
+}
+
+bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance) {
+  for (int shift : {16, 8, 0}) {
+    int d = static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255);
+    if (d > tolerance || d < -tolerance) return false;
+  }
+  return true;
+}
+
+long differingPixels(const WindowPicture& mode, const FrameBuffer& expected, int tolerance) {
+  const int width = expected.maxX() + 1, height = expected.maxY() + 1;
+  if (mode.width != width || mode.height != height) return static_cast<long>(width) * height;
+  long wrong = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      wrong += !nearColour(mode.at(x, y), eightBit(expected.shownColour(expected.pixel(x, y))), tolerance);
+  return wrong;
+}
+
 std::string readTextFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (done()) return true;
+    if (Clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 XSession::XSession() {
@@ -120,10 +169,30 @@ unsigned long XSession::waitForWindow(const std::string& prefix, int timeoutSeco
   return windowTitle(connection_, window).rfind(prefix, 0) == 0 ? window : 0;
 }
 
+unsigned long XSession::shownWindow(const std::string& prefix) {
+  Window root = DefaultRootWindow(connection_), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(connection_, root, &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && found == 0; ++i)
+    if (windowTitle(connection_, children[i]).rfind(prefix, 0) == 0 && viewable(connection_, children[i]))
+      found = children[i];
+  if (children != nullptr) XFree(children);
+  return found;
+}
+
 bool XSession::windowExists(unsigned long window) {
   XWindowAttributes attributes{};
   XSync(connection_, False);
   return XGetWindowAttributes(connection_, window, &attributes) != 0;
+}
+
+bool XSession::windowSize(unsigned long window, int& width, int& height) {
+  XWindowAttributes attributes{};
+  if (!XGetWindowAttributes(connection_, window, &attributes)) return false;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
 }
 
 WindowPicture XSession::grab(unsigned long window) {
@@ -148,6 +217,14 @@ WindowPicture XSession::grab(unsigned long window) {
     }
   XDestroyImage(image);
   return picture;
+}
+
+std::uint32_t XSession::pixel(unsigned long window, int x, int y) {
+  XImage* image = XGetImage(connection_, window, x, y, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0;
+  auto p = static_cast<std::uint32_t>(XGetPixel(image, 0, 0) & 0xFFFFFF);
+  XDestroyImage(image);
+  return p;
 }
 
 bool XSession::pressKey(unsigned long window, const std::string& keyName) {
@@ -188,6 +265,8 @@ Background::Background(const std::string& program, const std::vector<std::string
   int devNull = open("/dev/null", O_RDWR);
   int err = open(errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   dup2(devNull, 0), dup2(devNull, 1), dup2(err, 2);
+  // The window belongs on the private X server, never on a desktop's Wayland.
+  unsetenv("WAYLAND_DISPLAY");
   for (const auto& entry : env) putenv(strdup(entry.c_str()));
   std::vector<char*> argv{path.data()};
   for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));

@@ -5,11 +5,17 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 struct _XDisplay;  // Xlib's connection
+
+namespace zx {
+class FrameBuffer;
+struct Rgb;
+}  // namespace zx
 
 namespace zx::test {
 
@@ -22,6 +28,18 @@ struct WindowPicture {
   std::vector<std::uint32_t> rgb;  // 0xRRGGBB, row by row
   std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
 };
+
+// The picture brought back to a width x height mode: the middle of the block
+// each mode pixel was stretched to inside the window's 4:3 area. Empty when
+// the picture is.
+WindowPicture modePicture(const WindowPicture& window, int width, int height);
+// A palette colour (6-bit levels) as the 8-bit screen shows it, 0xRRGGBB.
+std::uint32_t eightBit(Rgb colour);
+// Whether every 8-bit level of a and b is at most tolerance apart.
+bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance);
+// How many pixels of a mode picture differ from the frame drawn in memory, as
+// its palette shows it; every pixel when the sizes differ.
+long differingPixels(const WindowPicture& mode, const FrameBuffer& expected, int tolerance);
 
 class XSession {
  public:
@@ -36,9 +54,15 @@ class XSession {
   // The id of the first shown window whose title starts with prefix, 0 when
   // none shows within timeoutSeconds.
   unsigned long waitForWindow(const std::string& prefix, int timeoutSeconds);
+  // The first shown window whose title starts with prefix, 0 when none does
+  // yet; does not wait.
+  unsigned long shownWindow(const std::string& prefix);
   bool windowExists(unsigned long window);
+  bool windowSize(unsigned long window, int& width, int& height);
   // The window's contents, empty when it is not shown.
   WindowPicture grab(unsigned long window);
+  // One pixel of the window, 0xRRGGBB; 0 when it cannot be read.
+  std::uint32_t pixel(unsigned long window, int x, int y);
   // Presses a key (an xdotool key name) in the window.
   bool pressKey(unsigned long window, const std::string& keyName);
   bool resize(unsigned long window, int width, int height);
@@ -70,5 +94,9 @@ class Background {
 };
 
 std::string readTextFile(const std::string& path);
+
+// Asks done every 20 ms until it says yes or timeoutMs have passed (a window
+// can show before its picture is presented); done's last answer.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs);
 
 }  // namespace zx::test
