@@ -7,24 +7,10 @@ namespace zx {
 
 namespace {
 
-constexpr std::uint8_t kNumberMarker = 14;
-constexpr std::size_t kNumberBytes = 6;  // the marker and the five-byte form
-constexpr std::uint8_t kInk = 16;
-constexpr std::uint8_t kPaper = 17;
-constexpr std::uint8_t kFlash = 18;
-constexpr std::uint8_t kBright = 19;
-constexpr std::uint8_t kInverse = 20;
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kCursorRight = 9;
-constexpr std::uint8_t kOr = 197;
-constexpr std::uint8_t kAnd = 198;
-constexpr std::uint8_t kLine = 202;  // LINE to COPY get a space before them
 constexpr std::uint8_t kSpace = ' ';
 constexpr std::uint8_t kColoursOffByte = 7;
 constexpr std::size_t kLineNumberWidth = 4;
 constexpr std::uint32_t kTopOfMemory = 65535;
-
-bool needsSpaceBefore(std::uint8_t c) { return c == kOr || c == kAnd || c >= kLine; }
 
 // One line's walk; every advance stops the line when it would pass 65535.
 class LineWalk {
@@ -65,17 +51,17 @@ bool LineWalk::colourCode(std::uint8_t c, std::uint16_t& length) {
   if (!advance(1)) return false;
   --length;
   std::uint8_t v = ram_.byte(address_);
-  std::uint8_t largest = c == kInk || c == kPaper ? 7 : 1;
+  std::uint8_t largest = c == kInkCode || c == kPaperCode ? 7 : 1;
   if (v > largest) {
     drawCode(c);
     return true;
   }
   std::uint8_t on = v == 1 ? 1 : 0;
   switch (c) {
-    case kInk: attributes_.ink = v; break;
-    case kPaper: attributes_.paper = v; break;
-    case kFlash: attributes_.flash = on; break;
-    case kBright: attributes_.bright = on; break;
+    case kInkCode: attributes_.ink = v; break;
+    case kPaperCode: attributes_.paper = v; break;
+    case kFlashCode: attributes_.flash = on; break;
+    case kBrightCode: attributes_.bright = on; break;
     default: attributes_.inverse = on; break;
   }
   if (!advance(1)) return false;
@@ -100,22 +86,22 @@ bool LineWalk::run() {
   while (length > 1) {
     std::uint8_t c = ram_.byte(address_);
     if (c == kNumberMarker) {
-      if (!advance(kNumberBytes)) return false;
-      length = length < kNumberBytes ? 0 : static_cast<std::uint16_t>(length - kNumberBytes);
-    } else if (c >= kInk && c <= kInverse && options.interpretColours) {
+      if (!advance(kNumberMarkerSize)) return false;
+      length = length < kNumberMarkerSize ? 0 : static_cast<std::uint16_t>(length - kNumberMarkerSize);
+    } else if (c >= kInkCode && c <= kInverseCode && options.interpretColours) {
       if (!colourCode(c, length)) return false;
-    } else if (c >= kInk && c <= kInverse) {
+    } else if (c >= kInkCode && c <= kInverseCode) {
       drawCode(c);
       if (!advance(1)) return false;
       --length;
-    } else if (c == kBackspace || c == kCursorRight) {
+    } else if (c == kBackspaceCode || c == kCursorRightCode) {
       if (!options.interpretMovement) drawCode(c);
-      else if (c == kBackspace) cursorLeft(listing_);
+      else if (c == kBackspaceCode) cursorLeft(listing_);
       if (!advance(1)) return false;
       --length;
     } else {
       Text text = keywordText(c);
-      if (needsSpaceBefore(c) && last != kSpace) insertFirstChar(' ', text);
+      if (takesLeadingBlank(c) && last != kSpace) insertFirstChar(' ', text);
       draw(&ram_, text, c == kSpace, attributes_);
       if (listing_.quit) return false;
       if (!text.empty()) last = static_cast<std::uint8_t>(text.back());

@@ -1,6 +1,7 @@
 #include "caslst/basic_lister.h"
 
 #include "caslst/char_map.h"
+#include "common/keywords.h"
 
 #include <algorithm>
 
@@ -8,21 +9,7 @@ namespace zx::caslst {
 
 namespace {
 
-constexpr std::uint8_t kNumberMarker = 14;
-constexpr std::size_t kNumberMarkerSize = 6;  // the marker and the five-byte form
-constexpr std::uint8_t kInk = 16;
-constexpr std::uint8_t kPaper = 17;
-constexpr std::uint8_t kInverse = 20;
-constexpr std::uint8_t kCursorLeft = 8;
-constexpr std::uint8_t kCursorRight = 9;
-constexpr std::uint8_t kFirstStatementToken = 202;  // LINE
-constexpr std::uint8_t kOrToken = 197;
-constexpr std::uint8_t kAndToken = 198;
 constexpr std::uint8_t kPound = 96;
-
-bool needsBlankInFront(std::uint8_t c) {
-  return c >= kFirstStatementToken || c == kOrToken || c == kAndToken;
-}
 
 }  // namespace
 
@@ -41,7 +28,7 @@ bool writeSpectrumCode(ListingState& state, std::uint8_t c, char& last) {
   std::string_view keyword = spectrumCodeText(c);
   char text[1 + kTextCapacity];
   std::size_t size = 0;
-  if (needsBlankInFront(c) && last != ' ') text[size++] = ' ';
+  if (takesLeadingBlank(c) && last != ' ') text[size++] = ' ';
   keyword.copy(text + size, keyword.size());
   size += keyword.size();
   if (!writeSpectrumText(state, std::string_view(text, size))) return false;
@@ -68,19 +55,19 @@ bool listBasicLine(ListingState& state, ByteCursor& cursor) {
       std::size_t skip = std::min(kNumberMarkerSize, counter);
       if (!cursor.consume(skip)) return false;
       counter -= skip;
-    } else if (c >= kInk && c <= kInverse) {
+    } else if (c >= kInkCode && c <= kInverseCode) {
       cursor.consume(1);
       --counter;
       if (!cursor.has(1)) return false;
       const std::uint8_t parameter = cursor.byteAt(0);
-      const std::uint8_t limit = c <= kPaper ? 7 : 1;
+      const std::uint8_t limit = c <= kPaperCode ? 7 : 1;
       if (parameter <= limit) {
         cursor.consume(1);
         --counter;
       } else {
         writeSpectrumText(state, Text(1, static_cast<char>(c)));
       }
-    } else if (c == kCursorLeft || c == kCursorRight) {
+    } else if (c == kBackspaceCode || c == kCursorRightCode) {
       writeSpectrumText(state, Text(1, static_cast<char>(c)));
       cursor.consume(1);
       --counter;

@@ -15,6 +15,23 @@ struct StringTable {
 
 extern const StringTable kKeywordTable;
 
+// Codes inside a BASIC line.
+constexpr std::uint8_t kBackspaceCode = 8;
+constexpr std::uint8_t kCursorRightCode = 9;
+constexpr std::uint8_t kEnterCode = 13;
+constexpr std::uint8_t kNumberMarker = 14;   // followed by the five-byte form
+constexpr std::size_t kNumberMarkerSize = 6;  // the marker and those five bytes
+constexpr std::uint8_t kInkCode = 16;        // INK, PAPER: parameter 0 to 7
+constexpr std::uint8_t kPaperCode = 17;
+constexpr std::uint8_t kFlashCode = 18;      // FLASH, BRIGHT, INVERSE: 0 or 1
+constexpr std::uint8_t kBrightCode = 19;
+constexpr std::uint8_t kInverseCode = 20;
+
+// Statements and clauses (LINE to COPY) and OR and AND are set off by a
+// blank unless the character before them is one; functions and comparisons
+// are not.
+constexpr bool takesLeadingBlank(std::uint8_t code) { return code == 197 || code == 198 || code >= 202; }
+
 // Item n counted from 1; n = 0 counts as 1, an n past the last item gives "".
 Text stringTableItem(const StringTable& table, std::uint16_t n);
 // A token's keyword, or the code itself as a one-character text.
