@@ -37,9 +37,12 @@ namespace zx {
 
 namespace {
 
-// SDL may still post to a window that is already gone (its wake-up message
-// races the window's destruction); Xlib's default handler would end the
-// program with status 1 for that. No protocol error is worth a viewer's life.
+// SDL's wake-up message for a waiting event loop can reach the server after
+// the window is destroyed; the error surfaces when SDL closes its displays at
+// the end, and Xlib's default handler would then end the program with status
+// 1. Installed before SDL starts, this handler is also the one SDL keeps as
+// the original and puts back at its end. No protocol error is worth ending a
+// viewer for.
 int ignoreXError(::Display*, XErrorEvent*) { return 0; }
 
 
@@ -234,10 +237,10 @@ bool WindowDisplay::prepareDriver() {
   QuietConsole quiet;
   for (const char* driver : drivers) {
     SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (std::string_view(driver) == "x11") XSetErrorHandler(ignoreXError);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
     const char* current = SDL_GetCurrentVideoDriver();
     if (current != nullptr && std::string_view(current) == driver) {
-      if (std::string_view(driver) == "x11") XSetErrorHandler(ignoreXError);
       videoReady_ = true;
       return true;
     }

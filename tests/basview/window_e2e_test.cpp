@@ -58,6 +58,8 @@ class WindowEndToEnd : public ::testing::Test {
 
   // Exit status, or -1 when the program still runs after the timeout.
   int waitExit() { return program_->waitForExit(5000); }
+  // What the program wrote to its console, to tell why it ended as it did.
+  std::string console() const { return test::readTextFile(dir_.file("stderr.txt")); }
 
   // The window's picture brought back to 640 x 350 pixels.
   WindowPicture screenshot() { return test::modePicture(x_->grab(window_), kWidth, kHeight); }
@@ -128,7 +130,7 @@ TEST_F(WindowEndToEnd, pagesScrollTurnAndStopWithTheirKeysThenTheProgramEndsWith
     for (int px = 0; px < 8; ++px) brightInFirstCell += closing.at(px, y) >> 16 == 255;
   EXPECT_GT(brightInFirstCell, 10);
   key("space");
-  EXPECT_EQ(waitExit(), 0);
+  EXPECT_EQ(waitExit(), 0) << console();
 }
 
 TEST_F(WindowEndToEnd, optionRDrawsA32ColumnBandAndOptionEKeepsTheStandardColours) {
@@ -150,14 +152,14 @@ TEST_F(WindowEndToEnd, optionRDrawsA32ColumnBandAndOptionEKeepsTheStandardColour
     }
     key("q");
     key("space");
-    EXPECT_EQ(waitExit(), 0);
+    EXPECT_EQ(waitExit(), 0) << console();
   }
 }
 
 TEST_F(WindowEndToEnd, closingTheWindowEndsTheProgramWithStatusZero) {
   start({snapshot(100)});
   ASSERT_TRUE(x_->requestClose(window_));
-  EXPECT_EQ(waitExit(), 0);
+  EXPECT_EQ(waitExit(), 0) << console();
 }
 
 TEST_F(WindowEndToEnd, aWaitingPromptSleepsInsteadOfSpinning) {
@@ -169,7 +171,7 @@ TEST_F(WindowEndToEnd, aWaitingPromptSleepsInsteadOfSpinning) {
   EXPECT_LT(used, 3 * sysconf(_SC_CLK_TCK) * 2 / 100 + 1);
   key("q");
   key("space");
-  EXPECT_EQ(waitExit(), 0);
+  EXPECT_EQ(waitExit(), 0) << console();
 }
 
 TEST_F(WindowEndToEnd, everySnapshotExampleShowsItsFirstPageAndTheClosingMessageThenEndsWithStatusZero) {
@@ -184,7 +186,7 @@ TEST_F(WindowEndToEnd, everySnapshotExampleShowsItsFirstPageAndTheClosingMessage
     key("q");
     EXPECT_LT(settledMismatch(frames[1]), kScalingSlack) << "the closing message";
     key("space");
-    EXPECT_EQ(waitExit(), 0);
+    EXPECT_EQ(waitExit(), 0) << console();
   }
 }
 
