@@ -159,3 +159,35 @@ TEST(RepackerConversion, a128KSnapshotPagedToAnotherBankIsRefused) {
 
 }  // namespace
 }  // namespace zx
+
+namespace zx {
+namespace {
+
+TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
+  const char* examples[] = {"DEMO1.Z80", "DEMO2.Z80", "DEMO3.Z80", "DEMO128.Z80",
+                            "DEMO.SNA",  "DEMO.SP",   "DEMOVGA.SP", "DEMO.PRG"};
+  for (const char* example : examples) {
+    SCOPED_TRACE(example);
+    static SnapshotImage source;
+    static SnapshotImage converted;
+    SnapshotView sourceView, convertedView;
+    Text name = std::string(ZX_EXAMPLES_DIR) + "/" + example;
+    FileNameParts parts;
+    FormatCode code = detectFormat(name, parts);
+    ASSERT_TRUE(loadSnapshot(code, std::string(ZX_EXAMPLES_DIR) + "/" + example, source, sourceView, false));
+
+    test::TempDir dir;
+    test::RunResult run =
+        test::runProgram("repacker", {std::string(ZX_EXAMPLES_DIR) + "/" + example, dir.file("out")});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    ASSERT_TRUE(loadSnapshot(kFormatSem, dir.file("out.SEM"), converted, convertedView, false));
+    EXPECT_TRUE(std::equal(source.begin() + static_cast<std::ptrdiff_t>(*sourceView.ram),
+                           source.begin() + static_cast<std::ptrdiff_t>(*sourceView.ram + kRamSize),
+                           converted.begin() + static_cast<std::ptrdiff_t>(*convertedView.ram)));
+    EXPECT_EQ(convertedView.border, sourceView.border);
+    EXPECT_EQ(convertedView.attrP, sourceView.attrP);
+  }
+}
+
+}  // namespace
+}  // namespace zx
