@@ -1,8 +1,9 @@
 // BASVIEW's showProgram over a 48K RAM image on the in-memory display.
 // Byte 0: options (bits 0 to 6: S, P, C, R, U, M, F inverted), bit 7 takes
-// PROG and VARS as they come instead of near the usual program start;
+// PROG as it comes (so lines run up to and past 65535) instead of near the
+// usual program start;
 // bytes 1 to 8: PROG, VARS, CHARS, UDG words; byte 9: ATTR_P; byte 10: the
-// number of script keys (low 4 bits) that follow; the rest lies from PROG on.
+// number of script keys (low 4 bits) that follow, each answering one wait; the rest lies from PROG on.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -29,17 +30,20 @@ constexpr int kNarrowColumns = 32;
 // Far more waits than the longest program pages through: more means a wait
 // that never ends, and the window is closed to stop it.
 constexpr int kWaitLimit = 20000;
+constexpr std::size_t kZeroRun = 1024;
 
-// Each wait answers with the next script key (cycling), or a new page.
+// Each wait answers with the next script key, then always with a new page:
+// the program rightly waits on while only keys it ignores come.
 class ScriptedDisplay : public MemoryDisplay {
  public:
   void waitForInput(int milliseconds) override {
     MemoryDisplay::waitForInput(milliseconds);
     ++waits;
-    if (keys.empty()) pressKey(script.empty() ? 'N' : script[static_cast<std::size_t>(waits) % script.size()]);
+    if (keys.empty()) pressKey(next < script.size() ? script[next++] : 'N');
     if (waits >= kWaitLimit) closed = true;
   }
   std::vector<std::uint8_t> script;
+  std::size_t next = 0;
   int waits = 0;
 };
 
@@ -74,6 +78,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!(bits & 0x80)) {
     prog = static_cast<std::uint16_t>(kUsualProg + prog % 256);
     vars = static_cast<std::uint16_t>(prog + vars % (bodySize + 8));
+  } else if (vars > prog && vars - prog > bodySize + kZeroRun) {
+    // Any PROG, but not kilobytes of zero lines: each costs a drawn line, not coverage.
+    vars = static_cast<std::uint16_t>(std::min<std::uint32_t>(65535u, prog + (vars - prog) % (bodySize + kZeroRun)));
   }
 
   // Exactly 48K on the heap: a read outside the RAM shows.
