@@ -84,7 +84,7 @@ bool listArray(ListingState& state, ByteCursor& cursor, bool characters) {
   for (std::size_t d = 0; d < dimensions; ++d) {
     if (!cursor.has(2)) return dataError(state);
     std::uint16_t size = cursor.wordAt(0);
-    elements = static_cast<std::uint16_t>(elements * size);
+    elements = static_cast<std::uint16_t>(static_cast<unsigned>(elements) * size);
     list = numberToText(size, 1);
     list += d + 1 < dimensions ? "," : ")";
     if (!state.writeText(list)) return false;

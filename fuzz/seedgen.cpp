@@ -1,5 +1,6 @@
 // Writes the seed corpora: small, valid files of every snapshot format built
-// from one fixture machine, packed streams, and file names with option texts.
+// from one fixture machine, packed streams, file names with option texts,
+// tapes, variables and numbers, REELMAKE's words, RAM and screens to draw.
 //   fuzz_seeds OUTPUT_DIR   (writes OUTPUT_DIR/<harness>/<seed>)
 #include <sys/stat.h>
 
@@ -120,6 +121,51 @@ Bytes coded(zx::FormatCode code, const Bytes& file) {
 
 Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
+// A .TAP block: length word, flag, body, checksum.
+Bytes tapeBlock(std::uint8_t flag, const Bytes& body) {
+  Bytes block(2);
+  zx::putWord(block.data(), 0, static_cast<std::uint16_t>(body.size() + 2));
+  block.push_back(flag);
+  append(block, body);
+  std::uint8_t x = flag;
+  for (std::uint8_t b : body) x ^= b;
+  block.push_back(x);
+  return block;
+}
+
+Bytes headerBody(std::uint8_t type, std::string_view name, std::uint16_t length, std::uint16_t param1,
+                 std::uint16_t param2) {
+  Bytes body{type};
+  std::string padded(name);
+  padded.resize(10, ' ');
+  append(body, text(padded));
+  Bytes words(6);
+  zx::putWord(words.data(), 0, length);
+  zx::putWord(words.data(), 2, param1);
+  zx::putWord(words.data(), 4, param2);
+  append(body, words);
+  return body;
+}
+
+// A program with colour codes, a number literal, UDG and block graphics, then
+// its variables: a$, x, a number array, a character array and a FOR loop.
+Bytes programAndVariables(std::uint16_t& programLength) {
+  Bytes program = {0x00, 0x0A, 0x12, 0x00, 0xF5, 0x10, 0x02, '"', 'H', 'I', 0x80, 0x90, '"',
+                   ';', '1', 0x0E, 0x00, 0x00, 0x01, 0x00, 0x00, 0x0D,
+                   0x00, 0x14, 0x03, 0x00, 0xEC, 0x31, 0x0D};
+  programLength = static_cast<std::uint16_t>(program.size());
+  Bytes variables = {0x41, 0x02, 0x00, 'O', 'K',  // a$
+                     0x78, 0x00, 0x00, 0x05, 0x00, 0x00,  // x = 5
+                     0x82, 0x0D, 0x00, 0x01, 0x02, 0x00,  // b(2)
+                     0x00, 0x00, 0x01, 0x00, 0x00, 0x81, 0x20, 0x00, 0x00, 0x00,
+                     0xC3, 0x06, 0x00, 0x01, 0x03, 0x00, 'A', 'B', 'C',  // c$(3)
+                     0xE9, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x0A, 0x00, 0x00,  // FOR i
+                     0x00, 0x00, 0x01, 0x00, 0x00, 0x14, 0x00, 0x02,
+                     0x80};
+  append(program, variables);
+  return program;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,6 +252,108 @@ int main(int argc, char** argv) {
   ok &= writeSeed(names, "dot-dot", named("../x/./GAME", ".SCRX"));
   ok &= writeSeed(names, "unix-path", named("/tmp/Game Files/Pic.scr", "PV C|H"));
   ok &= writeSeed(names, "sp", named("shot.sp", "||"));
+
+  // Tapes: an option byte (P, V, C, H, W, G, E and a refusing sink in bit 7),
+  // the sink's room, then the .TAP bytes.
+  std::uint16_t programLength = 0;
+  const Bytes program = programAndVariables(programLength);
+  const Bytes screen(ram.begin(), ram.begin() + zx::kScreenSize);
+  Bytes tape = tapeBlock(0, headerBody(0, "demo", static_cast<std::uint16_t>(program.size()), 10, programLength));
+  append(tape, tapeBlock(0xFF, program));
+  append(tape, tapeBlock(0, headerBody(3, "code", 8, 32768, 32768)));
+  append(tape, tapeBlock(0xFF, {0xF3, 0xAF, 0x11, 0xFF, 0xFF, 0xC3, 0xCB, 0x11}));
+  append(tape, tapeBlock(0, headerBody(1, "nums", 13, 0, 0)));
+  append(tape, tapeBlock(0xFF, Bytes(program.begin() + programLength + 11, program.begin() + programLength + 27)));
+  append(tape, tapeBlock(0xFF, {1, 2, 3}));  // a block without a header
+  std::string tapes = out + "/caslst";
+  auto listed = [](std::uint8_t options, const Bytes& tapeBytes) {
+    Bytes seed{options, 4};
+    append(seed, tapeBytes);
+    return seed;
+  };
+  ok &= writeSeed(tapes, "plain", listed(0x00, tape));
+  ok &= writeSeed(tapes, "program-variables", listed(0x03, tape));
+  ok &= writeSeed(tapes, "every-letter", listed(0x7F, tape));
+  ok &= writeSeed(tapes, "code-windows-graphics", listed(0x34, tape));
+  ok &= writeSeed(tapes, "refusing-sink", listed(0xC3, tape));
+  Bytes screenTape = tapeBlock(0, headerBody(3, "screen", 6912, 16384, 32768));
+  append(screenTape, tapeBlock(0xFF, screen));
+  ok &= writeSeed(tapes, "screen-dump", listed(0x04, screenTape));
+  Bytes cut = tape;
+  cut.resize(cut.size() - 3);
+  cut[40] ^= 1;  // a wrong checksum in the program block
+  ok &= writeSeed(tapes, "cut-and-bad-checksum", listed(0x43, cut));
+
+  // Variables area and numbers: option byte, width, decimals, then the area.
+  std::string values = out + "/caslst_values";
+  auto area = [](std::uint8_t options, std::uint8_t width, std::uint8_t decimals, const Bytes& bytes) {
+    Bytes seed{options, width, decimals};
+    append(seed, bytes);
+    return seed;
+  };
+  ok &= writeSeed(values, "variables", area(0, 12, 3, Bytes(program.begin() + programLength, program.end())));
+  ok &= writeSeed(values, "number-2.5", area(0, 1, 10, {0x82, 0x20, 0x00, 0x00, 0x00}));
+  ok &= writeSeed(values, "number-negative-int", area(0, 8, 0, {0x00, 0xFF, 0x38, 0xFF, 0x00}));
+  ok &= writeSeed(values, "number-largest", area(0x30, 60, 10, {0xFF, 0x7F, 0xFF, 0xFF, 0xFF}));
+  ok &= writeSeed(values, "number-smallest", area(0, 1, 10, {0x01, 0x00, 0x00, 0x00, 0x01}));
+
+  // REELMAKE: byte 0 picks numbers (0), option words (1) or a tape image (2).
+  std::string reel = out + "/reelmake";
+  auto part = [](std::uint8_t which, std::string_view rest) {
+    Bytes seed{which};
+    append(seed, text(rest));
+    return seed;
+  };
+  ok &= writeSeed(reel, "decimal", part(0, "32768"));
+  ok &= writeSeed(reel, "hex", part(0, "-$7FFFFFFF"));
+  ok &= writeSeed(reel, "limit", part(0, "+2147483648"));
+  ok &= writeSeed(reel, "options", part(1, std::string_view("/p\0/P:$1F|x\0/P:", 15)));
+  ok &= writeSeed(reel, "cut-sign", part(1, "/P:-1"));
+  Bytes image{2, 0, 0x00, 0x80};
+  append(image, text("Code"));
+  image.push_back(0);
+  append(image, {0xF3, 0xAF, 0xC9});
+  ok &= writeSeed(reel, "bytes-image", image);
+  Bytes programImage{2, 0, 10, 0};
+  append(programImage, text("demo program"));
+  programImage.push_back(0);
+  append(programImage, program);
+  ok &= writeSeed(reel, "program-image", programImage);
+
+  // BASVIEW: options, PROG, VARS, CHARS, UDG, ATTR_P, the script keys, the program.
+  std::string view = out + "/basview";
+  auto walked = [](std::uint8_t options, std::uint16_t prog, std::uint16_t vars, std::uint16_t chars,
+                   std::uint16_t udg, const Bytes& keys, const Bytes& programBytes) {
+    Bytes seed(11);
+    seed[0] = options;
+    zx::putWord(seed.data(), 1, prog);
+    zx::putWord(seed.data(), 3, vars);
+    zx::putWord(seed.data(), 5, chars);
+    zx::putWord(seed.data(), 7, udg);
+    seed[9] = 0x38;
+    seed[10] = static_cast<std::uint8_t>(keys.size());
+    append(seed, keys);
+    append(seed, programBytes);
+    return seed;
+  };
+  const Bytes lines(program.begin(), program.begin() + programLength);
+  ok &= writeSeed(view, "program", walked(0, 0, programLength, 15360, 65368, {}, lines));
+  ok &= writeSeed(view, "every-option", walked(0x7F, 0, programLength, 15360, 65368, {'S', 'N'}, lines));
+  ok &= writeSeed(view, "top-of-memory", walked(0x90, 65530, 65535, 65000, 65535, {'N', 'Q'}, lines));
+  ok &= writeSeed(view, "quit", walked(0x04, 0, programLength, 15360, 65368, {27}, lines));
+
+  // PICVIEW: flags, fixed attribute, border, x0, y0, colours, then the screen.
+  std::string pic = out + "/picview";
+  auto drawn = [&screen](std::uint8_t flags, std::int16_t x0, std::int16_t y0) {
+    Bytes seed{flags, 0x38, 2, 0, 0, 0, 0, 0x1F};
+    zx::putWord(seed.data(), 3, static_cast<std::uint16_t>(x0));
+    zx::putWord(seed.data(), 5, static_cast<std::uint16_t>(y0));
+    append(seed, screen);
+    return seed;
+  };
+  ok &= writeSeed(pic, "centred", drawn(0x02, 192, 79));
+  ok &= writeSeed(pic, "two-colour-double", drawn(0x0D, 64, 0));
+  ok &= writeSeed(pic, "off-screen-200", drawn(0x32, -100, 190));
 
   if (!ok) std::fprintf(stderr, "fuzz_seeds: writing a seed failed\n");
   return ok ? 0 : 1;

@@ -59,6 +59,17 @@ Bytes forLoop() {
   return v;
 }
 
+// Dimensions whose product overflows an int: the count wraps at 16 bits
+// (47031 * 47031 mod 65536 = 9425 elements), more than the data holds.
+Bytes hugeCharArray() {
+  Bytes v = {0xC3};  // c$()
+  addWord(v, 1 + 4);
+  add(v, {2});
+  addWord(v, 47031);
+  addWord(v, 47031);
+  return v;
+}
+
 std::vector<VariableCase> variableCases() {
   Bytes x = {0x78};
   Bytes five = number(5);
@@ -83,6 +94,8 @@ std::vector<VariableCase> variableCases() {
       {"numberArray", numberArray(35), "ARY b(2,3)=0,0,0,0,0,0 \n\n", ""},
       {"numberArrayTotalOneTooLarge", numberArray(36), "ARY b(2,3)=0,0,0,0,0,0 \n\n", "Error in variable data!"},
       {"charArray", charArray(), "ARY c$(2,2)=\"A\",\"B\",\"C\",\"D\"\n\n", ""},
+      {"charArrayElementCountWrapsAt16Bits", hugeCharArray(), "ARY c$(47031,47031)=\"\n",
+       "Error in variable data!"},
       {"forLoop", forLoop(), "VAR i=1 (TO 10 STEP 1 IN LINE 20:2)\n\n", ""},
       {"kindBitsZero", {0x01, 0, 0, 0, 0, 0}, "\n", "Error in variable data!"},
       {"letterBitsZero", {128, 0, 0}, "\n", "Error in variable data!"},

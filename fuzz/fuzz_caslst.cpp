@@ -1,0 +1,91 @@
+// CASLST's walk of a whole tape: byte 0 picks the option letters (bits 0 to 6:
+// P, V, C, H, W, G, E) and, with bit 7, a sink that refuses bytes after the
+// room given by byte 1; the rest is the tape, in an exact-size heap copy.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "caslst/lister.h"
+#include "caslst/listing_writer.h"
+#include "check.h"
+
+namespace {
+
+using namespace zx::caslst;
+
+// Takes room bytes, then refuses everything.
+class LimitedSink : public OutputSink {
+ public:
+  explicit LimitedSink(std::size_t room) : room_(room) {}
+  bool write(std::string_view bytes) override {
+    if (bytes.size() > room_) {
+      bytes_.append(bytes.substr(0, room_));
+      room_ = 0;
+      return false;
+    }
+    bytes_.append(bytes);
+    room_ -= bytes.size();
+    return true;
+  }
+  const std::string& bytes() const { return bytes_; }
+
+ private:
+  std::size_t room_;
+  std::string bytes_;
+};
+
+ListerOptions optionsOf(std::uint8_t bits) {
+  ListerOptions o;
+  o.program = bits & 1;
+  o.variables = bits & 2;
+  o.code = bits & 4;
+  o.holdHeaders = bits & 8;
+  o.windows = bits & 16;
+  o.graphics = bits & 32;
+  o.shortError = bits & 64;
+  return o;
+}
+
+constexpr std::string_view kName = "GAME.TAP";
+// No byte of the tape gives more than a code dump or token line's worth of text.
+constexpr std::size_t kTextPerByte = 64;
+constexpr std::size_t kFixedText = 1024;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  const std::uint8_t bits = data[0];
+  const std::size_t room = data[1] * 16u;
+  const std::size_t tapeSize = size - 2;
+  std::unique_ptr<std::uint8_t[]> tape(new std::uint8_t[tapeSize]);
+  std::copy(data + 2, data + size, tape.get());
+  const std::span<const std::uint8_t> bytes(tape.get(), tapeSize);
+
+  MemorySink memory;
+  LimitedSink limited(room);
+  const bool refusing = bits & 0x80;
+  OutputSink& sink = refusing ? static_cast<OutputSink&>(limited) : memory;
+  // A small buffer makes the writer hand bytes on often.
+  ListingWriter writer(sink, refusing ? 64 : kListingBufferSize);
+  ListingState state(optionsOf(bits), writer);
+  listTape(state, kName, bytes);
+  const bool reported = finishListing(state);
+
+  const std::string& out = refusing ? limited.bytes() : memory.bytes();
+  ZX_FUZZ_EXPECT(out.size() <= tapeSize * kTextPerByte + kFixedText);
+  ZX_FUZZ_EXPECT(!refusing || out.size() <= room);
+  if (!refusing) {
+    ZX_FUZZ_EXPECT(std::string_view(out).starts_with("\nFILE: GAME.TAP"));
+    // A listing that took every byte never reports a write error.
+    ZX_FUZZ_EXPECT(state.pending != kCannotWrite);
+  }
+  ZX_FUZZ_EXPECT(reported || state.pending.empty());
+  // With E the message went into the listing; a refused write keeps it for the box.
+  if (bits & 0x40 && !refusing) ZX_FUZZ_EXPECT(state.pending.empty());
+  if (reported && bits & 0x40 && !refusing) ZX_FUZZ_EXPECT(out.find("\n*** ") != std::string::npos);
+  return 0;
+}
