@@ -85,10 +85,20 @@ void FrameBuffer::readPixelBlock(int x1, int y1, int x2, int y2, std::uint8_t* b
   block[2] = static_cast<std::uint8_t>(h), block[3] = static_cast<std::uint8_t>(h >> 8);
   block[4] = block[5] = 0;
   std::uint8_t* out = block + kBlockHeader;
+  const int left = x1 + origin_.x, top = y1 + origin_.y;
+  // Scrolling moves whole even-width strips inside the screen: pack them a
+  // pair at a time.
+  if (w % 2 == 0 && left >= 0 && top >= 0 && left + w <= width_ && top + h <= height_) {
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* row = pixels_.data() + static_cast<std::size_t>((top + y) * width_ + left);
+      for (int x = 0; x < w; x += 2) *out++ = static_cast<std::uint8_t>(row[x] << 4 | row[x + 1]);
+    }
+    return;
+  }
   std::size_t n = 0;
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x, ++n) {
-      std::uint8_t c = pixel(x1 + origin_.x + x, y1 + origin_.y + y);
+      std::uint8_t c = pixel(left + x, top + y);
       if (n % 2 == 0) out[n / 2] = static_cast<std::uint8_t>(c << 4);
       else out[n / 2] |= c;
     }
@@ -97,11 +107,22 @@ void FrameBuffer::readPixelBlock(int x1, int y1, int x2, int y2, std::uint8_t* b
 void FrameBuffer::writePixelBlock(int x, int y, const std::uint8_t* block) {
   int w = block[0] | (block[1] << 8), h = block[2] | (block[3] << 8);
   const std::uint8_t* in = block + kBlockHeader;
+  const int left = x + origin_.x, top = y + origin_.y;
+  if (w % 2 == 0 && left >= 0 && top >= 0 && left + w <= width_ && top + h <= height_) {
+    for (int row = 0; row < h; ++row) {
+      std::uint8_t* dst = pixels_.data() + static_cast<std::size_t>((top + row) * width_ + left);
+      for (int col = 0; col < w; col += 2, ++in) {
+        dst[col] = *in >> 4;
+        dst[col + 1] = *in & 15;
+      }
+    }
+    return;
+  }
   std::size_t n = 0;
   for (int row = 0; row < h; ++row)
     for (int col = 0; col < w; ++col, ++n) {
       std::uint8_t c = n % 2 == 0 ? in[n / 2] >> 4 : in[n / 2] & 15;
-      plot(x + origin_.x + col, y + origin_.y + row, c, WriteMode::copy);
+      plot(left + col, top + row, c, WriteMode::copy);
     }
 }
 
