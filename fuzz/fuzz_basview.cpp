@@ -3,7 +3,9 @@
 // PROG as it comes (so lines run up to and past 65535) instead of near the
 // usual program start;
 // bytes 1 to 8: PROG, VARS, CHARS, UDG words; byte 9: ATTR_P; byte 10: the
-// number of script keys (low 4 bits) that follow, each answering one wait; the rest lies from PROG on.
+// number of script keys (low 2 bits: a key that scrolls costs a page of
+// scrolling, so a few keep each input cheap) that follow, each answering one
+// wait; the rest lies from PROG on.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -31,15 +33,18 @@ constexpr int kNarrowColumns = 32;
 // that never ends, and the window is closed to stop it.
 constexpr int kWaitLimit = 20000;
 constexpr std::size_t kZeroRun = 1024;
+constexpr std::uint8_t kEsc = 27;
 
-// Each wait answers with the next script key, then always with a new page:
-// the program rightly waits on while only keys it ignores come.
+// Each wait answers with the next script key, then with Esc, which stops the
+// listing at the next page (in printer mode too) and ends the closing wait: a
+// long program is paged through only as far as the script asks, so each input
+// stays cheap.
 class ScriptedDisplay : public MemoryDisplay {
  public:
   void waitForInput(int milliseconds) override {
     MemoryDisplay::waitForInput(milliseconds);
     ++waits;
-    if (keys.empty()) pressKey(next < script.size() ? script[next++] : 'N');
+    if (keys.empty()) pressKey(next < script.size() ? script[next++] : kEsc);
     if (waits >= kWaitLimit) closed = true;
   }
   std::vector<std::uint8_t> script;
@@ -69,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   constexpr std::size_t kFixed = 11;
   if (size < kFixed) return 0;
   const std::uint8_t bits = data[0];
-  const std::size_t keyCount = std::min<std::size_t>(data[10] & 15, size - kFixed);
+  const std::size_t keyCount = std::min<std::size_t>(data[10] & 3, size - kFixed);
   const std::uint8_t* body = data + kFixed + keyCount;
   const std::size_t bodySize = size - kFixed - keyCount;
 
