@@ -24,6 +24,9 @@ using test::WindowPicture;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 350;
+// Generous: a loaded machine running the sanitizer build is slow, and a
+// passing test returns as soon as the picture or the exit is there.
+constexpr int kWaitSeconds = 30;
 constexpr int kTolerance = 4;  // 8-bit levels between the DAC scale and the screen
 
 bool exists(const std::string& path) {
@@ -47,7 +50,7 @@ class WindowEndToEnd : public ::testing::Test {
   void start(const std::vector<std::string>& args) {
     program_ = std::make_unique<test::Background>("basview", args, std::vector<std::string>{"DISPLAY=" + x_->display()},
                                                   dir_.file("stderr.txt"));
-    window_ = x_->waitForWindow("BASVIEW", 10);
+    window_ = x_->waitForWindow("BASVIEW", kWaitSeconds);
     ASSERT_NE(window_, 0u) << "no BASVIEW window";
   }
 
@@ -57,7 +60,7 @@ class WindowEndToEnd : public ::testing::Test {
   }
 
   // Exit status, or -1 when the program still runs after the timeout.
-  int waitExit() { return program_->waitForExit(5000); }
+  int waitExit() { return program_->waitForExit(kWaitSeconds * 1000); }
   // What the program wrote to its console, to tell why it ended as it did.
   std::string console() const { return test::readTextFile(dir_.file("stderr.txt")); }
 
@@ -75,7 +78,7 @@ class WindowEndToEnd : public ::testing::Test {
   double settledMismatch(const FrameBuffer& expected, WindowPicture* last = nullptr) {
     double wrong = 1.0;
     WindowPicture shot;
-    test::waitUntil([&] { return (wrong = mismatch(shot = screenshot(), expected)) < kScalingSlack; }, 10000);
+    test::waitUntil([&] { return (wrong = mismatch(shot = screenshot(), expected)) < kScalingSlack; }, kWaitSeconds * 1000);
     if (last) *last = std::move(shot);
     return wrong;
   }

@@ -23,8 +23,10 @@ using test::TempDir;
 using test::WindowPicture;
 using test::XSession;
 
-constexpr int kWaitSeconds = 10;
-constexpr int kExitMs = 5000;
+// Generous: a loaded machine running the sanitizer build is slow, and a
+// passing test returns as soon as the window or the exit is there.
+constexpr int kWaitSeconds = 30;
+constexpr int kExitMs = 30000;
 constexpr int kTolerance = 3;  // 8-bit levels between the DAC scale and the screen
 
 // The adapter's standard 16 colours (6-bit), as option C leaves them.
