@@ -11,43 +11,12 @@
 #include "caslst/lister.h"
 #include "caslst/listing_writer.h"
 #include "check.h"
+#include "tests/caslst/limited_sink.h"
 
 namespace {
 
 using namespace zx::caslst;
-
-// Takes room bytes, then refuses everything.
-class LimitedSink : public OutputSink {
- public:
-  explicit LimitedSink(std::size_t room) : room_(room) {}
-  bool write(std::string_view bytes) override {
-    if (bytes.size() > room_) {
-      bytes_.append(bytes.substr(0, room_));
-      room_ = 0;
-      return false;
-    }
-    bytes_.append(bytes);
-    room_ -= bytes.size();
-    return true;
-  }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::size_t room_;
-  std::string bytes_;
-};
-
-ListerOptions optionsOf(std::uint8_t bits) {
-  ListerOptions o;
-  o.program = bits & 1;
-  o.variables = bits & 2;
-  o.code = bits & 4;
-  o.holdHeaders = bits & 8;
-  o.windows = bits & 16;
-  o.graphics = bits & 32;
-  o.shortError = bits & 64;
-  return o;
-}
+using namespace zx::caslst::test;
 
 constexpr std::string_view kName = "GAME.TAP";
 // No byte of the tape gives more than a code dump or token line's worth of text.
@@ -71,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OutputSink& sink = refusing ? static_cast<OutputSink&>(limited) : memory;
   // A small buffer makes the writer hand bytes on often.
   ListingWriter writer(sink, refusing ? 64 : kListingBufferSize);
-  ListingState state(optionsOf(bits), writer);
+  ListingState state(listerOptionsOf(bits), writer);
   listTape(state, kName, bytes);
   const bool reported = finishListing(state);
 

@@ -14,22 +14,12 @@
 #include "caslst/number_text.h"
 #include "caslst/variables_lister.h"
 #include "check.h"
+#include "tests/caslst/limited_sink.h"
 
 namespace {
 
 using namespace zx::caslst;
-
-ListerOptions optionsOf(std::uint8_t bits) {
-  ListerOptions o;
-  o.program = bits & 1;
-  o.variables = bits & 2;
-  o.code = bits & 4;
-  o.holdHeaders = bits & 8;
-  o.windows = bits & 16;
-  o.graphics = bits & 32;
-  o.shortError = bits & 64;
-  return o;
-}
+using namespace zx::caslst::test;
 
 // The integer part of the largest number (0xFFFFFFFF * 2^95) has 39 digits.
 constexpr std::size_t kLongestNumberText = 1 + 39 + 1 + 10;
@@ -66,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   MemorySink sink;
   ListingWriter writer(sink);
-  ListingState state(optionsOf(bits), writer);
+  ListingState state(listerOptionsOf(bits), writer);
   listVariables(state, std::span<const std::uint8_t>(area.get(), areaSize));
   ZX_FUZZ_EXPECT(writer.flush());
   ZX_FUZZ_EXPECT(state.pending.empty() || state.pending == kVariableDataError);

@@ -9,6 +9,7 @@
 
 #include "caslst/lister_state.h"
 #include "caslst/listing_writer.h"
+#include "limited_sink.h"
 
 namespace zx::caslst::test {
 
@@ -39,27 +40,6 @@ struct Listing {
   MemorySink sink;
   ListingWriter writer;
   ListingState state;
-};
-
-// A sink that takes the first `room` bytes and refuses the rest.
-class LimitedSink : public OutputSink {
- public:
-  explicit LimitedSink(std::size_t room) : room_(room) {}
-  bool write(std::string_view bytes) override {
-    if (bytes.size() > room_) {
-      bytes_.append(bytes.substr(0, room_));
-      room_ = 0;
-      return false;
-    }
-    bytes_.append(bytes);
-    room_ -= bytes.size();
-    return true;
-  }
-  const std::string& bytes() const { return bytes_; }
-
- private:
-  std::size_t room_;
-  std::string bytes_;
 };
 
 // One .TAP block: length word, flag, body, checksum (or a given wrong one).
