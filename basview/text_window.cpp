@@ -89,11 +89,13 @@ CellColours cellColours(const CellAttributes& a) {
 void FlashMap::clear() {
   cells_.fill(0);
   phase_ = 0;
+  anyMarked_ = false;
 }
 
 void FlashMap::mark(int column, int row, std::uint8_t value) {
   if (column < 1 || column > kColumns || row < 1 || row > kRows) return;
   cells_[static_cast<std::size_t>((row - 1) * kColumns + column - 1)] = value;
+  anyMarked_ = anyMarked_ || value != 0;
 }
 
 std::uint8_t FlashMap::at(int column, int row) const {
@@ -110,7 +112,7 @@ std::uint8_t FlashMap::toggle(FrameBuffer& display) {
   display.setColour(kFlipAll);
   display.setLinePattern(kSolidLine);
   display.setWriteMode(WriteMode::exclusiveOr);
-  for (int row = 1; row <= kRows; ++row)
+  for (int row = 1; anyMarked_ && row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column) {
       if (at(column, row) == 0) continue;
       int x = (column - 1) * kCell, y = (row - 1) * kCell;
@@ -125,8 +127,17 @@ std::uint8_t FlashMap::toggle(FrameBuffer& display) {
 }
 
 void FlashMap::moveRowsUp(int left, int top, int width, int height) {
-  for (int i = 1; i < height; ++i)
-    for (int column = left; column < left + width; ++column) mark(column, top + i - 1, at(column, top + i));
+  if (!anyMarked_) return;
+  // Only the part of the window inside the map moves; rows below it read as 0.
+  const int first = std::max(left, 1), last = std::min(left + width - 1, kColumns);
+  if (first > last) return;
+  const auto count = static_cast<std::size_t>(last - first + 1);
+  for (int row = top; row < top + height - 1; ++row) {
+    if (row < 1 || row > kRows) continue;
+    std::uint8_t* to = cells_.data() + static_cast<std::size_t>((row - 1) * kColumns + first - 1);
+    if (row + 1 > kRows) std::fill_n(to, count, std::uint8_t{0});
+    else std::copy_n(to + kColumns, count, to);
+  }
 }
 
 TextWindow::TextWindow(int left, int top, int width, int height, std::uint8_t feedMode, std::uint8_t hookOn)

@@ -65,6 +65,8 @@ class FlashMap {
 
  private:
   std::uint8_t phase_ = 0;
+  // Most listings flash nothing: scrolls and the half-second toggle then skip the map.
+  bool anyMarked_ = false;
   std::array<std::uint8_t, kColumns * kRows> cells_{};
 };
 

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstring>
 
 #include "common/display.h"
 
@@ -55,18 +56,22 @@ void FrameBuffer::fillRectangle(int x1, int y1, int x2, int y2) {
   x1 = std::max(x1, 0), y1 = std::max(y1, 0);
   x2 = std::min(x2, width_ - 1), y2 = std::min(y2, height_ - 1);
   if (x1 > x2) return;
-  for (int y = y1; y <= y2; ++y) {
-    auto row = pixels_.begin() + y * width_;
-    std::fill(row + x1, row + x2 + 1, fillColour_);
-  }
+  std::uint8_t* base = pixels_.data();
+  for (int y = y1; y <= y2; ++y)
+    std::memset(base + static_cast<std::size_t>(y * width_ + x1), fillColour_, static_cast<std::size_t>(x2 - x1 + 1));
 }
 
 void FrameBuffer::horizontalLine(int x1, int x2, int y) {
   if (x1 > x2) std::swap(x1, x2);
   y += origin_.y;
   if (y < 0 || y >= height_) return;
-  for (int i = 0, x = x1 + origin_.x; i <= x2 - x1; ++i, ++x)
-    if (linePattern_ & (0x8000u >> (i & 15))) plot(x, y, colour_, writeMode_);
+  // One row pointer for the whole line: per-pixel calls dominate text drawing.
+  std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y * width_);
+  const bool exclusiveOr = writeMode_ == WriteMode::exclusiveOr;
+  for (int i = 0, x = x1 + origin_.x; i <= x2 - x1; ++i, ++x) {
+    if (x < 0 || x >= width_ || !(linePattern_ & (0x8000u >> (i & 15)))) continue;
+    row[x] = exclusiveOr ? static_cast<std::uint8_t>((row[x] ^ colour_) & 15) : colour_;
+  }
 }
 
 std::size_t FrameBuffer::pixelBlockSize(int width, int height) {
@@ -89,9 +94,11 @@ void FrameBuffer::readPixelBlock(int x1, int y1, int x2, int y2, std::uint8_t* b
   // Scrolling moves whole even-width strips inside the screen: pack them a
   // pair at a time.
   if (w % 2 == 0 && left >= 0 && top >= 0 && left + w <= width_ && top + h <= height_) {
+    const std::uint8_t* base = pixels_.data();
     for (int y = 0; y < h; ++y) {
-      const std::uint8_t* row = pixels_.data() + static_cast<std::size_t>((top + y) * width_ + left);
-      for (int x = 0; x < w; x += 2) *out++ = static_cast<std::uint8_t>(row[x] << 4 | row[x + 1]);
+      const std::uint8_t* __restrict row = base + static_cast<std::size_t>((top + y) * width_ + left);
+      std::uint8_t* __restrict packed = out + static_cast<std::size_t>(y) * static_cast<std::size_t>(w / 2);
+      for (int x = 0; x < w / 2; ++x) packed[x] = static_cast<std::uint8_t>(row[2 * x] << 4 | row[2 * x + 1]);
     }
     return;
   }

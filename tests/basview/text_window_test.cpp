@@ -278,5 +278,20 @@ TEST(FlashMap, cellsOutsideTheMapAreNotRecorded) {
   EXPECT_EQ(map.at(80, 60), 0);
 }
 
+TEST(FlashMap, rowsMoveUpInsideTheWindowAndTheMapOnly) {
+  FlashMap map;
+  map.mark(3, 2, 1);   // inside the window: moves to row 1
+  map.mark(9, 2, 1);   // right of the window: stays
+  map.mark(80, 60, 1); // the map's last row takes the zeros below the map
+  map.moveRowsUp(1, 1, 8, 2);
+  EXPECT_EQ(map.at(3, 1), 1);
+  EXPECT_EQ(map.at(3, 2), 1);  // the window's last row is left to the caller
+  EXPECT_EQ(map.at(9, 2), 1);
+  EXPECT_EQ(map.at(9, 1), 0);
+  map.moveRowsUp(75, 59, 10, 4);
+  EXPECT_EQ(map.at(80, 59), 1);
+  EXPECT_EQ(map.at(80, 60), 0);
+}
+
 }  // namespace
 }  // namespace zx
