@@ -128,10 +128,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
 }
 
 std::vector<Text> errorBoxLines(std::string_view message) {
-  std::vector<Text> lines(std::begin(kBoxLines), std::end(kBoxLines));
-  lines.push_back("   " + Text(message));
-  lines.insert(lines.end(), std::begin(kUsageLines), std::end(kUsageLines));
-  return lines;
+  return boxLines(kBoxLines, "   " + Text(message), kUsageLines);
 }
 
 void showErrorBox(std::string_view message) {

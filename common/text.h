@@ -3,8 +3,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zx {
 
@@ -41,5 +43,9 @@ inline void putWord(std::uint8_t* data, std::size_t offset, std::uint16_t value)
   data[offset] = static_cast<std::uint8_t>(value & 0xFF);
   data[offset + 1] = static_cast<std::uint8_t>(value >> 8);
 }
+
+// A usage box: the lines above the message, the message line, the lines below.
+std::vector<Text> boxLines(std::span<const std::string_view> above, std::string_view message,
+                           std::span<const std::string_view> below);
 
 }  // namespace zx
