@@ -38,11 +38,8 @@ void unpackPages(benchmark::State& state) {
 }
 BENCHMARK(unpackPages);
 
-// A hard case: nothing but short runs (6 bytes each), one item per run.
-void unpackShortRuns(benchmark::State& state) {
-  Bytes page;
-  for (std::size_t i = 0; i < 16384; i += 6) page.insert(page.end(), 6, static_cast<std::uint8_t>(i % 5));
-  page.resize(16384);
+// Unpacks the packed form of one 16K page again and again.
+void unpackPacked(benchmark::State& state, const Bytes& page) {
   Bytes packed = zx::test::packZ80Block(page);
   std::vector<std::uint8_t> out(16640);
   for (auto _ : state) {
@@ -52,20 +49,21 @@ void unpackShortRuns(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 16384));
 }
+
+// A hard case: nothing but short runs (6 bytes each), one item per run.
+void unpackShortRuns(benchmark::State& state) {
+  Bytes page;
+  for (std::size_t i = 0; i < 16384; i += 6) page.insert(page.end(), 6, static_cast<std::uint8_t>(i % 5));
+  page.resize(16384);
+  unpackPacked(state, page);
+}
 BENCHMARK(unpackShortRuns);
 
 // A hard case the other way: lone ED bytes every few bytes break the copies.
 void unpackLoneEds(benchmark::State& state) {
   Bytes page(16384);
   for (std::size_t i = 0; i < page.size(); ++i) page[i] = i % 4 == 0 ? 0xED : static_cast<std::uint8_t>(i);
-  Bytes packed = zx::test::packZ80Block(page);
-  std::vector<std::uint8_t> out(16640);
-  for (auto _ : state) {
-    auto used = zx::unpackZ80Block(packed.data(), packed.size(), out.data(), 16384);
-    benchmark::DoNotOptimize(used);
-    benchmark::DoNotOptimize(out.data());
-  }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * 16384));
+  unpackPacked(state, page);
 }
 BENCHMARK(unpackLoneEds);
 
