@@ -99,5 +99,13 @@ TEST(BasicLister, controlPairTakingTheEnterEndsTheLine) {
   EXPECT_EQ(listing.text(), "  10\n  20 STOP \n");
 }
 
+TEST(BasicLister, lineOfLengthZeroTakesNoByteOfTheNextLine) {
+  Bytes program = {0, 10, 0, 0};  // line 10, no text and no ENTER
+  add(program, basicLine(20, {226}));
+  test::Listing listing;
+  listBasicProgram(listing.state, program);
+  EXPECT_EQ(listing.text(), "  10\n  20 STOP \n");
+}
+
 }  // namespace
 }  // namespace zx::caslst

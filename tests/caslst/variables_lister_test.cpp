@@ -84,6 +84,8 @@ std::vector<VariableCase> variableCases() {
   badName.insert(badName.end(), five.begin(), five.end());
   Bytes keywordString = {0x41, 2, 0, 245, 13};
   Bytes shortString = {0x41, 9, 0, 'A'};
+  Bytes forLoopCut = forLoop();
+  forLoopCut.pop_back();  // no statement byte
   return {
       {"string", stringHello(), "VAR a$=\"HELLO\"\n\n", ""},
       {"number", x, "VAR x=5\n\n", ""},
@@ -97,6 +99,7 @@ std::vector<VariableCase> variableCases() {
       {"charArrayElementCountWrapsAt16Bits", hugeCharArray(), "ARY c$(47031,47031)=\"\n",
        "Error in variable data!"},
       {"forLoop", forLoop(), "VAR i=1 (TO 10 STEP 1 IN LINE 20:2)\n\n", ""},
+      {"forLoopCutBeforeItsStatement", forLoopCut, "VAR i=1 (TO 10 STEP 1 IN LINE \n", "Error in variable data!"},
       {"kindBitsZero", {0x01, 0, 0, 0, 0, 0}, "\n", "Error in variable data!"},
       {"letterBitsZero", {128, 0, 0}, "\n", "Error in variable data!"},
       {"letterBits27", {0x60 | 27, 0, 0, 5, 0, 0}, "\n", "Error in variable data!"},

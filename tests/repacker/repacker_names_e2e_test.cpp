@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "support/run_program.h"
+#include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 
 namespace zx {
@@ -24,25 +25,27 @@ std::string consoleOf(const test::RunResult& run) { return run.err; }
 
 TEST(RepackerNames, oneWordWritesTheCleanedUpperCaseNameBesideTheSource) {
   test::TempDir dir;
-  dir.write("jet.z80", std::vector<std::uint8_t>{});  // the name, not the content, matters here
-  dir.write("jet.sna", minimalSna());
-  test::RunResult run = test::runProgram("repacker", {"jet.sna"}, {.cwd = dir.path()});
+  const test::MachineState state = test::sampleState();
+  dir.write("jet.z80", test::makeZ80V1(state, true));
+  dir.write("jet.sna", std::vector<std::uint8_t>{});  // same base name, other format: not read
+  test::RunResult run = test::runProgram("repacker", {"jet.z80"}, {.cwd = dir.path()});
   EXPECT_EQ(run.exitStatus, 0) << consoleOf(run);
   EXPECT_EQ(consoleOf(run),
-            "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nDatei JET.SEM geschrieben.\n");
+            "Konvertiere \"Z80\"-Format V.1 zu \"SPECEMU\"-Format:\nDatei JET.SEM geschrieben.\n");
   ASSERT_TRUE(dir.exists("JET.SEM"));
   EXPECT_EQ(dir.read("JET.SEM").size(), kSemSize);
 }
 
 TEST(RepackerNames, aNameWithBlanksIsFoundAndTheSecondWordIsUsedAsTyped) {
   test::TempDir dir;
-  dir.write("my jet.sna", minimalSna());
-  test::RunResult run = test::runProgram("repacker", {"my jet.sna", "out"}, {.cwd = dir.path()});
+  dir.write("my jet.z80", test::makeZ80V1(test::sampleState(), true));
+  test::RunResult run = test::runProgram("repacker", {"my jet.z80", "out"}, {.cwd = dir.path()});
   EXPECT_EQ(run.exitStatus, 0) << consoleOf(run);
   EXPECT_TRUE(dir.exists("out.SEM"));
-  run = test::runProgram("repacker", {"my jet.sna", "out.bin"}, {.cwd = dir.path()});
+  run = test::runProgram("repacker", {"my jet.z80", "out.bin"}, {.cwd = dir.path()});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_TRUE(dir.exists("out.bin"));
+  EXPECT_EQ(dir.read("out.bin"), dir.read("out.SEM"));
 }
 
 TEST(RepackerNames, anExactNameWinsOverACaseBlindMatch) {
