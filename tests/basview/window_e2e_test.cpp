@@ -94,13 +94,14 @@ class WindowEndToEnd : public ::testing::Test {
     return memory.shots;
   }
 
-  std::string snapshot(int lines) {
+  std::string snapshot(int lines, bool flashing = false) {
     ListingRam ram;
     for (int n = 1; n <= lines; ++n) {
       Text text = "\xF5\"LINE ";  // PRINT "LINE n"
       text += std::to_string(n);
       text += '"';
       if (n == 3) text.insert(0, "\x10\x02");  // INK 2 from here on
+      if (n == 5 && flashing) text.insert(0, "\x12\x01");  // FLASH 1 from here on
       ram.addLine(static_cast<std::uint16_t>(n * 10), text);
     }
     std::string path = dir_.file("GAME.SNA");
@@ -166,7 +167,7 @@ TEST_F(WindowEndToEnd, closingTheWindowEndsTheProgramWithStatusZero) {
 }
 
 TEST_F(WindowEndToEnd, aWaitingPromptSleepsInsteadOfSpinning) {
-  start({snapshot(100)});
+  start({snapshot(100, true)});  // flashing cells: the wait wakes every half second
   long before = program_->cpuTicks();
   std::this_thread::sleep_for(3s);
   long used = program_->cpuTicks() - before;

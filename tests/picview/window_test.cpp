@@ -174,10 +174,10 @@ TEST_F(PicviewWindow, waitingForTheKeySleeps) {
   ASSERT_EQ(pictureMismatches(window, expectedPlaces(0), spectrumShown), "");
   const long ticksPerSecond = sysconf(_SC_CLK_TCK);
   long before = program_->cpuTicks();
-  std::this_thread::sleep_for(std::chrono::seconds(2));
+  std::this_thread::sleep_for(std::chrono::seconds(4));
   long used = program_->cpuTicks() - before;
-  // 1% of a core over 2 s is 2 ticks at 100 Hz; a busy wait would take ~200.
-  EXPECT_LE(used, ticksPerSecond * 2 / 50) << used << " ticks in 2 s";
+  // 1% of a core over 4 s is 4 ticks at 100 Hz; a busy wait would take ~400.
+  EXPECT_LE(used, ticksPerSecond * 4 / 100) << used << " ticks in 4 s";
   ASSERT_TRUE(x_.pressKey(window, "Return"));
   EXPECT_EQ(program_->waitForExit(kExitMs), 0);
 }
