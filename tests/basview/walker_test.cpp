@@ -142,6 +142,20 @@ TEST(Walker, aBackspaceAtTheStartOfALowerRowClimbsToTheRowAbove) {
   EXPECT_TRUE(cellsBlank(fb, 56, 56, 1, 0));
 }
 
+TEST(Walker, aKeywordWrappingInItsMiddleLetsTheNextLineStartWhereTheCursorStands) {
+  ListingRam ram;
+  ram.addLine(10, Text(24, 'A') + static_cast<char>(kThen));  // 4 + 24 cells, then " THEN " across the row end
+  ram.addLine(20, "C");
+  ListingOptions options;
+  options.narrowListing = true;
+  Viewer v(options);
+  list(v, ram);
+  const FrameBuffer& fb = v.display.shots[0];
+  EXPECT_TRUE(textShows(fb, 24, 1, "  10" + Text(24, 'A') + " THE", kBlack, kWhite));
+  EXPECT_TRUE(textShows(fb, 24, 2, "N   20C", kBlack, kWhite));
+  EXPECT_TRUE(cellsBlank(fb, 31, 55, 2, kWhite));
+}
+
 TEST(Walker, theSnapshotsCharsDrawTheListingButNotTheStatusRow) {
   ListingRam ram;
   ram.putWord(kSysChars, 63744);
