@@ -30,6 +30,15 @@ Viewer& list(Viewer& v, const ListingRam& ram, std::size_t waitsToAnswer = 2) {
   return v;
 }
 
+// The first picture of a listing in the 32-column band of option R (columns 24 to 55).
+FrameBuffer firstNarrowPage(const ListingRam& ram) {
+  ListingOptions options;
+  options.narrowListing = true;
+  Viewer v(options);
+  list(v, ram);
+  return v.display.shots[0];
+}
+
 TEST(Walker, onePrintLineThenABlankWindowThePromptAndTheClosingMessage) {
   ListingRam ram;
   ram.addLine(10, {kPrint, '"', 'A', '"'});
@@ -130,11 +139,7 @@ TEST(Walker, aBackspaceAtTheStartOfALowerRowClimbsToTheRowAbove) {
   ListingRam ram;
   ram.addLine(10, Text(28, 'A') + "\x08" "B");  // 4 + 28 cells fill the 32-column row
   ram.addLine(20, "C");
-  ListingOptions options;
-  options.narrowListing = true;
-  Viewer v(options);
-  list(v, ram);
-  const FrameBuffer& fb = v.display.shots[0];
+  const FrameBuffer fb = firstNarrowPage(ram);
   EXPECT_TRUE(textShows(fb, 24, 1, "  10" + Text(27, 'A') + "B", kBlack, kWhite));
   // B wrapped, so line 20 starts where the cursor stands: row 2, nothing blanked between.
   EXPECT_TRUE(textShows(fb, 24, 2, "  20C", kBlack, kWhite));
@@ -146,11 +151,7 @@ TEST(Walker, aKeywordWrappingInItsMiddleLetsTheNextLineStartWhereTheCursorStands
   ListingRam ram;
   ram.addLine(10, Text(24, 'A') + static_cast<char>(kThen));  // 4 + 24 cells, then " THEN " across the row end
   ram.addLine(20, "C");
-  ListingOptions options;
-  options.narrowListing = true;
-  Viewer v(options);
-  list(v, ram);
-  const FrameBuffer& fb = v.display.shots[0];
+  const FrameBuffer fb = firstNarrowPage(ram);
   EXPECT_TRUE(textShows(fb, 24, 1, "  10" + Text(24, 'A') + " THE", kBlack, kWhite));
   EXPECT_TRUE(textShows(fb, 24, 2, "N   20C", kBlack, kWhite));
   EXPECT_TRUE(cellsBlank(fb, 31, 55, 2, kWhite));
