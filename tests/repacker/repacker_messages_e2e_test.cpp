@@ -80,9 +80,12 @@ TEST(RepackerMessages, theBannerLinesAreFortyOneCharactersWide) {
 
 TEST(RepackerMessages, noMemoryForTheTargetBufferIsReported) {
   setLargestFreeBlockForTesting(kSemBufferSize - 1);
+  testing::internal::CaptureStderr();
   int status = runRepacker({"whatever.sna"});
+  const std::string console = testing::internal::GetCapturedStderr();
   setLargestFreeBlockForTesting(std::nullopt);
   EXPECT_NE(status, 0);
+  EXPECT_NE(console.find("Zu wenig verf\xC3\xBCgbarer Hauptspeicher!"), std::string::npos) << console;
 }
 
 TEST(RepackerMessages, aFailedWriteIsALineAfterTheFormatLineAndLeavesTheOldTarget) {
