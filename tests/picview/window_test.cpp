@@ -130,6 +130,16 @@ TEST_F(PicviewWindow, eachFileKindShowsSpectrumColoursAndOneKeyEndsIt) {
   }
 }
 
+TEST_F(PicviewWindow, aKeyWithoutACodeIsIgnoredAndAKeypadCursorKeyEndsIt) {
+  unsigned long window = start("PIC.SCR", patternScr());
+  ASSERT_NE(window, 0u);
+  ASSERT_EQ(pictureMismatches(window, expectedPlaces(0), spectrumShown), "");
+  ASSERT_TRUE(x_.pressKey(window, "F11"));
+  EXPECT_EQ(program_->waitForExit(500), -1) << "F11 has no key code and must not end the wait";
+  ASSERT_TRUE(x_.pressKey(window, "KP_Up"));  // keypad 8 without Num Lock: the cursor key
+  EXPECT_EQ(program_->waitForExit(kExitMs), 0);
+}
+
 TEST_F(PicviewWindow, optionCShowsTheStandardColours) {
   unsigned long window = start("PIC.SCR", patternScr(), {"c"});
   ASSERT_NE(window, 0u);
