@@ -66,11 +66,25 @@ void FrameBuffer::horizontalLine(int x1, int x2, int y) {
   y += origin_.y;
   if (y < 0 || y >= height_) return;
   // One row pointer for the whole line: per-pixel calls dominate text drawing.
+  // Locals, as stores through the row could alias the members.
   std::uint8_t* row = pixels_.data() + static_cast<std::size_t>(y * width_);
   const bool exclusiveOr = writeMode_ == WriteMode::exclusiveOr;
-  for (int i = 0, x = x1 + origin_.x; i <= x2 - x1; ++i, ++x) {
-    if (x < 0 || x >= width_ || !(linePattern_ & (0x8000u >> (i & 15)))) continue;
-    row[x] = exclusiveOr ? static_cast<std::uint8_t>((row[x] ^ colour_) & 15) : colour_;
+  const int width = width_;
+  const unsigned pattern = linePattern_;
+  const std::uint8_t colour = colour_;
+  const int first = x1 + origin_.x, count = x2 - x1 + 1;
+  if (first >= 0 && first + count <= width) {
+    // Inside the screen, as every glyph row is: no clipping per pixel.
+    std::uint8_t* p = row + first;
+    for (int i = 0; i < count; ++i) {
+      if (!(pattern & (0x8000u >> (i & 15)))) continue;
+      p[i] = exclusiveOr ? static_cast<std::uint8_t>((p[i] ^ colour) & 15) : colour;
+    }
+    return;
+  }
+  for (int i = 0, x = first; i < count; ++i, ++x) {
+    if (x < 0 || x >= width || !(pattern & (0x8000u >> (i & 15)))) continue;
+    row[x] = exclusiveOr ? static_cast<std::uint8_t>((row[x] ^ colour) & 15) : colour;
   }
 }
 

@@ -87,5 +87,19 @@ TEST(HorizontalLine, followsThePatternFromItsFirstBitAndXorsInExclusiveOrMode) {
   EXPECT_EQ(fb.pixel(11, 3), 15);
 }
 
+TEST(HorizontalLine, crossingBothScreenEdgesIsClippedAndKeepsItsPatternPhase) {
+  FrameBuffer fb;  // 640 wide
+  fb.setColour(9);
+  fb.setLinePattern(0x8000);  // every 16th pixel from the line's first
+  fb.horizontalLine(-8, 647, 0);
+  EXPECT_EQ(fb.pixel(0, 0), 0);
+  EXPECT_EQ(fb.pixel(8, 0), 9);    // pixel 16 of the line
+  EXPECT_EQ(fb.pixel(632, 0), 9);  // pixel 640
+  EXPECT_EQ(fb.pixel(639, 0), 0);
+  EXPECT_EQ(fb.pixel(0, 1), 0);    // nothing ran over into the next row
+  fb.horizontalLine(0, 10, 350);   // below the screen: nothing
+  EXPECT_EQ(fb.pixels().size(), 640u * 350u);
+}
+
 }  // namespace
 }  // namespace zx
