@@ -142,15 +142,19 @@ bool AtomicFile::create(std::string_view name) {
   std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
   std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
   if (base.empty()) return false;
+  // A rename would replace a file that could not be opened for writing; such
+  // a file stays as it is, as an overwrite in place would leave it.
+  struct stat old {};
+  bool replacing = ::stat(target_.c_str(), &old) == 0;
+  if (replacing && ((old.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) return false;
   std::string temp = dir + "." + base + ".XXXXXX";
   fd_ = ::mkstemp(temp.data());
   if (fd_ < 0) return false;
   temp_ = temp;
   failed_ = false;
   // Keep the mode of a file that is replaced; a new one gets the usual mode.
-  struct stat old {};
   mode_t mode;
-  if (::stat(target_.c_str(), &old) == 0) {
+  if (replacing) {
     mode = old.st_mode & 07777;
   } else {
     mode_t mask = ::umask(0);

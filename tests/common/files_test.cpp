@@ -58,6 +58,16 @@ TEST(AtomicFile, aReplacedFileKeepsItsMode) {
   EXPECT_EQ(info.st_mode & 0777, 0750u);
 }
 
+TEST(AtomicFile, aWriteProtectedTargetIsLeftAsItWas) {
+  test::TempDir dir;
+  dir.write("keep.tap", "old bytes");
+  ::chmod(dir.file("keep.tap").c_str(), 0444);
+  EXPECT_FALSE(writeFileAtomic(dir.file("keep.tap"), reinterpret_cast<const std::uint8_t*>("new"), 3));
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.tap"});
+  std::vector<std::uint8_t> kept = dir.read("keep.tap");
+  EXPECT_EQ(std::string(kept.begin(), kept.end()), "old bytes");
+}
+
 TEST(ReadFilePrefix, tellsCountLengthAndWhetherBytesWereLeft) {
   test::TempDir dir;
   dir.write("ten", std::string(10, 'a'));
