@@ -34,14 +34,41 @@ void appendUtf8(std::string& out, char16_t cp) {
   }
 }
 
+// Length of the well-formed UTF-8 sequence of two or more bytes at text[at], or 0.
+std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
+  std::uint8_t lead = byte(at);
+  std::size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                       : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0 || text.size() - at < length) return 0;
+  // The second byte's range excludes overlong forms, surrogates and code points past U+10FFFF.
+  std::uint8_t low = lead == 0xE0 ? 0xA0 : lead == 0xF0 ? 0x90 : 0x80;
+  std::uint8_t high = lead == 0xED ? 0x9F : lead == 0xF4 ? 0x8F : 0xBF;
+  if (byte(at + 1) < low || byte(at + 1) > high) return 0;
+  for (std::size_t i = 2; i < length; ++i)
+    if ((byte(at + i) & 0xC0) != 0x80) return 0;
+  return length;
+}
+
 }  // namespace
 
 std::string cp437ToUtf8(std::string_view cp437) {
   std::string out;
   out.reserve(cp437.size() + cp437.size() / 2);
-  for (char c : cp437) {
-    auto byte = static_cast<std::uint8_t>(c);
-    appendUtf8(out, byte < 0x80 ? char16_t{byte} : kHighHalf[byte - 0x80]);
+  for (std::size_t at = 0; at < cp437.size(); ++at) {
+    auto byte = static_cast<std::uint8_t>(cp437[at]);
+    if (byte < 0x80) {
+      out.push_back(cp437[at]);
+      continue;
+    }
+    // A file name from the command line is already UTF-8: it goes out as it
+    // came. No text of the tools holds a code page 437 pair that reads as one.
+    if (std::size_t length = utf8SequenceAt(cp437, at)) {
+      out.append(cp437.substr(at, length));
+      at += length - 1;
+      continue;
+    }
+    appendUtf8(out, kHighHalf[byte - 0x80]);
   }
   return out;
 }

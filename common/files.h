@@ -10,12 +10,13 @@
 
 namespace zx {
 
-// Blanks removed and a to z upper-cased: how the tools' names compare.
+// Blanks removed and a to z upper-cased: how a directory entry compares with a cleaned name.
 std::string cleanNameForMatch(std::string_view name);
 
 // The path on disk that the name denotes: each part matches the directory
-// entry equal to it after cleaning, an exact match first. A name that matches
-// nothing comes back as given.
+// entry of that exact spelling, else one equal to it in upper case, else one
+// equal to it once the entry's blanks are dropped. A name that matches nothing
+// comes back as given.
 std::string resolveExistingPath(std::string_view name);
 // As above for the directories; the last part is an existing file that
 // matches, or else the name as spelt.

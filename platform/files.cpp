@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <optional>
 
 #include "common/files.h"
 
@@ -17,23 +18,33 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of dir that matches part after cleaning; the exact spelling first.
+std::string upperCased(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return upper;
+}
+
+// The entry of dir that matches part: the exact spelling first, then one equal
+// in upper case, then one equal once its blanks are dropped. The part's own
+// blanks always count: "out 2.tap" never stands for out2.tap.
 std::string matchEntry(const std::string& dir, std::string_view part) {
   std::string exact = dir;
   exact.append(part);
   if (part == "." || part == ".." || exists(exact)) return std::string(part);
-  const std::string wanted = cleanNameForMatch(part);
+  const std::string wanted = upperCased(part);
   DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
   if (stream == nullptr) return std::string(part);
-  std::string found(part);
+  std::optional<std::string> sameCase, sameBlankless;
   while (dirent* entry = ::readdir(stream)) {
-    if (cleanNameForMatch(entry->d_name) == wanted) {
-      found = entry->d_name;
+    if (upperCased(entry->d_name) == wanted) {
+      sameCase = entry->d_name;
       break;
     }
+    if (!sameBlankless && cleanNameForMatch(entry->d_name) == wanted) sameBlankless = entry->d_name;
   }
   ::closedir(stream);
-  return found;
+  return sameCase ? *sameCase : sameBlankless ? *sameBlankless : std::string(part);
 }
 
 // Walks the name part by part; a part that matches nothing stays as spelt, so

@@ -116,8 +116,10 @@ struct Reader {
   const std::uint8_t* here() const { return bytes.data() + pos; }
 };
 
-std::uint8_t machineKind(std::uint8_t version, std::uint8_t mode) {
-  // Version 2 numbers the modes from 3 on one lower than version 3.
+std::uint8_t machineKind(std::uint8_t version, std::uint8_t stored) {
+  // Version 2 numbers the modes from 3 on one lower than version 3; counted
+  // wide, so that 255 does not wrap round to the 48K mode.
+  unsigned mode = stored;
   if (version == 2 && mode >= 3) ++mode;
   return mode < std::size(kKindByMode) ? kKindByMode[mode] : kKindNone;
 }

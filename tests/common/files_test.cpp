@@ -17,6 +17,17 @@ TEST(CaseBlindNames, findTheEntryEqualAfterCleaning) {
   EXPECT_EQ(resolveExistingPath(dir.path() + "/games/nothing.tap"), dir.path() + "/Games/nothing.tap");
 }
 
+TEST(CaseBlindNames, blanksTypedInANameAreKept) {
+  test::TempDir dir;
+  dir.write("out2.tap", "other");
+  dir.write("a b.bin", "x");
+  // Only the entry's blanks may be dropped: "out 2.tap" is a new file.
+  EXPECT_EQ(resolveTargetPath(dir.path() + "/out 2.tap"), dir.path() + "/out 2.tap");
+  EXPECT_EQ(resolveExistingPath(dir.path() + "/A B.BIN"), dir.path() + "/a b.bin");
+  EXPECT_EQ(resolveExistingPath(dir.path() + "/AB.BIN"), dir.path() + "/a b.bin");
+  EXPECT_EQ(resolveExistingPath(dir.path() + "/o u t2.tap"), dir.path() + "/o u t2.tap");
+}
+
 TEST(CaseBlindNames, anExactNameWinsOverACaseBlindMatch) {
   test::TempDir dir;
   dir.write("jet.z80", "lower");

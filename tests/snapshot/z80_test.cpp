@@ -287,7 +287,7 @@ TEST_F(Z80Test, hardwareModeGivesTheMachineKindByVersion) {
     int version;
     std::uint8_t mode, kind;
   } cases[] = {
-      {2, 0, 1}, {2, 1, 2}, {2, 2, 5}, {2, 3, 3}, {2, 4, 4}, {2, 5, 0},
+      {2, 0, 1}, {2, 1, 2}, {2, 2, 5}, {2, 3, 3}, {2, 4, 4}, {2, 5, 0}, {2, 255, 0},
       {3, 0, 1}, {3, 1, 2}, {3, 2, 5}, {3, 3, 6}, {3, 4, 3}, {3, 5, 4}, {3, 6, 0}, {3, 255, 0},
   };
   for (const Case& c : cases) {
