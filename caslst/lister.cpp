@@ -81,6 +81,12 @@ Text tapeFileName(const std::string& param) {
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
   state.out.writeLine();
   if (!state.writeText("FILE: " + Text(name))) return;
+  // The first line goes out at once: an output that takes nothing is found
+  // here, before the walk, and not at some later line the buffer fills on.
+  if (!state.out.flush()) {
+    state.fail(kCannotWrite);
+    return;
+  }
   walkTape(state, tape);
   if (state.headerLineOpen) {
     state.headerLineOpen = false;

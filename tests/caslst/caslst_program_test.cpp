@@ -128,9 +128,10 @@ TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
 }
 
 // Header infos fail to go out when their line is the one that meets the full
-// device: the blocks before it fill the listing buffer to just below its end.
+// file: the first line has gone out, and the blocks after it fill the listing
+// buffer to just below its end.
 TEST(CaslstProgram, headerLineMeetingTheFullDevice) {
-  const std::size_t fileLine = std::string("\nFILE: T.TAP\n").size();
+  const std::size_t firstLine = std::string("\nFILE: T.TAP").size();
   auto blockListing = [](std::size_t n) {
     test::Listing listing(parseListerOptions({"T", "C"}));
     listing.state.firstBlock = false;
@@ -144,8 +145,8 @@ TEST(CaslstProgram, headerLineMeetingTheFullDevice) {
   for (std::size_t n = 13000; n < 14000 && foundN == 0; ++n) {
     std::size_t large = blockListing(n);
     for (std::size_t m = 0; m < small.size(); ++m) {
-      std::size_t before = fileLine + large + small[m];
-      if (before <= kListingBufferSize && before + headerLine > kListingBufferSize) {
+      std::size_t buffered = std::string("\n").size() + large + small[m];  // the first line's end, then the blocks
+      if (buffered <= kListingBufferSize && buffered + headerLine > kListingBufferSize) {
         foundN = n, foundM = m;
         break;
       }
@@ -155,7 +156,10 @@ TEST(CaslstProgram, headerLineMeetingTheFullDevice) {
   TempDir dir;
   dir.write("T.TAP", concat({tapeBlock(255, Bytes(foundN, 0x41)), tapeBlock(255, Bytes(foundM, 0x41)),
                              headerBlock(3, "x", 0, 0, 0)}));
-  auto r = runProgram("caslst", {"t", "C"}, in(dir, StdoutMode::devFull));
+  RunOptions options = in(dir, StdoutMode::file);
+  options.stdoutFile = dir.file("listing");
+  options.fileSizeLimit = static_cast<long>(firstLine);
+  auto r = runProgram("caslst", {"t", "C"}, options);
   EXPECT_NE(r.err.find("   Error during output of header infos!\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.exitStatus, 1);
 }

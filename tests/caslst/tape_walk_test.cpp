@@ -173,6 +173,17 @@ TEST(TapeWalk, headerBodyFieldsAreLittleEndian) {
   EXPECT_EQ(h.name[9], ' ');
 }
 
+TEST(TapeWalk, anOutputThatTakesNothingFailsAtTheFileLineWhateverFollows) {
+  Bytes tape;
+  for (int i = 0; i < 20; ++i) test::add(tape, concat({headerBlock(3, "c", 1, 0, 0), tapeBlock(255, {0x51})}));
+  test::LimitedSink sink(0);
+  ListingWriter writer(sink, 64);  // small enough to be handed on inside a header line
+  ListingState state(optionsOf(""), writer);
+  listTape(state, "GAME.TAP", tape);
+  finishListing(state);
+  EXPECT_EQ(state.pending, "Cannot write to output file!");
+}
+
 TEST(ListingWriter, refusedBytesShowAtTheLatestOnFlush) {
   test::LimitedSink sink(4);
   ListingWriter writer(sink, 4);

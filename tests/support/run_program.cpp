@@ -55,6 +55,8 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     dup2(devNull, 0);
     if (options.stdoutMode == StdoutMode::capture) dup2(outPipe[1], 1);
     else if (options.stdoutMode == StdoutMode::devFull) dup2(open("/dev/full", O_WRONLY), 1);
+    else if (options.stdoutMode == StdoutMode::file)
+      dup2(open(options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
     else close(1);
     dup2(errPipe[1], 2);
     if (outPipe[0] >= 0) close(outPipe[0]), close(outPipe[1]);

@@ -6,7 +6,7 @@
 
 namespace zx::test {
 
-enum class StdoutMode { capture, closed, devFull };
+enum class StdoutMode { capture, closed, devFull, file };
 
 struct RunResult {
   std::string out;   // standard output, bytes as written
@@ -17,6 +17,7 @@ struct RunResult {
 struct RunOptions {
   std::string cwd;                // empty: the test's own directory
   StdoutMode stdoutMode = StdoutMode::capture;
+  std::string stdoutFile = {};    // with StdoutMode::file: the file standard output replaces
   std::vector<std::string> env = {};   // extra NAME=value entries
   std::vector<std::string> unset = {}; // variables to remove
   // Largest file the program may write (0: no limit); a longer write fails.
