@@ -1,11 +1,13 @@
 #include "common/fatal.h"
 
+#include <fcntl.h>
 #include <link.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <ucontext.h>
 #include <unistd.h>
 
+#include <exception>
 #include <new>
 
 namespace zx {
@@ -23,6 +25,9 @@ std::uintptr_t gLoadBase = 0;
 std::uintptr_t gStackTop = 0;
 std::uintptr_t gStackLimit = 0;
 bool gConsoleIsTerminal = false;
+// A copy of standard error: the report still reaches the console while a
+// library has pointed descriptor 2 elsewhere for a moment.
+int gReportFd = STDERR_FILENO;
 alignas(16) char gAltStack[kAltStackSize];
 
 int findLoadBase(dl_phdr_info* info, std::size_t, void* data) {
@@ -76,7 +81,7 @@ void buildReport(ReportBuffer& out, int exitCode, std::uint32_t errorAddress) {
 
 void writeRaw(const char* data, std::size_t size) {
   while (size > 0) {
-    ssize_t n = ::write(STDERR_FILENO, data, size);
+    ssize_t n = ::write(gReportFd, data, size);
     if (n <= 0) return;
     data += n;
     size -= static_cast<std::size_t>(n);
@@ -95,6 +100,9 @@ std::uint32_t faultAddress(void* context) {
   return static_cast<std::uint32_t>(pc - gLoadBase);
 }
 
+// Sent by kill or raise rather than raised by an instruction.
+bool sentByProcess(const siginfo_t* info) { return info->si_code <= 0; }
+
 int faultNumber(int signal, const siginfo_t* info) {
   switch (signal) {
     case SIGFPE:
@@ -104,14 +112,13 @@ int faultNumber(int signal, const siginfo_t* info) {
     default: {
       auto address = reinterpret_cast<std::uintptr_t>(info->si_addr);
       bool inStackGuard = address < gStackTop && address + gStackLimit + kAltStackSize >= gStackTop;
-      return signal == SIGSEGV && inStackGuard && address != 0 ? kFaultStackOverflow : kFaultAccess;
+      return signal == SIGSEGV && !sentByProcess(info) && inStackGuard && address != 0 ? kFaultStackOverflow
+                                                                                         : kFaultAccess;
     }
   }
 }
 
-void onFault(int signal, siginfo_t* info, void* context) {
-  int code = faultNumber(signal, info);
-  std::uint32_t address = signal == SIGINT ? 0 : faultAddress(context);
+[[noreturn]] void writeReportAndEnd(int code, std::uint32_t address) {
   if (gConsoleIsTerminal) writeRaw("\x1b[H\x1b[2J", 7);
   ReportBuffer report;
   buildReport(report, code, address);
@@ -130,6 +137,24 @@ void onFault(int signal, siginfo_t* info, void* context) {
   _exit(code);
 }
 
+void onFault(int signal, siginfo_t* info, void* context) {
+  bool noInstruction = signal == SIGINT || sentByProcess(info);
+  writeReportAndEnd(faultNumber(signal, info), noInstruction ? 0 : faultAddress(context));
+}
+
+// An allocation that no guard asked for failed, or an exception got away: the
+// report, not the C++ run time's own message and abort.
+[[noreturn]] void onTerminate() {
+  int code = kFaultAccess;
+  try {
+    if (std::exception_ptr pending = std::current_exception()) std::rethrow_exception(pending);
+  } catch (const std::bad_alloc&) {
+    code = kFaultHeap;
+  } catch (...) {
+  }
+  writeReportAndEnd(code, 0);
+}
+
 }  // namespace
 
 void installFatalErrorReport() {
@@ -141,6 +166,9 @@ void installFatalErrorReport() {
                     ? static_cast<std::uintptr_t>(limit.rlim_cur)
                     : 8u * 1024 * 1024;
   gConsoleIsTerminal = isatty(STDERR_FILENO) != 0;
+  int copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+  if (copy >= 0) gReportFd = copy;
+  std::set_terminate(onTerminate);
 
   stack_t altStack{};
   altStack.ss_sp = gAltStack;
@@ -150,7 +178,7 @@ void installFatalErrorReport() {
   struct sigaction action {};
   action.sa_sigaction = onFault;
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
-  sigemptyset(&action.sa_mask);
+  sigfillset(&action.sa_mask);  // one report only: no second signal while it is written
   for (int signal : {SIGFPE, SIGSEGV, SIGBUS, SIGINT}) sigaction(signal, &action, nullptr);
 }
 

@@ -11,6 +11,7 @@ namespace zx {
 // Fault numbers of the report.
 constexpr int kFaultDivision = 200;
 constexpr int kFaultStackOverflow = 202;
+constexpr int kFaultHeap = 203;  // an allocation without a guard failed
 constexpr int kFaultAccess = 216;
 constexpr int kFaultBreak = 255;
 

@@ -17,6 +17,9 @@ TEST(FatalErrorReportE2e, eachFaultGivesItsNumberAndANonZeroStatus) {
       {"access", 216, true},
       {"stack", 202, true},
       {"break", 255, false},
+      {"sent", 216, false},    // a SIGSEGV from raise: no instruction to point at
+      {"heap", 203, false},    // an allocation without a guard failed
+      {"hidden", 216, true},   // standard error pointed at /dev/null just before
   };
   for (const auto& c : cases) {
     test::RunResult run = test::runProgram("fatal_probe", {c.how});
