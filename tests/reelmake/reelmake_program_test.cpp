@@ -81,6 +81,7 @@ TEST(ReelmakeProgram, existingDestinationIsReplaced) {
 struct FailureCase {
   std::vector<std::string> args;
   std::string message;
+  long fileSizeLimit = 0;  // a write that stops part way
 };
 
 TEST(ReelmakeProgram, everyFailureLeavesNoFileAndTheOldDestination) {
@@ -99,10 +100,13 @@ TEST(ReelmakeProgram, everyFailureLeavesNoFileAndTheOldDestination) {
       {{"src", "OLD.TAP", "n", "abc"}, "Illegal start adress!"},
       {{"src", "DIR.TAP", "n", "0"}, "Error during writing the destination file!"},
       {{"src", "nodir/OLD.TAP", "n", "0"}, "Error during writing the destination file!"},
+      {{"limit", "OLD.TAP", "n", "0", "/P:10000"}, "Error during writing the destination file!", 4096},
   };
   for (const FailureCase& c : cases) {
     dir.write("OLD.TAP", old);
-    auto r = runProgram("reelmake", c.args, in(dir));
+    RunOptions options = in(dir);
+    options.fileSizeLimit = c.fileSizeLimit;
+    auto r = runProgram("reelmake", c.args, options);
     EXPECT_NE(r.err.find("The following error occurred:\n   " + c.message + "\n"), std::string::npos)
         << c.message << "\n" << r.err;
     EXPECT_NE(r.err.find("Syntax: REELMAKE <source file>"), std::string::npos);

@@ -125,15 +125,35 @@ TEST(RepackerConversion, everySourceFormatGivesTheSemOfItsMachineState) {
 }
 
 TEST(RepackerConversion, aSnaThatRecordsOnlyIff2ResumesWithInterruptsOn) {
-  MachineState state = test::sampleState();
-  state.iff1 = 0;
-  state.iff2 = 1;
-  test::TempDir dir;
-  dir.write("JET.SNA", test::makeSna(state));
-  ASSERT_EQ(test::runProgram("repacker", {"JET.SNA"}, {.cwd = dir.path()}).exitStatus, 0);
-  SemFile sem{dir.read("JET.SEM")};
-  EXPECT_EQ(sem.iff1(), 1);
-  EXPECT_EQ(sem.iff2(), 1);
+  struct Case {
+    std::uint8_t iff1, iff2;        // bits 0 and 2 of the .SNA's byte 19
+    std::uint16_t semIff1, semIff2;
+  } cases[] = {{0, 0, 0, 0}, {1, 0, 1, 0}, {0, 1, 1, 1}, {1, 1, 1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "bits " << int(c.iff1) << int(c.iff2));
+    MachineState state = test::sampleState();
+    state.iff1 = c.iff1;
+    state.iff2 = c.iff2;
+    test::TempDir dir;
+    dir.write("JET.SNA", test::makeSna(state));
+    ASSERT_EQ(test::runProgram("repacker", {"JET.SNA"}, {.cwd = dir.path()}).exitStatus, 0);
+    SemFile sem{dir.read("JET.SEM")};
+    EXPECT_EQ(sem.iff1(), c.semIff1);
+    EXPECT_EQ(sem.iff2(), c.semIff2);
+  }
+}
+
+TEST(RepackerConversion, aPrgWithIZeroResumesInInterruptModeOne) {
+  for (std::uint8_t i : {0, 63}) {
+    MachineState state = test::sampleState();
+    state.i = i;
+    test::TempDir dir;
+    dir.write("JET.PRG", test::makePrg(state));
+    ASSERT_EQ(test::runProgram("repacker", {"JET.PRG"}, {.cwd = dir.path()}).exitStatus, 0);
+    SemFile sem{dir.read("JET.SEM")};
+    EXPECT_EQ(sem.i(), i);
+    EXPECT_EQ(sem.im(), i == 63 ? 2 : 1);
+  }
 }
 
 TEST(RepackerConversion, z80InterruptModeIsCopiedAsStored) {

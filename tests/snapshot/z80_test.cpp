@@ -137,6 +137,10 @@ TEST_F(Z80Test, statusTellsEachWayAFileCanBeBad) {
   Bytes v1Plain = test::makeZ80V1(s, false);
   Bytes v3 = test::makeZ80V3(s, 0, 0);
   Bytes header3 = test::makeZ80Header(s, 3, 0, 0);
+  // The short version 2 header: the pages begin two bytes earlier.
+  const std::size_t v2Header = 30 + 2 + 23;
+  Bytes v2 = test::makeZ80V2(s, 0, 0);
+  Bytes v2Short = concat(test::makeZ80Header(s, 2, 0, 0, 21), Bytes(v2.begin() + v2Header, v2.end()));
   Bytes page8 = packedPage(pageOf(s, 8));
   Bytes overshoot = concat(packedPage(Bytes(16380, 0x11)), {0xED, 0xED, 0x05, 0x00});
   // 64 empty runs in front of 16384 plain bytes fill the block area exactly.
@@ -160,7 +164,8 @@ TEST_F(Z80Test, statusTellsEachWayAFileCanBeBad) {
       {"29 bytes", resized(v1, 29), 1},
       {"empty", {}, 1},
       {"v2 without extra length", resized(v3, 31), 1},
-      {"extra length 21", test::makeZ80V2(s, 0, 0, {}, true), 0},
+      {"extra length 21", v2Short, 0},
+      {"extra length 23", v2, 0},
       {"extra length 55", with(v3, kExtraLength, 55), 3},
       {"extra length 0", with(v3, kExtraLength, 0), 3},
       {"extra header cut", resized(v3, 60), 1},
