@@ -1,7 +1,9 @@
 // Writes the seed corpora: small, valid files of every snapshot format built
 // from one fixture machine, packed streams, file names with option texts,
-// tapes, variables and numbers, REELMAKE's words, RAM and screens to draw.
-//   fuzz_seeds OUTPUT_DIR   (writes OUTPUT_DIR/<harness>/<seed>)
+// tapes, variables and numbers, REELMAKE's words, RAM and screens to draw;
+// then the bundled example files, each in its harness's input layout.
+//   fuzz_seeds OUTPUT_DIR [EXAMPLES_DIR]   (writes OUTPUT_DIR/<harness>/<seed>)
+// EXAMPLES_DIR defaults to the source tree's examples/.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -12,6 +14,10 @@
 
 #include "common/text.h"
 #include "snapshot/snapshot.h"
+
+#ifndef ZX_EXAMPLES_DIR
+#define ZX_EXAMPLES_DIR "examples"
+#endif
 
 namespace {
 
@@ -121,6 +127,18 @@ Bytes coded(zx::FormatCode code, const Bytes& file) {
 
 Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
+// A whole file; false when it cannot be read.
+bool readFile(const std::string& path, Bytes& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return false;
+  bytes.clear();
+  std::uint8_t buffer[4096];
+  std::size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
+  bool ok = std::ferror(f) == 0;
+  return std::fclose(f) == 0 && ok;
+}
+
 // A .TAP block: length word, flag, body, checksum.
 Bytes tapeBlock(std::uint8_t flag, const Bytes& body) {
   Bytes block(2);
@@ -169,11 +187,12 @@ Bytes programAndVariables(std::uint16_t& programLength) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: fuzz_seeds OUTPUT_DIR\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: fuzz_seeds OUTPUT_DIR [EXAMPLES_DIR]\n");
     return 1;
   }
   std::string out = argv[1];
+  const std::string examples = argc == 3 ? argv[2] : ZX_EXAMPLES_DIR;
   ::mkdir(out.c_str(), 0755);
   const Bytes ram = fixtureRam();
   bool ok = true;
@@ -355,6 +374,72 @@ int main(int argc, char** argv) {
   ok &= writeSeed(pic, "two-colour-double", drawn(0x0D, 64, 0));
   ok &= writeSeed(pic, "off-screen-200", drawn(0x32, -100, 190));
 
-  if (!ok) std::fprintf(stderr, "fuzz_seeds: writing a seed failed\n");
+  // The bundled examples, as the tools get them; an example that cannot be
+  // read fails the run and gives no seed.
+  auto example = [&](const char* name, Bytes& bytes) {
+    if (readFile(examples + "/" + name, bytes)) return true;
+    std::fprintf(stderr, "fuzz_seeds: cannot read %s/%s\n", examples.c_str(), name);
+    ok = false;
+    return false;
+  };
+  Bytes file;
+  const struct {
+    const char* file;
+    zx::FormatCode code;
+  } snapshots[] = {
+      {"DEMO1.Z80", zx::kFormatZ80},        {"DEMO2.Z80", zx::kFormatZ80},
+      {"DEMO3.Z80", zx::kFormatZ80},        {"DEMO128.Z80", zx::kFormatZ80},
+      {"DEMO.SNA", zx::kFormatSna},         {"DEMO.SP", zx::kFormatSpectrumSp},
+      {"DEMOVGA.SP", zx::kFormatVgaspecSp}, {"DEMO.PRG", zx::kFormatPrg},
+      {"SCREEN.SCR", zx::kFormatScr},
+  };
+  for (const auto& s : snapshots)
+    if (example(s.file, file)) ok &= writeSeed(snap, std::string("example-") + s.file, coded(s.code, file));
+
+  // Each tape with P, V and C, and with every letter.
+  for (const char* name : {"BASIC.TAP", "CODE.TAP", "SCREEN.TAP", "NOHEADER.TAP"}) {
+    if (!example(name, file)) continue;
+    ok &= writeSeed(tapes, std::string("example-pvc-") + name, listed(0x07, file));
+    ok &= writeSeed(tapes, std::string("example-every-letter-") + name, listed(0x7F, file));
+  }
+
+  // DEMO.SNA's program and variables (PROG to E_LINE) with its own system
+  // variables, PROG taken as it is (bit 7).
+  constexpr std::size_t kSnaHeader = 27;
+  constexpr std::uint16_t kSysELine = 23641;
+  if (example("DEMO.SNA", file)) {
+    const std::uint8_t* demoRam = file.data() + kSnaHeader;
+    auto word = [&](std::uint16_t address) { return zx::wordAt(demoRam, address - zx::kRamStart); };
+    const bool full = file.size() == kSnaHeader + zx::kRamSize;
+    const std::uint16_t prog = full ? word(zx::kSysProg) : 0, eLine = full ? word(kSysELine) : 0;
+    if (prog >= zx::kRamStart && eLine > prog) {
+      const Bytes area(demoRam + (prog - zx::kRamStart), demoRam + (eLine - zx::kRamStart));
+      auto demoSeed = [&](std::uint8_t options, const Bytes& keys) {
+        Bytes seed = walked(options, prog, word(zx::kSysVars), word(zx::kSysChars), word(zx::kSysUdg), keys, area);
+        seed[9] = demoRam[zx::kSysAttrP - zx::kRamStart];
+        return seed;
+      };
+      ok &= writeSeed(view, "example-DEMO.SNA", demoSeed(0x80, {}));
+      ok &= writeSeed(view, "example-DEMO.SNA-spaces-udgs", demoSeed(0x91, {'S', 'N'}));
+    } else {
+      std::fprintf(stderr, "fuzz_seeds: DEMO.SNA is no 48K .SNA with a program\n");
+      ok = false;
+    }
+  }
+
+  // SCREEN.SCR's 6912 bytes, centred, and twice as wide on 640x200.
+  if (example("SCREEN.SCR", file)) {
+    auto drawnScr = [&file](std::uint8_t flags, std::int16_t x0, std::int16_t y0) {
+      Bytes seed{flags, 0x38, 2, 0, 0, 0, 0, 0x1F};
+      zx::putWord(seed.data(), 3, static_cast<std::uint16_t>(x0));
+      zx::putWord(seed.data(), 5, static_cast<std::uint16_t>(y0));
+      append(seed, file);
+      return seed;
+    };
+    ok &= writeSeed(pic, "example-SCREEN.SCR", drawnScr(0x02, 192, 79));
+    ok &= writeSeed(pic, "example-SCREEN.SCR-wide-640x200", drawnScr(0x16, 64, 4));
+  }
+
+  if (!ok) std::fprintf(stderr, "fuzz_seeds: not every seed was written\n");
   return ok ? 0 : 1;
 }
