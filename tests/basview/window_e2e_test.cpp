@@ -67,20 +67,38 @@ class WindowEndToEnd : public ::testing::Test {
   // The window's picture brought back to 640 x 350 pixels.
   WindowPicture screenshot() { return test::modePicture(x_->grab(window_), kWidth, kHeight); }
 
-  // Share of pixels whose colour differs from the frame drawn in memory, as
-  // its palette shows it (6-bit values widened to 8 bits).
-  static double mismatch(const WindowPicture& shot, const FrameBuffer& expected) {
-    return static_cast<double>(test::differingPixels(shot, expected, kTolerance)) / (kWidth * kHeight);
+  // Pixels of the status row (the bottom text row: title, prompt, closing
+  // message) whose colour differs from the frame drawn in memory, as its
+  // palette shows it (6-bit values widened to 8 bits).
+  static long statusRowMismatch(const WindowPicture& shot, const FrameBuffer& expected) {
+    if (shot.width != kWidth || shot.height != kHeight) return kWidth * 8;
+    long wrong = 0;
+    for (int y = kStatusTop; y < kStatusTop + 8; ++y)
+      for (int x = 0; x < kWidth; ++x)
+        wrong += !test::nearColour(shot.at(x, y), test::eightBit(expected.shownColour(expected.pixel(x, y))),
+                                   kTolerance);
+    return wrong;
   }
 
   // Takes pictures until one shows the frame (a slow build may still be
-  // drawing) or the time is up; the share of wrong pixels in the last one.
-  double settledMismatch(const FrameBuffer& expected, WindowPicture* last = nullptr) {
-    double wrong = 1.0;
+  // drawing) or the time is up: under 1% of all pixels wrong, and none in the
+  // status row, whose text has fewer pixels than that share. The scaled
+  // window gives every pixel back exactly; the share is slack for the listing.
+  ::testing::AssertionResult settledOn(const FrameBuffer& expected, WindowPicture* last = nullptr) {
+    long wrong = 0, wrongInStatus = 0;
     WindowPicture shot;
-    test::waitUntil([&] { return (wrong = mismatch(shot = screenshot(), expected)) < kScalingSlack; }, kWaitSeconds * 1000);
+    bool shown = test::waitUntil(
+        [&] {
+          shot = screenshot();
+          wrong = test::differingPixels(shot, expected, kTolerance);
+          wrongInStatus = statusRowMismatch(shot, expected);
+          return wrong < kScalingSlack * kWidth * kHeight && wrongInStatus == 0;
+        },
+        kWaitSeconds * 1000);
     if (last) *last = std::move(shot);
-    return wrong;
+    if (shown) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << wrong << " of " << kWidth * kHeight << " pixels differ, "
+                                         << wrongInStatus << " of them in the status row";
   }
 
   // The frames the same run draws at each wait on the in-memory display.
@@ -110,6 +128,7 @@ class WindowEndToEnd : public ::testing::Test {
   }
 
   static constexpr double kScalingSlack = 0.01;
+  static constexpr int kStatusTop = 42 * 8;  // pixel rows 336 to 343
   test::TempDir dir_;
   unsigned long window_ = 0;
   std::unique_ptr<test::Background> program_;
@@ -117,24 +136,45 @@ class WindowEndToEnd : public ::testing::Test {
 };
 
 TEST_F(WindowEndToEnd, pagesScrollTurnAndStopWithTheirKeysThenTheProgramEndsWithStatusZero) {
+  // A key sent to the window, the letter the in-memory run answers instead,
+  // the frame it leads to. A cursor key comes as 0 and its scan code, and the
+  // prompt skips the 0: Up (72) is an H and scrolls, Page Down (81) is a Q.
+  // They go to the prompt before the short last page, where S, N and Q each
+  // leave a different frame.
+  struct Step {
+    const char* key;
+    std::uint8_t letter;
+    const char* shows;
+  };
+  const Step scroll = {"s", 's', "42 rows scrolled, the prompt again"};
+  const std::vector<std::vector<Step>> runs = {
+      {scroll, {"n", 'n', "the last page from the top"}, {"q", 'q', "the closing message"}},
+      {scroll, {"Up", 's', "Up scrolls in the last lines as S does, then the closing message"}},
+      {scroll, {"Next", 'q', "Page Down stops as Q does: the closing message"}},
+  };
   std::string file = snapshot(100);
-  auto frames = expectedFrames({file}, {{'s'}, {'n'}, {'q'}, {' '}});
-  ASSERT_EQ(frames.size(), 4u);
-  start({file});
-  EXPECT_LT(settledMismatch(frames[0]), kScalingSlack) << "first page with title and prompt";
-  key("s");
-  EXPECT_LT(settledMismatch(frames[1]), kScalingSlack) << "42 rows scrolled, the prompt again";
-  key("n");
-  EXPECT_LT(settledMismatch(frames[2]), kScalingSlack) << "the last page from the top";
-  key("q");
-  WindowPicture closing;
-  EXPECT_LT(settledMismatch(frames[3], &closing), kScalingSlack) << "the closing message";
-  int brightInFirstCell = 0;  // the R of "Ready.": bright white in the status row
-  for (int y = 42 * 8; y < 43 * 8; ++y)
-    for (int px = 0; px < 8; ++px) brightInFirstCell += closing.at(px, y) >> 16 == 255;
-  EXPECT_GT(brightInFirstCell, 10);
-  key("space");
-  EXPECT_EQ(waitExit(), 0) << console();
+  for (const auto& steps : runs) {
+    SCOPED_TRACE(steps[1].key);
+    std::vector<std::vector<std::uint8_t>> answers;
+    for (const Step& step : steps) answers.push_back({step.letter});
+    answers.push_back({' '});
+    auto frames = expectedFrames({file}, answers);
+    ASSERT_EQ(frames.size(), steps.size() + 1);
+    start({file});
+    EXPECT_TRUE(settledOn(frames[0])) << "first page with title and prompt";
+    WindowPicture closing;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      key(steps[i].key);
+      EXPECT_TRUE(settledOn(frames[i + 1], &closing)) << steps[i].shows;
+    }
+    ASSERT_EQ(closing.width, kWidth) << "no picture of the window";
+    int brightInFirstCell = 0;  // the R of "Ready.": bright white in the status row
+    for (int y = kStatusTop; y < kStatusTop + 8; ++y)
+      for (int px = 0; px < 8; ++px) brightInFirstCell += closing.at(px, y) >> 16 == 255;
+    EXPECT_GT(brightInFirstCell, 10);
+    key("space");
+    EXPECT_EQ(waitExit(), 0) << console();
+  }
 }
 
 TEST_F(WindowEndToEnd, optionRDrawsA32ColumnBandAndOptionEKeepsTheStandardColours) {
@@ -145,7 +185,7 @@ TEST_F(WindowEndToEnd, optionRDrawsA32ColumnBandAndOptionEKeepsTheStandardColour
     ASSERT_EQ(frames.size(), 2u);
     start({file, option});
     WindowPicture shot;
-    EXPECT_LT(settledMismatch(frames[0], &shot), kScalingSlack);
+    EXPECT_TRUE(settledOn(frames[0], &shot));
     if (std::string(option) == "R") {
       EXPECT_EQ(shot.at(100, 100), 0x000000u);  // left of the band
       EXPECT_EQ(shot.at(300, 100), 0xCBCBCBu);  // white paper
@@ -186,9 +226,9 @@ TEST_F(WindowEndToEnd, everySnapshotExampleShowsItsFirstPageAndTheClosingMessage
     auto frames = expectedFrames({file}, {{'q'}, {' '}});
     ASSERT_EQ(frames.size(), 2u);
     start({file});
-    EXPECT_LT(settledMismatch(frames[0]), kScalingSlack) << "first page with title and prompt";
+    EXPECT_TRUE(settledOn(frames[0])) << "first page with title and prompt";
     key("q");
-    EXPECT_LT(settledMismatch(frames[1]), kScalingSlack) << "the closing message";
+    EXPECT_TRUE(settledOn(frames[1])) << "the closing message";
     key("space");
     EXPECT_EQ(waitExit(), 0) << console();
   }
