@@ -1,9 +1,22 @@
-// BASVIEW's hot paths: a full page of text and a scroll of the listing window.
+// BASVIEW's hot paths: a full page of text and a scroll of the listing window;
+// and end to end, from the program's start until its window under Xvfb shows
+// the first page.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "basview/font.h"
 #include "basview/listing_window.h"
 #include "basview/text_window.h"
 #include "common/memory_display.h"
+#include "common/palette.h"
+#include "support/snapshot_files.h"
+#include "support/temp_dir.h"
+#include "support/x_session.h"
 
 namespace {
 
@@ -48,6 +61,92 @@ void scrollNarrowWindow(benchmark::State& state) {
   }
 }
 BENCHMARK(scrollNarrowWindow)->Unit(benchmark::kMicrosecond);
+
+using Clock = std::chrono::steady_clock;
+
+// 100 lines PRINT "LINE n", more than the 42 rows of the first page, so its
+// prompt shows. Blue ink on white paper: black ink would read as 0, which is
+// also what a pixel that cannot be read gives.
+std::vector<std::uint8_t> listingSnapshot() {
+  std::vector<zx::test::BasicLine> lines;
+  for (int n = 1; n <= 100; ++n) {
+    zx::test::BasicLine line{static_cast<std::uint16_t>(n * 10), {0xF5}};  // PRINT
+    zx::test::appendBasicText(line.body, "\"LINE " + std::to_string(n) + "\"");
+    lines.push_back(line);
+  }
+  zx::test::BasicSetup setup;
+  setup.attrP = 7 << 3 | 1;
+  zx::test::MachineState state;
+  zx::test::putBasicProgram(state.ram, lines, setup);
+  state.sp = 0xFF02;
+  return zx::test::makeSna(state);
+}
+
+// The first ink pixel of a built-in glyph drawn at cell (column, row), in
+// 640x350 coordinates.
+void firstInkPixel(std::uint8_t code, int column, int row, int& x, int& y) {
+  const zx::Glyph& glyph = zx::builtinGlyph(code);
+  for (int r = 0; r < 8; ++r)
+    for (int i = 0; i < 8; ++i)
+      if ((glyph[r] >> (7 - i)) & 1) {
+        x = (column - 1) * 8 + i, y = (row - 1) * 8 + r;
+        return;
+      }
+}
+
+// The middle of the block a 640x350 pixel is stretched to in the window's
+// 4:3 picture area.
+void toWindow(int width, int height, int& x, int& y) {
+  int w = width, h = height;
+  if (w * 3 > h * 4) w = h * 4 / 3;
+  else h = w * 3 / 4;
+  x = (width - w) / 2 + (2 * x + 1) * w / (2 * 640);
+  y = (height - h) / 2 + (2 * y + 1) * h / (2 * 350);
+}
+
+// The window is mapped only once the first page is drawn; the figure waits
+// for the pixels as well: the "1" of line 10 in the top row, and the "(" of
+// "(S)croll" at column 1 of the status row (pixel rows 336 to 343).
+void BM_firstPageShown(benchmark::State& state) {
+  static zx::test::XSession x;
+  if (!x.ready()) {
+    state.SkipWithError("Xvfb or xdotool is not available");
+    return;
+  }
+  zx::test::TempDir dir;
+  dir.write("GAME.SNA", listingSnapshot());
+  const std::vector<std::string> args{dir.file("GAME.SNA")}, env{"DISPLAY=" + x.display()};
+  int textX = 0, textY = 0, promptX = 0, promptY = 0;
+  firstInkPixel('1', 3, 1, textX, textY);  // "  10 PRINT ..."
+  firstInkPixel(zx::kPromptText[0], 1, 43, promptX, promptY);
+  // Spectrum blue ink, and bright white ink of the status row.
+  const std::uint32_t blue = zx::test::eightBit(zx::spectrumRgb[1]);
+  const std::uint32_t brightWhite = zx::test::eightBit(zx::spectrumRgb[15]);
+  for (auto _ : state) {
+    auto start = Clock::now();
+    auto program = std::make_unique<zx::test::Background>("basview", args, env, "/dev/null");
+    bool shown = false;
+    while (!shown && Clock::now() - start < std::chrono::seconds(10)) {
+      unsigned long w = x.shownWindow("BASVIEW - ");
+      int width = 0, height = 0;
+      if (w != 0 && x.windowSize(w, width, height)) {
+        int x1 = textX, y1 = textY, x2 = promptX, y2 = promptY;
+        toWindow(width, height, x1, y1);
+        toWindow(width, height, x2, y2);
+        shown = x.pixel(w, x1, y1) == blue && x.pixel(w, x2, y2) == brightWhite;
+      }
+      if (!shown) usleep(500);
+    }
+    auto elapsed = std::chrono::duration<double>(Clock::now() - start);
+    program.reset();  // killed: the figure ends when the page shows
+    if (!shown) {
+      state.SkipWithError("the first page did not show");
+      break;
+    }
+    state.SetIterationTime(elapsed.count());
+  }
+}
+BENCHMARK(BM_firstPageShown)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
