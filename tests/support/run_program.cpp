@@ -78,9 +78,20 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   }
   if (outPipe[1] >= 0) close(outPipe[1]);
   close(errPipe[1]);
+  // Forked once the pipes' write ends are closed, so it cannot hold them open.
+  pid_t breaker = -1;
+  if (options.breakAfterMs > 0 && (breaker = fork()) == 0) {
+    usleep(static_cast<useconds_t>(options.breakAfterMs) * 1000);
+    kill(pid, SIGINT);
+    _exit(0);
+  }
   drain(outPipe[0], errPipe[0], result.out, result.err);
   int status = 0;
   waitpid(pid, &status, 0);
+  if (breaker > 0) {
+    kill(breaker, SIGKILL);
+    waitpid(breaker, nullptr, 0);
+  }
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return result;
 }

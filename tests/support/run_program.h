@@ -22,6 +22,8 @@ struct RunOptions {
   std::vector<std::string> unset = {}; // variables to remove
   // Largest file the program may write (0: no limit); a longer write fails.
   long fileSizeLimit = 0;
+  // Sends the break key (SIGINT) this many milliseconds after the start (0: never).
+  int breakAfterMs = 0;
 };
 
 // program is a name in the build's bin directory (ZX_BIN_DIR) or a path.
