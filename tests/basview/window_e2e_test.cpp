@@ -47,9 +47,9 @@ class WindowEndToEnd : public ::testing::Test {
   }
   void TearDown() override { program_.reset(); }
 
-  void start(const std::vector<std::string>& args) {
-    program_ = std::make_unique<test::Background>("basview", args, std::vector<std::string>{"DISPLAY=" + x_->display()},
-                                                  dir_.file("stderr.txt"));
+  void start(const std::vector<std::string>& args, std::vector<std::string> env = {}) {
+    env.push_back("DISPLAY=" + x_->display());
+    program_ = std::make_unique<test::Background>("basview", args, env, dir_.file("stderr.txt"));
     window_ = x_->waitForWindow("BASVIEW", kWaitSeconds);
     ASSERT_NE(window_, 0u) << "no BASVIEW window";
   }
@@ -140,32 +140,48 @@ TEST_F(WindowEndToEnd, pagesScrollTurnAndStopWithTheirKeysThenTheProgramEndsWith
   // the frame it leads to. A cursor key comes as 0 and its scan code, and the
   // prompt skips the 0: Up (72) is an H and scrolls, Page Down (81) is a Q.
   // They go to the prompt before the short last page, where S, N and Q each
-  // leave a different frame.
+  // leave a different frame. With option P a full page beeps and waits for a
+  // key without a prompt; the beep plays on SDL's silent dummy device, or is
+  // a silent wait when no audio driver opens. Esc there comes while the rest
+  // of a row is blanked, so the blanked window beeps once more before the end.
   struct Step {
     const char* key;
     std::uint8_t letter;
     const char* shows;
   };
+  struct Run {
+    const char* name;
+    std::vector<std::string> options;
+    std::vector<std::string> env;
+    std::vector<Step> steps;
+  };
   const Step scroll = {"s", 's', "42 rows scrolled, the prompt again"};
-  const std::vector<std::vector<Step>> runs = {
-      {scroll, {"n", 'n', "the last page from the top"}, {"q", 'q', "the closing message"}},
-      {scroll, {"Up", 's', "Up scrolls in the last lines as S does, then the closing message"}},
-      {scroll, {"Next", 'q', "Page Down stops as Q does: the closing message"}},
+  const std::vector<Step> printerPages = {{"space", ' ', "after the beep, the second page from the top"},
+                                          {"Escape", 27, "its last row blanked, the beep again"},
+                                          {"a", 'a', "the closing message"}};
+  const std::vector<Run> runs = {
+      {"N", {}, {}, {scroll, {"n", 'n', "the last page from the top"}, {"q", 'q', "the closing message"}}},
+      {"Up", {}, {}, {scroll, {"Up", 's', "Up scrolls in the last lines as S does, then the closing message"}}},
+      {"Page Down", {}, {}, {scroll, {"Next", 'q', "Page Down stops as Q does: the closing message"}}},
+      {"P, dummy audio", {"P"}, {"SDL_AUDIODRIVER=dummy"}, printerPages},
+      {"P, no audio", {"P"}, {"SDL_AUDIODRIVER=no-such-driver"}, printerPages},
   };
   std::string file = snapshot(100);
-  for (const auto& steps : runs) {
-    SCOPED_TRACE(steps[1].key);
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.name);
+    std::vector<std::string> args{file};
+    args.insert(args.end(), run.options.begin(), run.options.end());
     std::vector<std::vector<std::uint8_t>> answers;
-    for (const Step& step : steps) answers.push_back({step.letter});
+    for (const Step& step : run.steps) answers.push_back({step.letter});
     answers.push_back({' '});
-    auto frames = expectedFrames({file}, answers);
-    ASSERT_EQ(frames.size(), steps.size() + 1);
-    start({file});
-    EXPECT_TRUE(settledOn(frames[0])) << "first page with title and prompt";
+    auto frames = expectedFrames(args, answers);
+    ASSERT_EQ(frames.size(), run.steps.size() + 1);
+    start(args, run.env);
+    EXPECT_TRUE(settledOn(frames[0])) << "first page";
     WindowPicture closing;
-    for (std::size_t i = 0; i < steps.size(); ++i) {
-      key(steps[i].key);
-      EXPECT_TRUE(settledOn(frames[i + 1], &closing)) << steps[i].shows;
+    for (std::size_t i = 0; i < run.steps.size(); ++i) {
+      key(run.steps[i].key);
+      EXPECT_TRUE(settledOn(frames[i + 1], &closing)) << run.steps[i].shows;
     }
     ASSERT_EQ(closing.width, kWidth) << "no picture of the window";
     int brightInFirstCell = 0;  // the R of "Ready.": bright white in the status row
