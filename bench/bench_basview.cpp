@@ -2,10 +2,7 @@
 // and end to end, from the program's start until its window under Xvfb shows
 // the first page.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -62,7 +59,6 @@ void scrollNarrowWindow(benchmark::State& state) {
 }
 BENCHMARK(scrollNarrowWindow)->Unit(benchmark::kMicrosecond);
 
-using Clock = std::chrono::steady_clock;
 
 // 100 lines PRINT "LINE n", more than the 42 rows of the first page, so its
 // prompt shows. Blue ink on white paper: black ink would read as 0, which is
@@ -123,27 +119,17 @@ void BM_firstPageShown(benchmark::State& state) {
   const std::uint32_t blue = zx::test::eightBit(zx::spectrumRgb[1]);
   const std::uint32_t brightWhite = zx::test::eightBit(zx::spectrumRgb[15]);
   for (auto _ : state) {
-    auto start = Clock::now();
-    auto program = std::make_unique<zx::test::Background>("basview", args, env, "/dev/null");
-    bool shown = false;
-    while (!shown && Clock::now() - start < std::chrono::seconds(10)) {
-      unsigned long w = x.shownWindow("BASVIEW - ");
-      int width = 0, height = 0;
-      if (w != 0 && x.windowSize(w, width, height)) {
-        int x1 = textX, y1 = textY, x2 = promptX, y2 = promptY;
-        toWindow(width, height, x1, y1);
-        toWindow(width, height, x2, y2);
-        shown = x.pixel(w, x1, y1) == blue && x.pixel(w, x2, y2) == brightWhite;
-      }
-      if (!shown) usleep(500);
-    }
-    auto elapsed = std::chrono::duration<double>(Clock::now() - start);
-    program.reset();  // killed: the figure ends when the page shows
-    if (!shown) {
+    double seconds = zx::test::secondsUntilShown(x, "basview", args, env, "BASVIEW - ", [&](unsigned long w, int width, int height) {
+      int x1 = textX, y1 = textY, x2 = promptX, y2 = promptY;
+      toWindow(width, height, x1, y1);
+      toWindow(width, height, x2, y2);
+      return x.pixel(w, x1, y1) == blue && x.pixel(w, x2, y2) == brightWhite;
+    });
+    if (seconds < 0) {
       state.SkipWithError("the first page did not show");
       break;
     }
-    state.SetIterationTime(elapsed.count());
+    state.SetIterationTime(seconds);
   }
 }
 BENCHMARK(BM_firstPageShown)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);

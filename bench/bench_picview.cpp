@@ -1,10 +1,7 @@
 // The screen renderer into memory, and picview end to end: from the program's
 // start until its window under Xvfb shows the finished picture.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,8 +11,6 @@
 #include "support/x_session.h"
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 std::vector<std::uint8_t> busyScreen() {
   std::vector<std::uint8_t> screen(6912);
@@ -53,27 +48,17 @@ void BM_windowShowsPicture(benchmark::State& state) {
   // Spectrum yellow (52,52,0) and cyan (0,53,53) on the 8-bit screen.
   const unsigned long yellow = 0xD3D300, cyan = 0x00D7D7;
   for (auto _ : state) {
-    auto start = Clock::now();
-    auto program = std::make_unique<zx::test::Background>("picview", args, env, "/dev/null");
-    bool shown = false;
-    while (!shown && Clock::now() - start < std::chrono::seconds(10)) {
-      unsigned long w = x.shownWindow("PICVIEW - ");
-      int width = 0, height = 0;
-      if (w != 0 && x.windowSize(w, width, height)) {
-        // Top-left cell and bottom-right cell of the 512x192 picture area.
-        int x1 = (63 + 4) * width / 640, y1 = (3 + 4) * height / 200;
-        int x2 = (574 - 4) * width / 640, y2 = (194 - 4) * height / 200;
-        shown = x.pixel(w, x1, y1) == yellow && x.pixel(w, x2, y2) == cyan;
-      }
-      if (!shown) usleep(500);
-    }
-    auto elapsed = std::chrono::duration<double>(Clock::now() - start);
-    program.reset();  // killed: the figure ends when the picture shows
-    if (!shown) {
+    double seconds = zx::test::secondsUntilShown(x, "picview", args, env, "PICVIEW - ", [&](unsigned long w, int width, int height) {
+      // Top-left cell and bottom-right cell of the 512x192 picture area.
+      int x1 = (63 + 4) * width / 640, y1 = (3 + 4) * height / 200;
+      int x2 = (574 - 4) * width / 640, y2 = (194 - 4) * height / 200;
+      return x.pixel(w, x1, y1) == yellow && x.pixel(w, x2, y2) == cyan;
+    });
+    if (seconds < 0) {
       state.SkipWithError("the picture did not show");
       break;
     }
-    state.SetIterationTime(elapsed.count());
+    state.SetIterationTime(seconds);
   }
 }
 BENCHMARK(BM_windowShowsPicture)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);

@@ -108,6 +108,21 @@ std::string readTextFile(const std::string& path) {
   return text.str();
 }
 
+double secondsUntilShown(XSession& x, const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env, const std::string& titlePrefix,
+                         const std::function<bool(unsigned long window, int width, int height)>& shows) {
+  const auto start = Clock::now();
+  Background running(program, args, env, "/dev/null");
+  while (Clock::now() - start < std::chrono::seconds(10)) {
+    unsigned long window = x.shownWindow(titlePrefix);
+    int width = 0, height = 0;
+    if (window != 0 && x.windowSize(window, width, height) && shows(window, width, height))
+      return std::chrono::duration<double>(Clock::now() - start).count();
+    usleep(500);
+  }
+  return -1;
+}
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {

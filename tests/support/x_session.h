@@ -95,6 +95,15 @@ class Background {
 
 std::string readTextFile(const std::string& path);
 
+// Starts program with env and polls its window (the first shown one whose
+// title starts with titlePrefix) every half millisecond until shows(window,
+// width, height) says yes. The seconds from just before the start until then,
+// or a negative value when it has not shown within ten seconds. The program
+// is stopped before it returns.
+double secondsUntilShown(XSession& x, const std::string& program, const std::vector<std::string>& args,
+                         const std::vector<std::string>& env, const std::string& titlePrefix,
+                         const std::function<bool(unsigned long window, int width, int height)>& shows);
+
 // Asks done every 20 ms until it says yes or timeoutMs have passed (a window
 // can show before its picture is presented); done's last answer.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs);
