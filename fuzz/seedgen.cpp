@@ -363,16 +363,16 @@ int main(int argc, char** argv) {
 
   // PICVIEW: flags, fixed attribute, border, x0, y0, colours, then the screen.
   std::string pic = out + "/picview";
-  auto drawn = [&screen](std::uint8_t flags, std::int16_t x0, std::int16_t y0) {
+  auto drawn = [](const Bytes& pixels, std::uint8_t flags, std::int16_t x0, std::int16_t y0) {
     Bytes seed{flags, 0x38, 2, 0, 0, 0, 0, 0x1F};
     zx::putWord(seed.data(), 3, static_cast<std::uint16_t>(x0));
     zx::putWord(seed.data(), 5, static_cast<std::uint16_t>(y0));
-    append(seed, screen);
+    append(seed, pixels);
     return seed;
   };
-  ok &= writeSeed(pic, "centred", drawn(0x02, 192, 79));
-  ok &= writeSeed(pic, "two-colour-double", drawn(0x0D, 64, 0));
-  ok &= writeSeed(pic, "off-screen-200", drawn(0x32, -100, 190));
+  ok &= writeSeed(pic, "centred", drawn(screen, 0x02, 192, 79));
+  ok &= writeSeed(pic, "two-colour-double", drawn(screen, 0x0D, 64, 0));
+  ok &= writeSeed(pic, "off-screen-200", drawn(screen, 0x32, -100, 190));
 
   // The bundled examples, as the tools get them; an example that cannot be
   // read fails the run and gives no seed.
@@ -429,15 +429,8 @@ int main(int argc, char** argv) {
 
   // SCREEN.SCR's 6912 bytes, centred, and twice as wide on 640x200.
   if (example("SCREEN.SCR", file)) {
-    auto drawnScr = [&file](std::uint8_t flags, std::int16_t x0, std::int16_t y0) {
-      Bytes seed{flags, 0x38, 2, 0, 0, 0, 0, 0x1F};
-      zx::putWord(seed.data(), 3, static_cast<std::uint16_t>(x0));
-      zx::putWord(seed.data(), 5, static_cast<std::uint16_t>(y0));
-      append(seed, file);
-      return seed;
-    };
-    ok &= writeSeed(pic, "example-SCREEN.SCR", drawnScr(0x02, 192, 79));
-    ok &= writeSeed(pic, "example-SCREEN.SCR-wide-640x200", drawnScr(0x16, 64, 4));
+    ok &= writeSeed(pic, "example-SCREEN.SCR", drawn(file, 0x02, 192, 79));
+    ok &= writeSeed(pic, "example-SCREEN.SCR-wide-640x200", drawn(file, 0x16, 64, 4));
   }
 
   if (!ok) std::fprintf(stderr, "fuzz_seeds: not every seed was written\n");
