@@ -207,8 +207,8 @@ int main(int argc, char** argv) {
   sp[1] = 'P';
   zx::putWord(sp.data(), 2, 49152);
   zx::putWord(sp.data(), 4, 16384);
-  ok &= writeSeed(snap, "sp-spectrum", coded(zx::kFormatSpectrumSp, sp));
-  ok &= writeSeed(snap, "sp-vgaspec", coded(zx::kFormatVgaspecSp, withHeader(32, ram)));
+  ok &= writeSeed(snap, "sp-signed", coded(zx::kFormatSpectrumSp, sp));
+  ok &= writeSeed(snap, "sp-vga", coded(zx::kFormatVgaspecSp, withHeader(32, ram)));
 
   Bytes prg = withHeader(256, ram);
   zx::putWord(prg.data(), 240, 65000);
