@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "common/files.h"
+#include "common/text.h"
 
 namespace zx {
 
@@ -18,13 +19,6 @@ bool exists(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-std::string upperCased(std::string_view name) {
-  std::string upper(name);
-  for (char& c : upper)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return upper;
-}
-
 // The entry of dir that matches part: the exact spelling first, then one equal
 // in upper case, then one equal once its blanks are dropped. The part's own
 // blanks always count: "out 2.tap" never stands for out2.tap.
@@ -32,12 +26,12 @@ std::string matchEntry(const std::string& dir, std::string_view part) {
   std::string exact = dir;
   exact.append(part);
   if (part == "." || part == ".." || exists(exact)) return std::string(part);
-  const std::string wanted = upperCased(part);
+  const std::string wanted = upperCaseCopy(part);
   DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
   if (stream == nullptr) return std::string(part);
   std::optional<std::string> sameCase, sameBlankless;
   while (dirent* entry = ::readdir(stream)) {
-    if (upperCased(entry->d_name) == wanted) {
+    if (upperCaseCopy(entry->d_name) == wanted) {
       sameCase = entry->d_name;
       break;
     }
@@ -90,15 +84,7 @@ bool writeFully(int fd, const std::uint8_t* data, std::size_t size) {
 
 }  // namespace
 
-std::string cleanNameForMatch(std::string_view name) {
-  std::string clean;
-  clean.reserve(name.size());
-  for (char c : name) {
-    if (c == ' ') continue;
-    clean.push_back(c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c);
-  }
-  return clean;
-}
+std::string cleanNameForMatch(std::string_view name) { return upperCaseCopy(stripSpacesCopy(name)); }
 
 std::string resolveExistingPath(std::string_view name) { return resolve(name); }
 std::string resolveTargetPath(std::string_view name) { return resolve(name); }
