@@ -90,16 +90,6 @@ void firstInkPixel(std::uint8_t code, int column, int row, int& x, int& y) {
       }
 }
 
-// The middle of the block a 640x350 pixel is stretched to in the window's
-// 4:3 picture area.
-void toWindow(int width, int height, int& x, int& y) {
-  int w = width, h = height;
-  if (w * 3 > h * 4) w = h * 4 / 3;
-  else h = w * 3 / 4;
-  x = (width - w) / 2 + (2 * x + 1) * w / (2 * 640);
-  y = (height - h) / 2 + (2 * y + 1) * h / (2 * 350);
-}
-
 // The window is mapped only once the first page is drawn; the figure waits
 // for the pixels as well: the "1" of line 10 in the top row, and the "(" of
 // "(S)croll" at column 1 of the status row (pixel rows 336 to 343).
@@ -120,10 +110,9 @@ void BM_firstPageShown(benchmark::State& state) {
   const std::uint32_t brightWhite = zx::test::eightBit(zx::spectrumRgb[15]);
   for (auto _ : state) {
     double seconds = zx::test::secondsUntilShown(x, "basview", args, env, "BASVIEW - ", [&](unsigned long w, int width, int height) {
-      int x1 = textX, y1 = textY, x2 = promptX, y2 = promptY;
-      toWindow(width, height, x1, y1);
-      toWindow(width, height, x2, y2);
-      return x.pixel(w, x1, y1) == blue && x.pixel(w, x2, y2) == brightWhite;
+      const zx::test::ModeToWindow place(width, height, 640, 350);
+      return x.pixel(w, place.x(textX), place.y(textY)) == blue &&
+             x.pixel(w, place.x(promptX), place.y(promptY)) == brightWhite;
     });
     if (seconds < 0) {
       state.SkipWithError("the first page did not show");

@@ -62,19 +62,23 @@ std::string findOnPath(const std::string& name) {
   return {};
 }
 
+ModeToWindow::ModeToWindow(int windowWidth, int windowHeight, int modeWidth, int modeHeight)
+    : width_(windowWidth), height_(windowHeight), modeWidth_(modeWidth), modeHeight_(modeHeight) {
+  if (width_ * 3 > height_ * 4) width_ = height_ * 4 / 3;
+  else height_ = width_ * 3 / 4;
+  left_ = (windowWidth - width_) / 2;
+  top_ = (windowHeight - height_) / 2;
+}
+
 WindowPicture modePicture(const WindowPicture& window, int width, int height) {
   WindowPicture mode;
   if (window.rgb.empty()) return mode;
-  int w = window.width, h = window.height;
-  if (w * 3 > h * 4) w = h * 4 / 3;
-  else h = w * 3 / 4;
-  int left = (window.width - w) / 2, top = (window.height - h) / 2;
+  const ModeToWindow place(window.width, window.height, width, height);
   mode.width = width;
   mode.height = height;
   mode.rgb.reserve(static_cast<std::size_t>(width * height));
   for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      mode.rgb.push_back(window.at(left + (2 * x + 1) * w / (2 * width), top + (2 * y + 1) * h / (2 * height)));
+    for (int x = 0; x < width; ++x) mode.rgb.push_back(window.at(place.x(x), place.y(y)));
   return mode;
 }
 

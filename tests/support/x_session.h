@@ -29,6 +29,18 @@ struct WindowPicture {
   std::uint32_t at(int x, int y) const { return rgb[static_cast<std::size_t>(y * width + x)]; }
 };
 
+// Where a pixel of a modeWidth x modeHeight mode shows in a window of a given
+// size: the middle of the block it is stretched to inside the 4:3 area.
+class ModeToWindow {
+ public:
+  ModeToWindow(int windowWidth, int windowHeight, int modeWidth, int modeHeight);
+  int x(int modeX) const { return left_ + (2 * modeX + 1) * width_ / (2 * modeWidth_); }
+  int y(int modeY) const { return top_ + (2 * modeY + 1) * height_ / (2 * modeHeight_); }
+
+ private:
+  int left_, top_, width_, height_, modeWidth_, modeHeight_;
+};
+
 // The picture brought back to a width x height mode: the middle of the block
 // each mode pixel was stretched to inside the window's 4:3 area. Empty when
 // the picture is.
