@@ -67,19 +67,6 @@ class WindowEndToEnd : public ::testing::Test {
   // The window's picture brought back to 640 x 350 pixels.
   WindowPicture screenshot() { return test::modePicture(x_->grab(window_), kWidth, kHeight); }
 
-  // Pixels of the status row (the bottom text row: title, prompt, closing
-  // message) whose colour differs from the frame drawn in memory, as its
-  // palette shows it (6-bit values widened to 8 bits).
-  static long statusRowMismatch(const WindowPicture& shot, const FrameBuffer& expected) {
-    if (shot.width != kWidth || shot.height != kHeight) return kWidth * 8;
-    long wrong = 0;
-    for (int y = kStatusTop; y < kStatusTop + 8; ++y)
-      for (int x = 0; x < kWidth; ++x)
-        wrong += !test::nearColour(shot.at(x, y), test::eightBit(expected.shownColour(expected.pixel(x, y))),
-                                   kTolerance);
-    return wrong;
-  }
-
   // Takes pictures until one shows the frame (a slow build may still be
   // drawing) or the time is up: under 1% of all pixels wrong, and none in the
   // status row, whose text has fewer pixels than that share. The scaled
@@ -91,7 +78,8 @@ class WindowEndToEnd : public ::testing::Test {
         [&] {
           shot = screenshot();
           wrong = test::differingPixels(shot, expected, kTolerance);
-          wrongInStatus = statusRowMismatch(shot, expected);
+          // The status row: title, prompt, closing message.
+          wrongInStatus = test::differingPixels(shot, expected, kTolerance, kStatusTop, 8);
           return wrong < kScalingSlack * kWidth * kHeight && wrongInStatus == 0;
         },
         kWaitSeconds * 1000);

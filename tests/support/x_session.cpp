@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -95,11 +96,13 @@ bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance) {
   return true;
 }
 
-long differingPixels(const WindowPicture& mode, const FrameBuffer& expected, int tolerance) {
+long differingPixels(const WindowPicture& mode, const FrameBuffer& expected, int tolerance, int firstRow,
+                     int rows) {
   const int width = expected.maxX() + 1, height = expected.maxY() + 1;
   if (mode.width != width || mode.height != height) return static_cast<long>(width) * height;
+  const int endRow = rows < 0 ? height : std::min(height, firstRow + rows);
   long wrong = 0;
-  for (int y = 0; y < height; ++y)
+  for (int y = std::max(firstRow, 0); y < endRow; ++y)
     for (int x = 0; x < width; ++x)
       wrong += !nearColour(mode.at(x, y), eightBit(expected.shownColour(expected.pixel(x, y))), tolerance);
   return wrong;

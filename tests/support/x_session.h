@@ -50,8 +50,10 @@ std::uint32_t eightBit(Rgb colour);
 // Whether every 8-bit level of a and b is at most tolerance apart.
 bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance);
 // How many pixels of a mode picture differ from the frame drawn in memory, as
-// its palette shows it; every pixel when the sizes differ.
-long differingPixels(const WindowPicture& mode, const FrameBuffer& expected, int tolerance);
+// its palette shows it, in rows firstRow on (all rows from there when rows is
+// negative); every pixel when the sizes differ.
+long differingPixels(const WindowPicture& mode, const FrameBuffer& expected, int tolerance, int firstRow = 0,
+                     int rows = -1);
 
 class XSession {
  public:
