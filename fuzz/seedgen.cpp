@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/files.h"
 #include "common/text.h"
 #include "snapshot/snapshot.h"
 
@@ -126,18 +127,6 @@ Bytes coded(zx::FormatCode code, const Bytes& file) {
 }
 
 Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
-
-// A whole file; false when it cannot be read.
-bool readFile(const std::string& path, Bytes& bytes) {
-  std::FILE* f = std::fopen(path.c_str(), "rb");
-  if (f == nullptr) return false;
-  bytes.clear();
-  std::uint8_t buffer[4096];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-  bool ok = std::ferror(f) == 0;
-  return std::fclose(f) == 0 && ok;
-}
 
 // A .TAP block: length word, flag, body, checksum.
 Bytes tapeBlock(std::uint8_t flag, const Bytes& body) {
@@ -376,8 +365,9 @@ int main(int argc, char** argv) {
 
   // The bundled examples, as the tools get them; an example that cannot be
   // read fails the run and gives no seed.
+  constexpr std::size_t kExampleLimit = 1 << 20;  // the largest example is a 48K snapshot
   auto example = [&](const char* name, Bytes& bytes) {
-    if (readFile(examples + "/" + name, bytes)) return true;
+    if (zx::readWholeFile(examples + "/" + name, bytes, kExampleLimit)) return true;
     std::fprintf(stderr, "fuzz_seeds: cannot read %s/%s\n", examples.c_str(), name);
     ok = false;
     return false;
