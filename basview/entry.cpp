@@ -4,7 +4,6 @@
 #include "basview/options.h"
 #include "basview/text_window.h"
 #include "basview/walker.h"
-#include "common/console.h"
 #include "common/fatal.h"
 #include "common/filename.h"
 #include "common/palette.h"
@@ -20,6 +19,7 @@ constexpr int kNarrowColumns = 32;
 constexpr int kCellPixels = 8;
 
 constexpr std::string_view kBoxLines[] = {
+    "",
     "*****************************************",
     "* Sinclair ZX SPECTRUM - Program Viewer *",
     "*         for Spectrum-Emulators        *",
@@ -28,6 +28,7 @@ constexpr std::string_view kBoxLines[] = {
     "*  in the Spectrum's font and colours   *",
     "*       page by page, on 640x350        *",
     "*****************************************",
+    "",
 };
 
 constexpr std::string_view kUsageLines[] = {
@@ -45,11 +46,11 @@ constexpr std::string_view kUsageLines[] = {
 // Steps 4 to 7 of the start, each with its message.
 int listSnapshot(Display& display, std::span<const std::string> args, SnapshotImage& image) {
   if (!display.prepareDriver()) {
-    showErrorBox(kNoGraphicsMessage);
+    showErrorBox(kBasviewBox, kNoGraphicsMessage);
     return kExitStartFailed;
   }
   if (args.empty()) {
-    showErrorBox(kBadCommandLineMessage);
+    showErrorBox(kBasviewBox, kBadCommandLineMessage);
     return kExitStartFailed;
   }
   ListingOptions options = parseListingOptions(args.subspan(1));
@@ -59,11 +60,11 @@ int listSnapshot(Display& display, std::span<const std::string> args, SnapshotIm
   FormatCode format = detectFormat(name, parts);
   SnapshotView view;
   if (!loadSnapshot(format, name, image, view, false) || !view.ram) {
-    showErrorBox(kUnknownFormatMessage);
+    showErrorBox(kBasviewBox, kUnknownFormatMessage);
     return kExitStartFailed;
   }
   if (!display.enterMode(DisplayMode::k640x350)) {
-    showErrorBox(kNoModeMessage);
+    showErrorBox(kBasviewBox, kNoModeMessage);
     return kExitStartFailed;
   }
   SavedPalette palette;
@@ -90,20 +91,13 @@ int listSnapshot(Display& display, std::span<const std::string> args, SnapshotIm
 
 }  // namespace
 
-std::string errorBoxText(std::string_view message) {
-  std::string text = "\n";
-  for (std::string_view line : kBoxLines) text.append(line).append("\n");
-  text.append("\n").append(message).append("\n\a\a\n");
-  for (std::string_view line : kUsageLines) text.append(line).append("\n");
-  return text;
-}
-
-void showErrorBox(std::string_view message) { consoleWrite(errorBoxText(message)); }
+extern constexpr ErrorBox kBasviewBox{kBoxLines, "", "\a\a", kUsageLines};
+extern constexpr ToolInfo kBasviewTool{"basview", kBasviewBox, kBadCommandLineMessage, {}};
 
 int runBasview(Display& display, std::span<const std::string> args) {
   std::uint8_t* buffer = nullptr;
   if (!guardedGetMem(buffer, kSnapshotImageSize)) {
-    showErrorBox(kNoMemoryMessage);
+    showErrorBox(kBasviewBox, kNoMemoryMessage);
     return kExitStartFailed;
   }
   auto* image = reinterpret_cast<SnapshotImage*>(buffer);

@@ -5,7 +5,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/command_line.h"
 #include "common/display.h"
+#include "common/error_box.h"
 
 namespace zx {
 
@@ -15,9 +17,9 @@ constexpr std::string_view kBadCommandLineMessage = "Invalid command line parame
 constexpr std::string_view kUnknownFormatMessage = "Illegal file extension - Unknown format!";
 constexpr std::string_view kNoModeMessage = "VGA-mode 640x350x16 is not available!";
 
-// The banner box, the message with two bells and the usage text, in code page 437.
-std::string errorBoxText(std::string_view message);
-void showErrorBox(std::string_view message);
+// The banner box, the message with two bells and the usage text.
+extern const ErrorBox kBasviewBox;
+extern const ToolInfo kBasviewTool;
 
 // args are the words after the program's name. The exit status: 0 after the
 // listing (also one the user stopped), 1 after a start-up message.

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "common/console.h"
+#include "common/command_line.h"
 #include "common/palette.h"
 #include "picview/screen_renderer.h"
 
@@ -28,7 +28,6 @@ constexpr std::string_view kBoxLines[] = {
     "",
 };
 constexpr std::string_view kUsageLines[] = {
-    "\a\a",
     "Usage:  PICVIEW <filename>.<extension> [<options>]",
     "",
     "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG",
@@ -44,9 +43,13 @@ constexpr std::string_view kTitlePrefix = "PICVIEW - ";
 constexpr int kPictureWidth = 512;
 constexpr int kPictureHeight = 192;
 
-void toggleWhenPresent(char letter, std::string_view options, bool& flag) {
-  if (charPosition(letter, options) > 0) flag = !flag;
-}
+constexpr OptionTextRules kOptionText{.separator = '|', .removeBlanks = true};
+// Looked for in this order.
+constexpr OptionLetter<ViewerOptions> kLetters[] = {
+    {'P', &ViewerOptions::twoColour},
+    {'A', &ViewerOptions::colourAttributes},
+    {'C', &ViewerOptions::colourEmulation},
+};
 
 // True when the view's screen lies wholly inside the image.
 bool screenInImage(const SnapshotView& view) {
@@ -76,32 +79,17 @@ void showPicture(Display& display, const ViewerOptions& options, const SnapshotI
 
 }  // namespace
 
+extern constexpr ErrorBox kPicviewBox{kBoxLines, "", "\a\a", kUsageLines};
+extern constexpr ToolInfo kPicviewTool{"picview", kPicviewBox, kInvalidCommandLine, {}};
+
 bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& options) {
   if (params.empty()) return false;
   options.fileName = params[0];
   options.format = detectFormat(options.fileName, options.parts);
-  Text optionText;
-  for (std::size_t i = 1; i < params.size(); ++i) {
-    if (i > 1) appendChar(optionText, '|');
-    appendText(optionText, params[i]);
-  }
-  removeSpaces(optionText);
-  upperCase(optionText);
-  toggleWhenPresent('P', optionText, options.twoColour);
-  toggleWhenPresent('A', optionText, options.colourAttributes);
-  toggleWhenPresent('C', optionText, options.colourEmulation);
+  const Text optionText = joinOptionWords(std::span(params).subspan(1), kOptionText);
+  applyOptionLetters<ViewerOptions>(optionText, kLetters, options);
   return true;
 }
-
-std::string errorBoxText(std::string_view message) {
-  std::string text;
-  for (std::string_view line : kBoxLines) text.append(line).push_back('\n');
-  text.append(message).push_back('\n');
-  for (std::string_view line : kUsageLines) text.append(line).push_back('\n');
-  return text;
-}
-
-void showErrorBox(std::string_view message) { consoleWrite(errorBoxText(message)); }
 
 int runPicview(const std::vector<std::string>& params, const DisplayFactory& makeDisplay) {
   // One image per run, as large as the longest snapshot file.
@@ -124,7 +112,7 @@ int runPicview(const std::vector<std::string>& params, const DisplayFactory& mak
     showPicture(*display, options, image, view);
   }
   if (message.empty()) return 0;
-  showErrorBox(message);
+  showErrorBox(kPicviewBox, message);
   return 1;
 }
 

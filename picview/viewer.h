@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/display.h"
+#include "common/error_box.h"
 #include "common/filename.h"
 #include "snapshot/snapshot.h"
 
@@ -25,9 +27,8 @@ struct ViewerOptions {
 // is none.
 bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& options);
 
-// The box's lines in code page 437, message included.
-std::string errorBoxText(std::string_view message);
-void showErrorBox(std::string_view message);
+extern const ErrorBox kPicviewBox;
+extern const ToolInfo kPicviewTool;
 
 // Gives the display to draw on once the file is loaded; the title names the
 // file as typed. nullptr counts as a driver that cannot be prepared.

@@ -73,7 +73,7 @@ TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {
       " A-no colour-attributes\n"
       " C-no colour emulation\n"
       "\n";
-  EXPECT_EQ(errorBoxText("Cannot load data file!"), expected);
+  EXPECT_EQ(errorBoxText(kPicviewBox, "Cannot load data file!"), expected);
 }
 
 // Remembers what the window showed when the program asked for its key.
@@ -110,7 +110,7 @@ ViewerRun runWith(const std::vector<std::string>& params, RecordingDisplay& disp
   return run;
 }
 
-std::string boxWith(std::string_view message) { return errorBoxText(message); }
+std::string boxWith(std::string_view message) { return errorBoxText(kPicviewBox, message); }
 
 TEST(RunPicview, failuresBeforeTheDisplayNeverAskForIt) {
   TempDir dir;

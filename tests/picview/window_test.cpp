@@ -257,7 +257,7 @@ TEST(PicviewWithoutDisplay, reportsTheGraphicsErrorAfterTheFileLoaded) {
   deadServer.unset = {"WAYLAND_DISPLAY"};
   run = test::runProgram("picview", {dir.file("PIC.SCR")}, deadServer);
   EXPECT_NE(run.exitStatus, 0);
-  EXPECT_EQ(run.err, errorBoxText("Graphics initialization error!"));
+  EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Graphics initialization error!"));
 
   run = test::runProgram("picview", {dir.file("NOPE.SCR")}, noDisplay);
   EXPECT_NE(run.exitStatus, 0);
