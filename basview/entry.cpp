@@ -4,7 +4,7 @@
 #include "basview/options.h"
 #include "basview/text_window.h"
 #include "basview/walker.h"
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/filename.h"
 #include "common/palette.h"
 #include "snapshot/snapshot.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/palette.h"
 #include "common/text.h"
 

@@ -5,6 +5,7 @@
 
 #include "common/command_line.h"
 #include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/filename.h"
 #include "common/files.h"
 #include "reelmake/block_options.h"

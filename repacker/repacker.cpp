@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/console.h"
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/files.h"
 #include "snapshot/z80.h"
 

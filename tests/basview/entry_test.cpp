@@ -3,7 +3,7 @@
 #include "basview/entry.h"
 #include "basview/options.h"
 #include "common/console.h"
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "support/temp_dir.h"
 #include "viewer_support.h"
 

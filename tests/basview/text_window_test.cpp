@@ -5,7 +5,7 @@
 
 #include "basview/font.h"
 #include "basview/text_window.h"
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/palette.h"
 #include "viewer_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "reelmake/block_options.h"
 #include "reelmake/maker.h"
 
