@@ -76,10 +76,10 @@ int listSnapshot(Display& display, std::span<const std::string> args, SnapshotIm
   int screenColumns = (display.maxX() + 1) / kCellPixels;
   int screenRows = (display.maxY() + 1) / kCellPixels;
   TextScreen screen{display, options, {}, {}};
-  TextWindow status(1, screenRows, screenColumns, 1, 0, 0);
+  TextWindow status(1, screenRows, screenColumns, 1);
   int listingLeft = options.narrowListing ? (screenColumns - kNarrowColumns) / 2 : 1;
   int listingWidth = options.narrowListing ? kNarrowColumns : screenColumns;
-  ListingWindow listing(listingLeft, 1, listingWidth, screenRows - 1, 1, 1, status);
+  ListingWindow listing(listingLeft, 1, listingWidth, screenRows - 1, status);
 
   if (!options.printerOutput) showTitle(screen, status);
   showProgram(screen, listing, status, SpectrumRam(image.data() + *view.ram));

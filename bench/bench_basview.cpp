@@ -21,7 +21,7 @@ struct Page {
   zx::MemoryDisplay display;
   zx::ListingOptions options;
   zx::TextScreen screen{display, options, {}, {}};
-  zx::TextWindow window{1, 1, 80, 42, 1, 0};
+  zx::TextWindow window{1, 1, 80, 42, {.feed = zx::BottomFeed::stay}};
   Page() { display.enterMode(zx::DisplayMode::k640x350); }
 };
 

@@ -25,7 +25,8 @@ void BM_drawSpectrumScreen(benchmark::State& state) {
   std::vector<std::uint8_t> screen = busyScreen();
   for (auto _ : state) {
     zx::drawSpectrumScreen(display, zx::ScreenBitmap(screen.data(), 6144),
-                           zx::ScreenAttributes(screen.data() + 6144, 768), false, true, 7, 63, 3, 1, 0, 2);
+                           zx::ScreenAttributes(screen.data() + 6144, 768),
+                           {.x0 = 63, .y0 = 3, .doubleWidth = true, .border = 2});
     benchmark::DoNotOptimize(display.pixels().data());
   }
 }

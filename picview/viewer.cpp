@@ -68,8 +68,13 @@ void showPicture(Display& display, const ViewerOptions& options, const SnapshotI
   const auto y0 = static_cast<std::int16_t>((display.maxY() - kPictureHeight) / 2);
   drawSpectrumScreen(display, ScreenBitmap(image.data() + view.screen, kScreenBitmapSize),
                      ScreenAttributes(image.data() + view.attributes, kAttributeSize),
-                     options.twoColour, options.colourAttributes, view.attrP, x0, y0, 1, 0,
-                     view.border);
+                     {.twoColour = options.twoColour,
+                      .useAttributes = options.colourAttributes,
+                      .fixedAttribute = view.attrP,
+                      .x0 = x0,
+                      .y0 = y0,
+                      .doubleWidth = true,
+                      .border = view.border});
   // An extended key arrives as 0 and its code: take it whole.
   while (display.readKey() == 0) {
   }

@@ -205,8 +205,9 @@ bool drawExpected(const std::string& path, MemoryDisplay& display) {
   savePalette(display, saved);
   setSpectrumPalette(display, saved);
   drawSpectrumScreen(display, ScreenBitmap(image->data() + view.screen, kScreenBitmapSize),
-                     ScreenAttributes(image->data() + view.attributes, kAttributeSize), false, true,
-                     view.attrP, 63, 3, 1, 0, view.border);
+                     ScreenAttributes(image->data() + view.attributes, kAttributeSize), 
+                     {.fixedAttribute = view.attrP, .x0 = 63, .y0 = 3, .doubleWidth = true,
+                      .border = view.border});
   return true;
 }
 
