@@ -39,7 +39,7 @@ std::string_view spacedCodeText(std::uint8_t code, char last) {
 }
 
 bool BasicProgramReader::atProgramEnd() const {
-  return left() < kLineHeaderSize;
+  return left() < kLineHeaderSize || area_[pos_] > (kLastLineNumber >> 8);
 }
 
 bool BasicProgramReader::nextLine(std::uint16_t& number) {

@@ -164,6 +164,27 @@ TEST(CaslstProgram, headerLineMeetingTheFullDevice) {
   EXPECT_EQ(r.exitStatus, 1);
 }
 
+// A loader's program area: two lines, then bytes behind a line numbered 16384
+// that the Spectrum's LIST never shows; the variable a=5 follows the area.
+TEST(CaslstProgram, aLineNumberedAbove16383EndsTheProgramAndTheVariablesFollow) {
+  Bytes program = concat({test::basicLine(10, {245, '"', 'A', '"'}),  // PRINT "A"
+                          test::basicLine(16383, {226})});           // STOP
+  Bytes behind = {0x40, 0x00, 0xE8, 0x03};  // "line 16384", length 1000
+  for (int i = 0; i < 40; ++i) behind.push_back(static_cast<std::uint8_t>(245 + i % 10));
+  Bytes body = concat({program, behind, Bytes{0x61}, test::smallInteger(5)});  // a=5
+  const unsigned programLength = static_cast<unsigned>(program.size() + behind.size());
+  TempDir dir;
+  dir.write("LOADER.TAP", concat({headerBlock(0, "loader", static_cast<unsigned>(body.size()), 10, programLength),
+                                  tapeBlock(255, body)}));
+  auto r = runProgram("caslst", {"loader", "pv"}, in(dir));
+  EXPECT_EQ(r.out, "\nFILE: LOADER.TAP\n"
+                   "PROGR \"loader    \"  Len=    65  LINE=    10  PRG=    59  Blk=   65\n"
+                   "  10 PRINT \"A\"\n"
+                   "16383 STOP \n"
+                   "VAR a=5\n\n");
+  EXPECT_EQ(r.exitStatus, 0);
+}
+
 TEST(CaslstProgram, examplesListWithProgramVariablesAndCode) {
   auto r = runProgram("caslst", {std::string(ZX_EXAMPLES_DIR) + "/basic", "P", "V", "C"});
   EXPECT_EQ(r.exitStatus, 0) << r.err;

@@ -131,6 +131,16 @@ TEST(BasicProgramReader, theAreasEndCutsALineAndEndsTheProgram) {
   }
 }
 
+TEST(BasicProgramReader, aLineNumberAbove16383EndsTheProgramAsTheSpectrumDoes) {
+  const Bytes area = join({line(16383, {kStop}), line(16384, {'G', 'A', 'R'}), line(20, {'B'})});
+  EXPECT_EQ(trace(area, kLister), "16383:k' STOP '|@6");
+  EXPECT_EQ(trace(area, kViewer), "16383:k' STOP '|@6");
+  BasicProgramReader reader(area, kLister);
+  EXPECT_FALSE(reader.atProgramEnd());
+  // High byte 255 too: a number the Spectrum never stores.
+  EXPECT_EQ(trace(join({line(65535, {'A'})}), kLister), "@0");
+}
+
 TEST(SpacedCodeText, blankBeforeStatementsClausesOrAndUnlessLastIsOne) {
   EXPECT_EQ(spacedCodeText(kThen, 'a'), " THEN ");
   EXPECT_EQ(spacedCodeText(kThen, ' '), "THEN ");
