@@ -26,7 +26,7 @@ bool writeCharacters(ListingState& state, std::string_view run) {
   return true;
 }
 
-// False when the listing is to stop: a write failed or the area's end cut the line.
+// False when a write failed: the listing stops.
 bool listBasicLine(ListingState& state, BasicProgramReader& reader, std::uint16_t number) {
   if (!writeSpectrumText(state, numberToText(number, kLineNumberWidth))) return false;
   BasicItem item;
@@ -48,7 +48,7 @@ bool listBasicLine(ListingState& state, BasicProgramReader& reader, std::uint16_
         break;  // a well-formed pair leaves no trace
     }
   }
-  if (reader.lineCut()) return false;
+  // A line the area's end cuts is ended here too, so the next line stands apart.
   return state.writeLine();
 }
 
