@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string_view>
 
 #include "basview/font.h"
@@ -24,6 +25,10 @@ class SpectrumRam {
   }
   std::uint16_t word(std::uint32_t address) const {
     return static_cast<std::uint16_t>(byte(address) | byte(address + 1) << 8);
+  }
+  // The bytes from address from up to to (not included); kRamStart <= from <= to.
+  std::span<const std::uint8_t> range(std::uint32_t from, std::uint32_t to) const {
+    return {bytes_ + (from - kRamStart), to - from};
   }
   static constexpr std::uint32_t kLastAddress = 65535;
 

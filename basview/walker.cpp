@@ -1,61 +1,49 @@
 #include "basview/walker.h"
 
 #include "common/keywords.h"
+#include "common/basic_line.h"
 #include "common/text.h"
 
 namespace zx {
 
 namespace {
 
-constexpr std::uint8_t kSpace = ' ';
 constexpr std::uint8_t kColoursOffByte = 7;
 constexpr std::size_t kLineNumberWidth = 4;
-constexpr std::uint32_t kTopOfMemory = 65535;
 
-// One line's walk; every advance stops the line when it would pass 65535.
+// One line's drawing from the decoder's items.
 class LineWalk {
  public:
-  LineWalk(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, std::uint16_t& address,
+  LineWalk(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, BasicProgramReader& reader,
            CellAttributes& attributes, bool& bottomFed)
-      : screen_(screen), listing_(listing), ram_(ram), address_(address), attributes_(attributes),
+      : screen_(screen), listing_(listing), ram_(ram), reader_(reader), attributes_(attributes),
         bottomFed_(bottomFed) {}
 
   bool run();
 
  private:
-  bool advance(std::uint32_t n) {
-    if (address_ + n > kTopOfMemory) return false;
-    address_ = static_cast<std::uint16_t>(address_ + n);
-    return true;
-  }
   void draw(const SpectrumRam* ram, std::string_view text, bool isProgramSpace, const CellAttributes& a) {
     DrawResult r = drawText(screen_, ram, text, isProgramSpace, a, listing_);
     lastWrapped_ = r.wrapped;
     bottomFed_ = bottomFed_ || r.bottomFed;
   }
-  void drawCode(std::uint8_t c) { draw(&ram_, Text(1, static_cast<char>(c)), false, attributes_); }
-  bool colourCode(std::uint8_t c, std::uint16_t& length);
+  void drawCode(std::uint8_t c) {
+    const char code = static_cast<char>(c);
+    draw(&ram_, std::string_view(&code, 1), false, attributes_);
+  }
+  void obeyColour(std::uint8_t c, std::uint8_t v);
+  void control(std::uint8_t c);
 
   TextScreen& screen_;
   ListingWindow& listing_;
   const SpectrumRam& ram_;
-  std::uint16_t& address_;
+  BasicProgramReader& reader_;
   CellAttributes& attributes_;
   bool& bottomFed_;
   bool lastWrapped_ = false;
 };
 
-// Obeys an INK to INVERSE code and its parameter, or shows the code when the
-// parameter is out of range (the parameter then follows as a character).
-bool LineWalk::colourCode(std::uint8_t c, std::uint16_t& length) {
-  if (!advance(1)) return false;
-  --length;
-  std::uint8_t v = ram_.byte(address_);
-  std::uint8_t largest = c == kInkCode || c == kPaperCode ? 7 : 1;
-  if (v > largest) {
-    drawCode(c);
-    return true;
-  }
+void LineWalk::obeyColour(std::uint8_t c, std::uint8_t v) {
   std::uint8_t on = v == 1 ? 1 : 0;
   switch (c) {
     case kInkCode: attributes_.ink = v; break;
@@ -64,56 +52,44 @@ bool LineWalk::colourCode(std::uint8_t c, std::uint16_t& length) {
     case kBrightCode: attributes_.bright = on; break;
     default: attributes_.inverse = on; break;
   }
-  if (!advance(1)) return false;
-  --length;
-  return true;
+}
+
+// A cursor code moves the cursor with option M on; every other control shows its marker.
+void LineWalk::control(std::uint8_t c) {
+  const bool cursorCode = c == kBackspaceCode || c == kCursorRightCode;
+  if (!cursorCode || !screen_.options.interpretMovement) drawCode(c);
+  else if (c == kBackspaceCode) cursorLeft(listing_);
 }
 
 bool LineWalk::run() {
   bottomFed_ = false;
-  // The header must lie in RAM: below 16384 is the ROM, which no snapshot holds.
-  if (address_ < kRamStart || address_ + 3u > kTopOfMemory) return false;
-  auto number = static_cast<std::uint16_t>(ram_.byte(address_) * 256 + ram_.byte(address_ + 1u));
-  advance(2);
-  std::uint16_t length = ram_.word(address_);
-  advance(2);
-
+  std::uint16_t number = 0;
+  if (!reader_.nextLine(number)) return false;
   draw(&ram_, numberToText(number, kLineNumberWidth), false, attributes_);
   if (listing_.quit) return false;
 
-  std::uint8_t last = 0;  // not a space
-  const ListingOptions& options = screen_.options;
-  while (length > 1) {
-    std::uint8_t c = ram_.byte(address_);
-    if (c == kNumberMarker) {
-      if (!advance(kNumberMarkerSize)) return false;
-      length = length < kNumberMarkerSize ? 0 : static_cast<std::uint16_t>(length - kNumberMarkerSize);
-    } else if (c >= kInkCode && c <= kInverseCode && options.interpretColours) {
-      if (!colourCode(c, length)) return false;
-    } else if (c >= kInkCode && c <= kInverseCode) {
-      drawCode(c);
-      if (!advance(1)) return false;
-      --length;
-    } else if (c == kBackspaceCode || c == kCursorRightCode) {
-      if (!options.interpretMovement) drawCode(c);
-      else if (c == kBackspaceCode) cursorLeft(listing_);
-      if (!advance(1)) return false;
-      --length;
-    } else {
-      Text text = keywordText(c);
-      if (takesLeadingBlank(c) && last != kSpace) insertFirstChar(' ', text);
-      draw(&ram_, text, c == kSpace, attributes_);
-      if (listing_.quit) return false;
-      if (!text.empty()) last = static_cast<std::uint8_t>(text.back());
-      if (!advance(1)) return false;
-      --length;
+  BasicItem item;
+  while (reader_.nextItem(item)) {
+    switch (item.kind) {
+      case BasicItemKind::characters:
+        // One cell at a time: the page handler may stop the listing between any two.
+        for (const char& c : item.text) {
+          draw(&ram_, std::string_view(&c, 1), c == ' ', attributes_);
+          if (listing_.quit) return false;
+        }
+        break;
+      case BasicItemKind::keyword:
+        draw(&ram_, item.text, false, attributes_);
+        if (listing_.quit) return false;
+        break;
+      case BasicItemKind::colour: obeyColour(item.code, item.parameter); break;
+      case BasicItemKind::control: control(item.code); break;
     }
   }
-  if (!advance(1)) return false;
-  if (address_ >= ram_.word(kSysVars)) listing_.quit = 1;
+  if (reader_.atProgramEnd()) listing_.quit = 1;
 
   // The rest of the row in the base colours, whatever the quit flag says.
-  CellAttributes base = baseAttributes(ram_, options);
+  CellAttributes base = baseAttributes(ram_, screen_.options);
   while (!lastWrapped_) draw(nullptr, " ", false, base);
   return true;
 }
@@ -132,19 +108,25 @@ CellAttributes baseAttributes(const SpectrumRam& ram, const ListingOptions& opti
   return a;
 }
 
-bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, std::uint16_t& address,
+bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, BasicProgramReader& reader,
               CellAttributes& attributes, bool& bottomFed) {
-  return LineWalk(screen, listing, ram, address, attributes, bottomFed).run();
+  return LineWalk(screen, listing, ram, reader, attributes, bottomFed).run();
 }
 
 void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram) {
   CellAttributes attributes = baseAttributes(ram, screen.options);
-  std::uint16_t address = ram.word(kSysProg);
+  const std::uint16_t prog = ram.word(kSysProg);
+  const std::uint16_t vars = ram.word(kSysVars);
   bool goOn = true;
-  if (address < ram.word(kSysVars)) {
+  if (prog < vars) {
+    // Below 16384 is the ROM, which no snapshot holds.
+    goOn = prog >= kRamStart;
+    // The program area ends at VARS: a line whose length runs past it ends there.
+    const BasicLineRules rules{screen.options.interpretColours, LineEnd::byteAfterText};
+    BasicProgramReader reader(goOn ? ram.range(prog, vars) : std::span<const std::uint8_t>{}, rules);
     bool bottomFed = false;
-    do goOn = showLine(screen, listing, ram, address, attributes, bottomFed);
-    while (goOn && !listing.quit);
+    while (goOn && !listing.quit && !reader.atProgramEnd())
+      goOn = showLine(screen, listing, ram, reader, attributes, bottomFed);
   }
   if (goOn) {
     // Blank the rest of the window; its last feed brings the last page's prompt.

@@ -5,16 +5,17 @@
 
 #include "basview/listing_window.h"
 #include "basview/text_window.h"
+#include "common/basic_line.h"
 
 namespace zx {
 
 // The listing's starting colours: ATTR_P with option C on, white on black without.
 CellAttributes baseAttributes(const SpectrumRam& ram, const ListingOptions& options);
 
-// Draws one program line at address and moves address past it; attributes are
-// the running colours. False when the line runs past the top of memory or the
-// listing is to end; sets the window's quit flag at VARS.
-bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, std::uint16_t& address,
+// Draws the reader's next program line; attributes are the running colours.
+// False when the listing is to end at once; sets the window's quit flag at
+// the program's end.
+bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, BasicProgramReader& reader,
               CellAttributes& attributes, bool& bottomFed);
 
 // The whole program, then the closing message in the status row and its key.

@@ -9,12 +9,9 @@
 namespace zx::caslst {
 
 void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program);
-// False when the line could not be listed to its end (then the walk stops).
-bool listBasicLine(ListingState& state, ByteCursor& cursor);
 
-// The spacing rule shared with strings: a statement keyword, LINE to STEP, OR
-// and AND get a blank in front unless the last character written is one.
-// Writes the text of code c and keeps last up to date.
+// Writes the text of code c (a keyword with the blank the spacing rule asks
+// for after last) and keeps last up to date; strings follow that rule too.
 bool writeSpectrumCode(ListingState& state, std::uint8_t c, char& last);
 
 // How many of the next bytes (at most limit) are printable ASCII that every

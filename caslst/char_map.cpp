@@ -1,9 +1,6 @@
 #include "caslst/char_map.h"
 
 #include <algorithm>
-#include <array>
-
-#include "common/keywords.h"
 
 namespace zx::caslst {
 
@@ -111,15 +108,6 @@ bool writeSpectrumText(ListingState& state, std::string_view text) {
   mapped.clear();
   for (char c : text) appendSpectrumChar(mapped, static_cast<std::uint8_t>(c), state.options);
   return state.writeText(mapped);
-}
-
-std::string_view spectrumCodeText(std::uint8_t code) {
-  static const std::array<Text, 256> texts = [] {
-    std::array<Text, 256> table;
-    for (unsigned c = 0; c < table.size(); ++c) table[c] = keywordText(static_cast<std::uint8_t>(c));
-    return table;
-  }();
-  return texts[code];
 }
 
 }  // namespace zx::caslst

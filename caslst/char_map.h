@@ -16,7 +16,4 @@ std::string graphicPair(std::uint8_t c);
 // Maps every character of text and writes the result; sets the write message on failure.
 bool writeSpectrumText(ListingState& state, std::string_view text);
 
-// keywordText of every code, looked up once.
-std::string_view spectrumCodeText(std::uint8_t code);
-
 }  // namespace zx::caslst

@@ -1,6 +1,6 @@
 // BASVIEW's showProgram over a 48K RAM image on the in-memory display.
 // Byte 0: options (bits 0 to 6: S, P, C, R, U, M, F inverted), bit 7 takes
-// PROG as it comes (so lines run up to and past 65535) instead of near the
+// PROG as it comes (so programs reach the top of memory) instead of near the
 // usual program start;
 // bytes 1 to 8: PROG, VARS, CHARS, UDG words; byte 9: ATTR_P; byte 10: the
 // number of script keys (low 2 bits: a key that scrolls costs a page of

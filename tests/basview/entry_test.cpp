@@ -176,6 +176,26 @@ TEST_F(Entry, aListingRunsWithTheSpectrumColoursAndPutsThePaletteBack) {
   EXPECT_FALSE(display.inGraphicsMode);
 }
 
+// A loader's program area: line 16384 and the bytes behind it are not shown;
+// the walk ends there as at VARS, with the last page's prompt.
+TEST_F(Entry, aLineNumberedAbove16383EndsTheListingAsVarsDoes) {
+  ram.addLine(16383, {226});  // STOP
+  std::vector<std::uint8_t> garbage(300, 245);  // 300 PRINTs: pages of text if drawn
+  ram.addLine(16384, garbage);
+  ram.addLine(20, {'B'});
+  dir.write("LOADER.SNA", ram.snaFile());
+  RunResult run = runWith(display, {dir.file("LOADER.SNA")});
+  EXPECT_EQ(run.status, 0);
+  ASSERT_EQ(display.shots.size(), 2u);
+  const FrameBuffer& atPrompt = display.shots[0];
+  EXPECT_TRUE(textShows(atPrompt, 1, 1, "  10 PRINT \"A\"", 0, 7));
+  EXPECT_TRUE(textShows(atPrompt, 1, 2, "16383 STOP ", 0, 7));
+  EXPECT_TRUE(cellsBlank(atPrompt, 12, 80, 2, 7));
+  for (int row = 3; row <= 42; ++row) ASSERT_TRUE(cellsBlank(atPrompt, 1, 80, row, 7)) << row;
+  EXPECT_TRUE(textShows(atPrompt, 1, 43, "(S)croll (N)ew page (Q)uit", 15, 8));
+  EXPECT_TRUE(textShows(display.shots[1], 1, 43, "Ready. Press any key to exit...", 15, 8));
+}
+
 TEST_F(Entry, optionEKeepsTheStandardColours) {
   RunResult run = runWith(display, {dir.file("GAME.SNA"), "E"});
   EXPECT_EQ(run.status, 0);

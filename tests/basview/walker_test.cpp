@@ -255,7 +255,27 @@ TEST(Walker, shortLinesShowTheirNumberAndTheNextLineFollowsTheStoredLength) {
   EXPECT_TRUE(textShows(v.display.shots[0], 1, 2, "  20B", kBlack, kWhite));
 }
 
-TEST(Walker, aLineRunningPastTheTopOfMemoryEndsTheWalkWithoutBlanking) {
+// A length running past VARS (a protection trick) draws the line up to VARS,
+// not the variables behind it; the walk then ends as at VARS, with the prompt.
+TEST(Walker, aLineRunningPastVarsIsDrawnUpToVarsAndEndsTheWalkThere) {
+  ListingRam ram;
+  ram.addLine(10, {kPrint, '"', 'A', '"'});
+  ram.putWord(test::kProgStart + 2, 200);  // the line claims 200 bytes
+  for (std::uint32_t a = ram.vars(); a < ram.vars() + 20u; ++a) ram.put(a, 'Z');  // the variables
+  Viewer v;
+  list(v, ram);
+  ASSERT_EQ(v.display.shots.size(), 2u);
+  const FrameBuffer& atPrompt = v.display.shots[0];
+  EXPECT_TRUE(textShows(atPrompt, 1, 1, "  10 PRINT \"A\"", kBlack, kWhite));
+  // The length counts the ENTER as text, so it shows as its marker; the Zs lie past VARS.
+  EXPECT_TRUE(cellShows(atPrompt, 15, 1, builtinGlyph(13), kBlack, kWhite));
+  EXPECT_TRUE(cellsBlank(atPrompt, 16, 80, 1, kWhite));
+  for (int row = 2; row <= 42; ++row) ASSERT_TRUE(cellsBlank(atPrompt, 1, 80, row, kWhite)) << row;
+  EXPECT_TRUE(textShows(atPrompt, 1, 43, "(S)croll (N)ew page (Q)uit", 15, 8));
+  EXPECT_TRUE(textShows(v.display.shots[1], 1, 43, "Ready.", 15, 8));
+}
+
+TEST(Walker, aLineRunningToTheTopOfMemoryStopsAtVarsBelowIt) {
   ListingRam ram;
   ram.putWord(kSysProg, 65528);
   ram.putWord(kSysVars, 65535);
@@ -263,10 +283,11 @@ TEST(Walker, aLineRunningPastTheTopOfMemoryEndsTheWalkWithoutBlanking) {
   for (std::uint32_t a = 65532; a <= 65535; ++a) ram.put(a, 'Z');
   Viewer v;
   list(v, ram);
-  ASSERT_EQ(v.display.shots.size(), 1u);  // no page prompt, only the closing message
-  EXPECT_TRUE(textShows(v.display.shots[0], 1, 1, "  10ZZZZ", kBlack, kWhite));
-  EXPECT_TRUE(cellsBlank(v.display.shots[0], 9, 9, 1, 0));  // never drawn
-  EXPECT_TRUE(textShows(v.display.shots[0], 1, 43, "Ready.", 15, 8));
+  ASSERT_EQ(v.display.shots.size(), 2u);
+  EXPECT_TRUE(textShows(v.display.shots[0], 1, 1, "  10ZZZ", kBlack, kWhite));
+  EXPECT_TRUE(cellsBlank(v.display.shots[0], 8, 80, 1, kWhite));  // 65535 is VARS
+  EXPECT_TRUE(textShows(v.display.shots[0], 1, 43, "(S)croll", 15, 8));
+  EXPECT_TRUE(textShows(v.display.shots[1], 1, 43, "Ready.", 15, 8));
 }
 
 TEST(Walker, progBelowTheRamEndsTheWalkAtOnce) {

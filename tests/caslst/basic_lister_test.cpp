@@ -66,12 +66,12 @@ TEST(BasicLister, linesListAsTheSpectrumShowsThem) {
   }
 }
 
-TEST(BasicLister, programEndingInsideALineStopsWithoutLineEnd) {
+TEST(BasicLister, programEndingInsideALineEndsItsOutputLine) {
   Bytes program = basicLine(10, {245, 'A', 'B'});
   program.resize(program.size() - 2);  // cut: "A" is the last byte there
   test::Listing listing;
   listBasicProgram(listing.state, program);
-  EXPECT_EQ(listing.text(), "  10 PRINT A");
+  EXPECT_EQ(listing.text(), "  10 PRINT A\n");
   EXPECT_EQ(listing.state.pending, "");
 }
 

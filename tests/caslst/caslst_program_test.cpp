@@ -11,6 +11,7 @@
 namespace zx::caslst {
 namespace {
 
+using test::add;
 using test::Bytes;
 using test::concat;
 using test::headerBlock;
@@ -162,6 +163,48 @@ TEST(CaslstProgram, headerLineMeetingTheFullDevice) {
   auto r = runProgram("caslst", {"t", "C"}, options);
   EXPECT_NE(r.err.find("   Error during output of header infos!\n"), std::string::npos) << r.err;
   EXPECT_EQ(r.exitStatus, 1);
+}
+
+// A loader's program area: two lines, then bytes behind a line numbered 16384
+// that the Spectrum's LIST never shows; the variable a=5 follows the area.
+TEST(CaslstProgram, aLineNumberedAbove16383EndsTheProgramAndTheVariablesFollow) {
+  Bytes program = concat({test::basicLine(10, {245, '"', 'A', '"'}),  // PRINT "A"
+                          test::basicLine(16383, {226})});           // STOP
+  Bytes behind = {0x40, 0x00, 0xE8, 0x03};  // "line 16384", length 1000
+  for (int i = 0; i < 40; ++i) behind.push_back(static_cast<std::uint8_t>(245 + i % 10));
+  Bytes body = concat({program, behind, Bytes{0x61}, test::smallInteger(5)});  // a=5
+  const unsigned programLength = static_cast<unsigned>(program.size() + behind.size());
+  TempDir dir;
+  dir.write("LOADER.TAP", concat({headerBlock(0, "loader", static_cast<unsigned>(body.size()), 10, programLength),
+                                  tapeBlock(255, body)}));
+  auto r = runProgram("caslst", {"loader", "pv"}, in(dir));
+  EXPECT_EQ(r.out, "\nFILE: LOADER.TAP\n"
+                   "PROGR \"loader    \"  Len=    65  LINE=    10  PRG=    59  Blk=   65\n"
+                   "  10 PRINT \"A\"\n"
+                   "16383 STOP \n"
+                   "VAR a=5\n\n");
+  EXPECT_EQ(r.exitStatus, 0);
+}
+
+// A protection trick: the last line's length claims more than the program
+// area holds. The line is listed up to the area's end (its ENTER counts as
+// text) and ended, so the next header's line stands on its own.
+TEST(CaslstProgram, aLineThatTheProgramAreasEndCutsIsEndedBeforeTheNextHeader) {
+  Bytes text = {249, 192};  // RANDOMIZE USR
+  add(text, "34777");
+  add(text, {14, 0, 0, 0xD9, 0x87, 0});  // the hidden form of 34777
+  Bytes program = test::basicLine(10, text);
+  program[2] = 0xFF;  // length 255 of the 14 bytes left
+  TempDir dir;
+  dir.write("LOADER.TAP", concat({headerBlock(0, "loader", static_cast<unsigned>(program.size()), 10,
+                                              static_cast<unsigned>(program.size())),
+                                  tapeBlock(255, program), headerBlock(3, "MAXIMA   @", 8960, 24576, 32768)}));
+  auto r = runProgram("caslst", {"loader", "p"}, in(dir));
+  EXPECT_EQ(r.out, "\nFILE: LOADER.TAP\n"
+                   "PROGR \"loader    \"  Len=    18  LINE=    10  PRG=    18  Blk=   18\n"
+                   "  10 RANDOMIZE USR 34777\xA8" "\n"  // the ENTER as code page 437's inverted question mark
+                   "BYTES \"MAXIMA   @\"  Len=  8960  Adr=  24576  DMY= 32768  \n");
+  EXPECT_EQ(r.exitStatus, 0);
 }
 
 TEST(CaslstProgram, examplesListWithProgramVariablesAndCode) {

@@ -1,0 +1,154 @@
+#include "common/basic_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace zx {
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kPrint = 245;
+constexpr std::uint8_t kThen = 203;
+constexpr std::uint8_t kStop = 226;
+constexpr std::uint8_t kRnd = 165;
+
+constexpr BasicLineRules kLister{};  // CASLST's rules
+constexpr BasicLineRules kViewer{true, LineEnd::byteAfterText};
+constexpr BasicLineRules kViewerCodesShown{false, LineEnd::byteAfterText};
+
+// A line as the Spectrum keeps it: number high byte first, length, text, ENTER.
+Bytes line(std::uint16_t number, const Bytes& text) {
+  const std::size_t length = text.size() + 1;
+  Bytes b = {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number & 0xFF),
+             static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
+  b.insert(b.end(), text.begin(), text.end());
+  b.push_back(13);
+  return b;
+}
+
+Bytes join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// Every item in a short form: 'c' characters, 'k' a keyword, 'i' a colour
+// pair, 'x' a control; each line closed by '|' (or "cut|"), then '@' and the
+// bytes read.
+std::string trace(const Bytes& area, BasicLineRules rules) {
+  BasicProgramReader reader(area, rules);
+  std::string out;
+  std::uint16_t number = 0;
+  while (reader.nextLine(number)) {
+    out += std::to_string(number) + ":";
+    BasicItem item;
+    while (reader.nextItem(item)) {
+      switch (item.kind) {
+        case BasicItemKind::characters: out += "c'" + std::string(item.text) + "'"; break;
+        case BasicItemKind::keyword: out += "k'" + std::string(item.text) + "'"; break;
+        case BasicItemKind::colour:
+          out += "i" + std::to_string(item.code) + "," + std::to_string(item.parameter);
+          break;
+        case BasicItemKind::control: out += "x" + std::to_string(item.code); break;
+      }
+    }
+    out += reader.lineCut() ? "cut|" : "|";
+  }
+  return out + "@" + std::to_string(reader.offset());
+}
+
+struct DecodeCase {
+  const char* name;
+  Bytes area;
+  BasicLineRules rules;
+  std::string expected;
+};
+
+TEST(BasicProgramReader, yieldsWhatEachLineHolds) {
+  const Bytes five = {'5', 14, 0, 0, 5, 0, 0};  // digit, marker, five-byte form
+  const DecodeCase cases[] = {
+      {"keywordsGetTheirBlanks", line(10, {kPrint, 'A', kThen, kStop}), kLister,
+       "10:k' PRINT 'c'A'k' THEN 'k'STOP '|@9"},
+      {"functionTakesNoBlank", line(30, {'x', '=', kRnd}), kLister, "30:c'x='k'RND'|@8"},
+      {"hiddenNumberSkipped", line(10, join({five, {'+'}, five})), kLister, "10:c'5'c'+5'|@20"},
+      {"controlCharactersJoinTheRun", line(10, {'A', 13, 7, 96, 144, 21, 1}), kLister,
+       "10:c'A\r\a`\x90\x15\x01'|@12"},
+      {"colourPairInRange", line(10, {16, 7, 18, 1, 'A'}), kLister, "10:i16,7i18,1c'A'|@10"},
+      {"colourParameterOutOfRangeIsNextByte", line(10, {16, 9, 19, 2}), kLister, "10:x16x9x19c'\x02'|@9"},
+      {"colourCodesShownWhenNotObeyed", line(10, {16, 2, 20, 1}), kViewerCodesShown,
+       "10:x16c'\x02'x20c'\x01'|@9"},
+      {"cursorCodes", line(10, {8, 'A', 9}), kLister, "10:x8c'A'x9|@8"},
+      {"enterOnly", line(10, {}), kViewer, "10:|@5"},
+      {"twoLines", join({line(1, {kStop}), line(2, {'A'})}), kLister, "1:k' STOP '|2:c'A'|@12"},
+      {"blankAfterBlankNotDoubled", line(5, {' ', kStop}), kLister, "5:c' 'k'STOP '|@7"},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(trace(c.area, c.rules), c.expected);
+  }
+}
+
+// Where the line's length and its codes disagree, the two tools' rules part.
+TEST(BasicProgramReader, lineEndRuleDecidesWhereAMalformedLineEnds) {
+  const Bytes next = line(20, {kStop});
+  const DecodeCase cases[] = {
+      // Length 4: PRINT, "1", a marker that would take 6, ENTER.
+      {"markerPastLengthAtLength", join({{0, 10, 4, 0, kPrint, '1', 14, 13}, next}), kLister,
+       "10:k' PRINT 'c'1'|20:k' STOP '|@14"},
+      {"markerPastLengthTakesSixThenOne", join({{0, 10, 4, 0, kPrint, '1', 14, 1, 2, 3, 4, 5, 13}, next}),
+       kViewer, "10:k' PRINT 'c'1'|20:k' STOP '|@19"},
+      // Length 0: no text and no ENTER.
+      {"lengthZeroAtLength", join({{0, 10, 0, 0}, next}), kLister, "10:|20:k' STOP '|@10"},
+      {"lengthZeroStepsOverOneByte", join({{0, 10, 0, 0, 13}, next}), kViewer, "10:|20:k' STOP '|@11"},
+      // INK 0 as the line's last two bytes takes the ENTER's place.
+      {"pairTakingTheEnterAtLength", join({{0, 10, 2, 0, 16, 0}, next}), kLister, "10:i16,0|20:k' STOP '|@12"},
+      {"pairTakingTheEnterThenOneMore", join({{0, 10, 2, 0, 16, 0, 13}, next}), kViewer,
+       "10:i16,0|20:k' STOP '|@13"},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(trace(c.area, c.rules), c.expected);
+  }
+}
+
+TEST(BasicProgramReader, theAreasEndCutsALineAndEndsTheProgram) {
+  const Bytes whole = line(10, {kPrint, 'A', 'B', 14, 0, 0, 1, 0, 0, 16, 2});
+  const DecodeCase cases[] = {
+      {"cutInACharacterRun", Bytes(whole.begin(), whole.begin() + 6), kLister, "10:k' PRINT 'c'A'cut|@6"},
+      {"cutInAHiddenNumber", Bytes(whole.begin(), whole.begin() + 10), kLister, "10:k' PRINT 'c'AB'cut|@10"},
+      {"cutBetweenColourAndParameter", Bytes(whole.begin(), whole.begin() + 14), kViewer,
+       "10:k' PRINT 'c'AB'cut|@14"},
+      {"cutBeforeTheEnter", Bytes(whole.begin(), whole.end() - 1), kLister, "10:k' PRINT 'c'AB'i16,2cut|@15"},
+      {"cutAfterTheHeader", Bytes(whole.begin(), whole.begin() + 4), kViewer, "10:cut|@4"},
+      {"headerCutWritesNoLine", join({line(1, {}), {0, 2, 5}}), kLister, "1:|@5"},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(trace(c.area, c.rules), c.expected);
+  }
+}
+
+TEST(BasicProgramReader, aLineNumberAbove16383EndsTheProgramAsTheSpectrumDoes) {
+  const Bytes area = join({line(16383, {kStop}), line(16384, {'G', 'A', 'R'}), line(20, {'B'})});
+  EXPECT_EQ(trace(area, kLister), "16383:k' STOP '|@6");
+  EXPECT_EQ(trace(area, kViewer), "16383:k' STOP '|@6");
+  BasicProgramReader reader(area, kLister);
+  EXPECT_FALSE(reader.atProgramEnd());
+  // High byte 255 too: a number the Spectrum never stores.
+  EXPECT_EQ(trace(join({line(65535, {'A'})}), kLister), "@0");
+}
+
+TEST(SpacedCodeText, blankBeforeStatementsClausesOrAndUnlessLastIsOne) {
+  EXPECT_EQ(spacedCodeText(kThen, 'a'), " THEN ");
+  EXPECT_EQ(spacedCodeText(kThen, ' '), "THEN ");
+  EXPECT_EQ(spacedCodeText(197, '1'), " OR ");
+  EXPECT_EQ(spacedCodeText(199, 'a'), "<=");
+  EXPECT_EQ(spacedCodeText(kRnd, 'x'), "RND");
+  EXPECT_EQ(spacedCodeText('A', 'x'), "A");
+}
+
+}  // namespace
+}  // namespace zx
