@@ -215,7 +215,7 @@ TEST(ListerOptions, tapeNameIsCleanedAndGetsTheExtension) {
 
 TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   std::vector<Text> lines = errorBoxLines("Disk read error!");
-  ASSERT_EQ(lines.size(), 23u);
+  ASSERT_EQ(lines.size(), 24u);
   EXPECT_EQ(lines[1], std::string(42, '*'));
   EXPECT_EQ(lines[2], "*        C A S L S T . E X E  V1.0       *");
   for (int i = 4; i <= 7; ++i) {
@@ -225,12 +225,14 @@ TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   }
   EXPECT_EQ(lines[10], "The following error has occurred:");
   EXPECT_EQ(lines[11], "   Disk read error!");
-  EXPECT_EQ(lines[13], "Syntax: CASLST <.TAP-file> [P] [V] [C] [N] [W] [G] [E]");
-  for (int i = 14; i <= 21; ++i) {
-    EXPECT_EQ(lines[i].size(), 53u) << i;
+  EXPECT_EQ(lines[13], "Syntax: CASLST <.TAP/.TZX> [P] [V] [C] [N] [W] [G] [E] [K]");
+  constexpr std::size_t kLetters = 8;
+  for (int i = 14; i <= 22; ++i) {
+    EXPECT_EQ(lines[i].size(), 57u) << i;
     const std::size_t pointer = static_cast<std::size_t>(i - 14);  // legends from line 15 on
-    for (std::size_t letter = 0; letter < 7; ++letter) {
+    for (std::size_t letter = 0; letter < kLetters; ++letter) {
       const char c = lines[i][28 + 4 * letter];
+      EXPECT_EQ(lines[13][28 + 4 * letter], "PVCNWGEK"[letter]);
       if (i == 14 || letter + 1 > pointer) {
         EXPECT_EQ(c, '\xB3') << i << " " << letter;
       } else if (letter + 1 == pointer) {
@@ -240,6 +242,7 @@ TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   }
   EXPECT_EQ(lines[15].substr(0, 28), "   Output program listing  <");
   EXPECT_EQ(lines[21].substr(0, 31), "   Output short error-message <");
+  EXPECT_EQ(lines[22].substr(0, 31), "   Keep going after bad block <");
 }
 
 }  // namespace
