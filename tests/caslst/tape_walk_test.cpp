@@ -162,6 +162,15 @@ TEST(TapeWalk, shortErrorAfterAClosedLine) {
   EXPECT_EQ(r.text, kStart + "\nBLOCK     1\n*** Length of block is 0!\n");
 }
 
+TEST(TapeWalk, keepGoingLeavesAnEarlierListerMessagePending) {
+  Result r = listed(concat({headerBlock(0, "p", 1, 0, 0), tapeBlock(255, {0x01}), rawBlock(2, {7, 7}),
+                            tapeBlock(255, {})}),
+                    "VK");
+  EXPECT_EQ(r.text, kStart + "\nPROGR \"p         \"  Len=     1  LINE=     0  PRG=     0  Blk=    1\n\n" +
+                        "*** Block flag marks neither header nor block!\nBLOCK     0\n");
+  EXPECT_EQ(r.pending, "Error in variable data!");
+}
+
 TEST(TapeWalk, headerBodyFieldsAreLittleEndian) {
   Bytes body = test::headerBody(3, "name", 0x1234, 0x5678, 0x9ABC);
   TapeHeader h = headerFromBody(std::span<const std::uint8_t, kHeaderBodySize>(body.data(), kHeaderBodySize));
@@ -198,8 +207,10 @@ TEST(ListerOptions, lettersAnywhereInAnyCase) {
   ListerOptions o = optionsOf("/p-v");
   EXPECT_TRUE(o.program && o.variables);
   EXPECT_FALSE(o.code || o.holdHeaders || o.windows || o.graphics || o.shortError);
-  o = parseListerOptions({"GAME", "P", "v", "cHwGe"});
-  EXPECT_TRUE(o.program && o.variables && o.code && o.holdHeaders && o.windows && o.graphics && o.shortError);
+  EXPECT_FALSE(o.keepGoing);
+  o = parseListerOptions({"GAME", "P", "v", "cHwGe", "k"});
+  EXPECT_TRUE(o.program && o.variables && o.code && o.holdHeaders && o.windows && o.graphics && o.shortError &&
+              o.keepGoing);
   o = optionsOf("EXTRA");
   EXPECT_TRUE(o.shortError);
   EXPECT_FALSE(o.program || o.variables || o.code || o.holdHeaders || o.windows || o.graphics);

@@ -30,7 +30,9 @@ inline Bytes fileHeader(unsigned major = 1, unsigned minor = 20) {
 
 // What a .TAP block holds behind its length word: flag, body, checksum.
 inline Bytes blockData(unsigned flag, const Bytes& body) {
-  Bytes b{static_cast<std::uint8_t>(flag)};
+  Bytes b;
+  b.reserve(body.size() + 2);
+  b.push_back(static_cast<std::uint8_t>(flag));
   add(b, body);
   std::uint8_t x = static_cast<std::uint8_t>(flag);
   for (std::uint8_t v : body) x ^= v;
