@@ -1,6 +1,7 @@
 #include "tape/tzx.h"
 
-#include <algorithm>
+#include <array>
+#include <iterator>
 
 namespace zx::tape {
 
@@ -61,10 +62,18 @@ constexpr BlockRule kBlockRules[] = {
 constexpr std::uint8_t kFirstExtensionId = 0x4B;
 constexpr BlockRule kExtensionRule = {0, 0x04, 0x00, 4, 1, false};
 
+constexpr std::uint8_t kNoRule = 0xFF;
+// Block id to its place in kBlockRules, so that a long tape of small blocks
+// costs one look-up per block.
+constexpr auto kRuleIndex = [] {
+  std::array<std::uint8_t, 256> index{};
+  index.fill(kNoRule);
+  for (std::size_t i = 0; i < std::size(kBlockRules); ++i) index[kBlockRules[i].id] = static_cast<std::uint8_t>(i);
+  return index;
+}();
+
 const BlockRule* ruleFor(std::uint8_t id) {
-  const BlockRule* rule = std::find_if(std::begin(kBlockRules), std::end(kBlockRules),
-                                       [id](const BlockRule& r) { return r.id == id; });
-  if (rule != std::end(kBlockRules)) return rule;
+  if (kRuleIndex[id] != kNoRule) return &kBlockRules[kRuleIndex[id]];
   return id >= kFirstExtensionId ? &kExtensionRule : nullptr;
 }
 
