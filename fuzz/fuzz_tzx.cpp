@@ -14,6 +14,7 @@
 #include "check.h"
 #include "tape/reader.h"
 #include "tape/tzx.h"
+#include "tests/caslst/limited_sink.h"
 
 namespace {
 
@@ -50,19 +51,6 @@ void walkReader(std::span<const std::uint8_t> tape) {
   }
 }
 
-ListerOptions optionsOf(std::uint8_t bits) {
-  ListerOptions o;
-  o.program = bits & 1;
-  o.variables = bits & 2;
-  o.code = bits & 4;
-  o.holdHeaders = bits & 8;
-  o.windows = bits & 16;
-  o.graphics = bits & 32;
-  o.shortError = bits & 64;
-  o.keepGoing = bits & 128;
-  return o;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -78,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   MemorySink memory;
   ListingWriter writer(memory);
-  ListingState state(optionsOf(bits), writer);
+  ListingState state(zx::caslst::test::listerOptionsOf(bits, bits & 0x80), writer);
   listTape(state, kName, bytes);
   const bool reported = finishListing(state);
   const std::string& out = memory.bytes();
