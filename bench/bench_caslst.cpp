@@ -1,12 +1,19 @@
-// Listing a full 48K program-and-variables block with P, V and C, into memory.
+// Listing a full 48K program-and-variables block with P, V and C, into memory;
+// the same block as a whole .TAP and as a whole .TZX tape.
+//   bench_caslst --write-tapes DIR   writes those tapes (FULL.TAP, FULL.TZX) for whole runs
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "caslst/header_info.h"
 #include "caslst/lister.h"
 #include "caslst/tape_block.h"
+#include "common/files.h"
+#include "tests/support/tzx_blocks.h"
 
 namespace {
 
@@ -97,6 +104,65 @@ void dumpFullCodeBlock(benchmark::State& state) {
 }
 BENCHMARK(dumpFullCodeBlock)->Unit(benchmark::kMicrosecond);
 
+namespace tzx = zx::test::tzx;
+
+struct FullTapes {
+  Bytes tap;
+  Bytes tzx;
+};
+
+// A program header and its 48K block; in the .TZX on a standard and a turbo
+// block with a text and a pause block before them.
+FullTapes fullTapes() {
+  std::uint16_t programLength = 0;
+  const Bytes body = fullBlock(programLength);
+  Bytes header = {0};
+  for (char c : std::string("full      ")) header.push_back(static_cast<std::uint8_t>(c));
+  addWord(header, static_cast<unsigned>(body.size()));
+  addWord(header, 10);
+  addWord(header, programLength);
+  const Bytes headerData = tzx::blockData(0, header), bodyData = tzx::blockData(255, body);
+  FullTapes t;
+  for (const Bytes* block : {&headerData, &bodyData}) {
+    addWord(t.tap, static_cast<unsigned>(block->size()));
+    t.tap.insert(t.tap.end(), block->begin(), block->end());
+  }
+  t.tzx = tzx::join({tzx::fileHeader(), tzx::textBlock("48K program"), tzx::standardBlock(headerData),
+                     tzx::pauseBlock(1000), tzx::turboBlock(bodyData)});
+  return t;
+}
+
+void listWholeTape(benchmark::State& state, bool fromTzx, const char* letters) {
+  const FullTapes tapes = fullTapes();
+  const Bytes& tape = fromTzx ? tapes.tzx : tapes.tap;
+  const zx::caslst::ListerOptions options = zx::caslst::parseListerOptions({"T", letters});
+  for (auto _ : state) {
+    zx::caslst::MemorySink sink;
+    zx::caslst::ListingWriter writer(sink);
+    zx::caslst::ListingState listing(options, writer);
+    zx::caslst::listTape(listing, "FULL", tape);
+    zx::caslst::finishListing(listing);
+    benchmark::DoNotOptimize(sink.bytes().data());
+  }
+}
+BENCHMARK_CAPTURE(listWholeTape, tapPVC, false, "PVC")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(listWholeTape, tzxPVC, true, "PVC")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(listWholeTape, tap, false, "")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(listWholeTape, tzx, true, "")->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-tapes") == 0) {
+    const FullTapes t = fullTapes();
+    const std::string dir = argv[2];
+    const bool ok = zx::writeFileAtomic(dir + "/FULL.TAP", t.tap.data(), t.tap.size()) &&
+                    zx::writeFileAtomic(dir + "/FULL.TZX", t.tzx.data(), t.tzx.size());
+    if (!ok) std::fprintf(stderr, "bench_caslst: cannot write the tapes to %s\n", dir.c_str());
+    return ok ? 0 : 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -26,7 +26,7 @@ constexpr std::string_view kBoxLines[] = {
     "*        =========================       *",
     "*                                        *",
     "*   Lists the blocks of a ZX Spectrum    *",
-    "*   .TAP tape image as text.             *",
+    "*   .TAP or .TZX tape image as text.     *",
     "*                                        *",
     "******************************************",
     "",
@@ -36,15 +36,16 @@ constexpr std::string_view kMessageIndent = "   ";
 
 // In code page 437: \xB3 is the vertical line, \xC4 the horizontal, \xD9 the corner.
 constexpr std::string_view kUsageLines[] = {
-    "Syntax: CASLST <.TAP-file> [P] [V] [C] [H] [W] [G] [E]",
-    "                            \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
-    "   Output program listing  <\xD9   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
-    "   Output variable data    <\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3   \xB3",
-    "   Output code data        <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3",
-    "   Hold back header infos  <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3",
-    "   Output for Windows      <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3",
-    "   Emulate graphic chars   <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3",
-    "   Output short error-message <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
+    "Syntax: CASLST <.TAP/.TZX> [P] [V] [C] [H] [W] [G] [E] [K]",
+    "                            \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
+    "   Output program listing  <\xD9   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
+    "   Output variable data    <\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
+    "   Output code data        <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3   \xB3",
+    "   Hold back header infos  <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3",
+    "   Output for Windows      <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3",
+    "   Emulate graphic chars   <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3",
+    "   Output short error-message <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3",
+    "   Keep going after bad block <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
     "",
 };
 
@@ -54,7 +55,7 @@ constexpr OptionLetter<ListerOptions> kLetters[] = {
     {'P', &ListerOptions::program},     {'V', &ListerOptions::variables},
     {'C', &ListerOptions::code},        {'H', &ListerOptions::holdHeaders},
     {'W', &ListerOptions::windows},     {'G', &ListerOptions::graphics},
-    {'E', &ListerOptions::shortError},
+    {'E', &ListerOptions::shortError},  {'K', &ListerOptions::keepGoing},
 };
 
 // Standard output counts as created when it is open for writing.
@@ -80,8 +81,13 @@ Text tapeFileName(const std::string& param) {
   Text name(param.substr(0, kPathCapacity));
   upperCase(name);
   removeSpaces(name);
-  addDefaultExtension(name, ".TAP");
-  return name;
+  Text tap = name;
+  addDefaultExtension(tap, ".TAP");
+  if (tap == name) return name;
+  Text tzx = std::move(name);
+  addDefaultExtension(tzx, ".TZX");
+  std::uint64_t length = 0;
+  return !fileLength(tap, length) && fileLength(tzx, length) ? tzx : tap;
 }
 
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
@@ -107,12 +113,9 @@ bool finishListing(ListingState& state) {
   if (!state.out.flush() && !failedBefore) state.fail(kCannotWrite);
   const bool reported = !state.pending.empty();
   if (state.options.shortError && reported) {
-    // The message stands on a line of its own, even after an open line.
-    bool ok = state.out.atLineStart() || state.out.writeLine();
-    ok = ok && state.out.writeLine("*** " + state.pending) && state.out.flush();
-    if (ok) state.pending.clear();
+    if (state.writeMessageLine(state.pending) && state.out.flush()) state.pending.clear();
   }
-  return reported;
+  return reported || state.blockRefused;
 }
 
 ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing) {

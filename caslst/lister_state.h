@@ -20,6 +20,7 @@ struct ListerOptions {
   bool windows = false;      // W: Windows-1252 instead of code page 437
   bool graphics = false;     // G: block graphics and UDGs as character pairs
   bool shortError = false;   // E: the message ends the listing instead of a box
+  bool keepGoing = false;    // K: a refused block leaves a line and the walk goes on
 };
 
 inline constexpr std::string_view kCannotWrite = "Cannot write to output file!";
@@ -36,6 +37,7 @@ struct ListingState {
   bool headerLineOpen = false;   // a header's line waits for its data block
   bool programPending = false;   // the last header was a program's
   std::uint16_t programLength = 0;
+  bool blockRefused = false;     // with K, a block failed its checks
 
   std::string scratch;  // reused for mapped characters, so a line costs no allocation
 
@@ -46,6 +48,10 @@ struct ListingState {
   }
   bool writeText(std::string_view text) { return out.writeText(text) || fail(kCannotWrite); }
   bool writeLine(std::string_view text = {}) { return out.writeLine(text) || fail(kCannotWrite); }
+  // "*** " and the message, on a line of its own even after an open line.
+  bool writeMessageLine(std::string_view message) {
+    return (out.atLineStart() || out.writeLine()) && out.writeLine("*** " + Text(message));
+  }
 };
 
 // A read position in a block body and the bytes left behind it. Readers test

@@ -35,28 +35,61 @@ bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, bo
   return true;
 }
 
-bool readTapeBlock(ListingState& state, std::span<const std::uint8_t> tape, std::size_t& position) {
-  constexpr std::string_view kUnexpectedEnd = "Unexpected end of tape file!";
-  if (tape.size() - position < kLengthWordSize) return state.fail(kUnexpectedEnd);
-  std::size_t length = zx::wordAt(tape.data(), position);
-  if (length > kBlockBufferSize) return state.fail("A block > 48K found!");
-  if (tape.size() - position - kLengthWordSize < length) return state.fail(kUnexpectedEnd);
-  std::span<const std::uint8_t> block = tape.subspan(position + kLengthWordSize, length);
-  position += kLengthWordSize + length;
+BlockOutcome readTapeBlock(ListingState& state, const tape::TapeStep& step) {
+  if (step.status == tape::StepStatus::unknownKind) {
+    state.fail("Unknown block type in TZX file!");
+    return BlockOutcome::stop;
+  }
+  // The length is judged before the file's end, as the length word is read first.
+  if (step.declaredLength > kBlockBufferSize) {
+    state.fail("A block > 48K found!");
+    return step.status == tape::StepStatus::block ? BlockOutcome::refused : BlockOutcome::stop;
+  }
+  if (step.status != tape::StepStatus::block) {
+    state.fail("Unexpected end of tape file!");
+    return BlockOutcome::stop;
+  }
 
   bool isHeader = false;
   TapeHeader header;
-  if (!checkTapeBlock(state, block, isHeader, header)) return false;
-  if (isHeader) {
-    if (state.options.holdHeaders) return state.writeLine();
-    return writeHeaderInfo(state, header);
-  }
-  return handleDataBlock(state, block.subspan(kBodyOffset, block.size() - 2));
+  if (!checkTapeBlock(state, step.block, isHeader, header)) return BlockOutcome::refused;
+  bool written = isHeader ? (state.options.holdHeaders ? state.writeLine() : writeHeaderInfo(state, header))
+                          : handleDataBlock(state, step.block.subspan(kBodyOffset, step.block.size() - 2));
+  return written ? BlockOutcome::listed : BlockOutcome::stop;
 }
 
+namespace {
+
+// With K: the refused block's message as a line, and the block in the place
+// of the data block a header waits for.
+bool writeRefusal(ListingState& state) {
+  if (!state.writeMessageLine(state.pending)) return state.fail(kCannotWrite);
+  state.blockRefused = true;
+  state.firstBlock = false;
+  state.headerLineOpen = false;
+  state.programPending = false;
+  state.programLength = 0;
+  return true;
+}
+
+}  // namespace
+
 void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
-  std::size_t position = 0;
-  while (position < tape.size() && readTapeBlock(state, tape, position)) {
+  tape::TapeReader reader = tape::openTape(tape);
+  for (;;) {
+    const tape::TapeStep step = tape::nextBlock(reader);
+    if (step.status == tape::StepStatus::end) return;
+    // A message the listers left stays pending when this block sets none, or
+    // when its refusal goes into the listing.
+    Text earlier = std::move(state.pending);
+    state.pending.clear();
+    const BlockOutcome outcome = readTapeBlock(state, step);
+    if (outcome == BlockOutcome::stop) return;
+    if (outcome == BlockOutcome::refused) {
+      if (!state.options.keepGoing || !writeRefusal(state)) return;
+      state.pending.clear();
+    }
+    if (state.pending.empty()) state.pending = std::move(earlier);
   }
 }
 

@@ -1,4 +1,4 @@
-// The .TAP format: blocks with a length word, a flag, a body and a checksum.
+// Tape blocks as CASLST takes them: flag, body and checksum, checked and listed.
 #pragma once
 
 #include <array>
@@ -8,6 +8,7 @@
 
 #include "caslst/lister_state.h"
 #include "common/tap_format.h"
+#include "tape/reader.h"
 
 namespace zx::caslst {
 
@@ -27,10 +28,17 @@ TapeHeader headerFromBody(std::span<const std::uint8_t, kHeaderBodySize> body);
 bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, bool& isHeader,
                     TapeHeader& header);
 
-// Reads, checks and lists the block at tape[position]; moves position past it.
-bool readTapeBlock(ListingState& state, std::span<const std::uint8_t> tape, std::size_t& position);
+enum class BlockOutcome : std::uint8_t {
+  listed,   // the block was sound and its lines written
+  refused,  // the block failed its checks; the tape goes on behind it
+  stop,     // nothing can be read or written after this
+};
 
-// Every block of the tape, until the end or the first block that fails.
+// Checks and lists the block the tape reader found; the message is set unless listed.
+BlockOutcome readTapeBlock(ListingState& state, const tape::TapeStep& step);
+
+// Every block of the tape, until the end or the first block that fails; with
+// K a refused block leaves its message as a line and the walk goes on.
 void walkTape(ListingState& state, std::span<const std::uint8_t> tape);
 
 }  // namespace zx::caslst

@@ -1,5 +1,6 @@
 // Writes the sample tapes of examples/: BASIC.TAP (a program with variables of
-// every kind), CODE.TAP, SCREEN.TAP and NOHEADER.TAP.
+// every kind), BASIC.TZX (the same program on a turbo and a pure data block),
+// CODE.TAP, SCREEN.TAP and NOHEADER.TAP.
 // Usage: make_tape_examples <directory>
 #include <cmath>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "common/files.h"
 #include "reelmake/tape_image.h"
+#include "tests/support/tzx_blocks.h"
 
 namespace {
 
@@ -187,17 +189,43 @@ Bytes basicVariables() {
   return v;
 }
 
-Bytes basicTape() {
+struct HeaderAndData {
+  Bytes header;  // 17-byte header body
+  Bytes data;
+};
+
+HeaderAndData basicBlocks() {
   Bytes program = basicProgram();
   Bytes data = program;
   Bytes variables = basicVariables();
   data.insert(data.end(), variables.begin(), variables.end());
-  Bytes tape;
   auto header = headerBody(zx::reelmake::kProgramType, "example", static_cast<std::uint16_t>(data.size()), 10,
                            static_cast<std::uint16_t>(program.size()));
-  appendTapeBlock(tape, zx::reelmake::kHeaderFlag, header);
-  appendTapeBlock(tape, zx::reelmake::kDataFlag, data);
+  return {Bytes(header.begin(), header.end()), data};
+}
+
+Bytes basicTape() {
+  const HeaderAndData blocks = basicBlocks();
+  Bytes tape;
+  appendTapeBlock(tape, zx::reelmake::kHeaderFlag, blocks.header);
+  appendTapeBlock(tape, zx::reelmake::kDataFlag, blocks.data);
   return tape;
+}
+
+// The header on a turbo block, the program on a pure data block, with the
+// kinds of block a .TZX holds besides data around them.
+Bytes basicTzx() {
+  namespace tzx = zx::test::tzx;
+  const HeaderAndData blocks = basicBlocks();
+  return tzx::join({
+      tzx::fileHeader(),
+      tzx::textBlock("BASIC example: a program with variables"),
+      tzx::archiveInfoBlock({{0x00, "Tape example"}, {0x02, "zxtools"}, {0x03, "2026"}}),
+      tzx::turboBlock(tzx::blockData(zx::reelmake::kHeaderFlag, blocks.header)),
+      tzx::pauseBlock(1000),
+      tzx::pureDataBlock(tzx::blockData(zx::reelmake::kDataFlag, blocks.data)),
+      tzx::pauseBlock(0),
+  });
 }
 
 Bytes codeTape() {
@@ -238,6 +266,7 @@ int main(int argc, char** argv) {
     Bytes bytes;
   } files[] = {
       {"BASIC.TAP", basicTape()},
+      {"BASIC.TZX", basicTzx()},
       {"CODE.TAP", codeTape()},
       {"SCREEN.TAP", screenTape()},
       {"NOHEADER.TAP", noHeaderTape()},

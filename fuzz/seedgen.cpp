@@ -1,6 +1,6 @@
 // Writes the seed corpora: small, valid files of every snapshot format built
 // from one fixture machine, packed streams, file names with option texts,
-// tapes, variables and numbers, REELMAKE's words, RAM and screens to draw;
+// tapes (.TAP and .TZX), variables and numbers, REELMAKE's words, RAM and screens to draw;
 // then the bundled example files, each in its harness's input layout.
 //   fuzz_seeds OUTPUT_DIR [EXAMPLES_DIR]   (writes OUTPUT_DIR/<harness>/<seed>)
 // EXAMPLES_DIR defaults to the source tree's examples/.
@@ -15,6 +15,7 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "snapshot/snapshot.h"
+#include "tests/support/tzx_blocks.h"
 
 #ifndef ZX_EXAMPLES_DIR
 #define ZX_EXAMPLES_DIR "examples"
@@ -292,6 +293,34 @@ int main(int argc, char** argv) {
   cut[40] ^= 1;  // a wrong checksum in the program block
   ok &= writeSeed(tapes, "cut-and-bad-checksum", listed(0x43, cut));
 
+  // .TZX: option byte (K in bit 7), then the file behind its 8-byte signature.
+  // The tape above on every data kind, then each other kind between two blocks.
+  namespace tzx = zx::test::tzx;
+  std::string tzxSeeds = out + "/tzx";
+  constexpr std::size_t kTzxSignatureSize = 8;
+  auto behindSignature = [&](std::uint8_t options, const Bytes& file) {
+    Bytes seed{options};
+    seed.insert(seed.end(), file.begin() + kTzxSignatureSize, file.end());
+    return seed;
+  };
+  Bytes everyData = tzx::fileHeader();
+  for (std::size_t at = 0, i = 0; at < tape.size(); ++i) {
+    const std::size_t length = zx::wordAt(tape.data(), at);
+    const Bytes block(tape.begin() + static_cast<long>(at + 2), tape.begin() + static_cast<long>(at + 2 + length));
+    append(everyData, i % 3 == 0 ? tzx::standardBlock(block) : i % 3 == 1 ? tzx::turboBlock(block, 5)
+                                                                           : tzx::pureDataBlock(block, 1));
+    at += 2 + length;
+  }
+  ok &= writeSeed(tzxSeeds, "every-data-kind", behindSignature(0x07, everyData));
+  const Bytes code = tzx::blockData(0xFF, {0xF3, 0xAF, 0xC9});
+  for (const tzx::NamedBlock& other : tzx::nonDataBlocks()) {
+    const Bytes file = tzx::join({tzx::fileHeader(), tzx::standardBlock(code), other.bytes, tzx::turboBlock(code)});
+    ok &= writeSeed(tzxSeeds, std::string("between-") + other.name, behindSignature(0x04, file));
+  }
+  const Bytes refused = tzx::join({tzx::fileHeader(), tzx::standardBlock(tzx::blockData(3, {1})),
+                                   tzx::pureDataBlock(code), {0x36}});
+  ok &= writeSeed(tzxSeeds, "keep-going-unknown-id", behindSignature(0xC4, refused));
+
   // Variables area and numbers: option byte, width, decimals, then the area.
   std::string values = out + "/caslst_values";
   auto area = [](std::uint8_t options, std::uint8_t width, std::uint8_t decimals, const Bytes& bytes) {
@@ -391,6 +420,12 @@ int main(int argc, char** argv) {
     if (!example(name, file)) continue;
     ok &= writeSeed(tapes, std::string("example-pvc-") + name, listed(0x07, file));
     ok &= writeSeed(tapes, std::string("example-every-letter-") + name, listed(0x7F, file));
+  }
+
+  if (example("BASIC.TZX", file)) {
+    ok &= writeSeed(tapes, "example-pvc-BASIC.TZX", listed(0x07, file));
+    ok &= writeSeed(tzxSeeds, "example-pvc-BASIC.TZX", behindSignature(0x07, file));
+    ok &= writeSeed(tzxSeeds, "example-every-letter-BASIC.TZX", behindSignature(0xFF, file));
   }
 
   // DEMO.SNA's program and variables (PROG to E_LINE) with its own system

@@ -9,7 +9,7 @@ cmake --build build -j "$(nproc)" >/dev/null
 
 out=build/demo
 rm -rf "$out" && mkdir -p "$out"
-cp examples/*.Z80 examples/*.SNA examples/*.SP examples/*.PRG examples/*.SCR examples/*.TAP "$out"/
+cp examples/*.Z80 examples/*.SNA examples/*.SP examples/*.PRG examples/*.SCR examples/*.TAP examples/*.TZX "$out"/
 cd "$out"
 bin=../bin
 
@@ -25,6 +25,10 @@ for f in BASIC.TAP CODE.TAP SCREEN.TAP NOHEADER.TAP SCRDUMP.TAP; do
 done
 echo "== caslst BASIC.TAP P V C (the listing is code page 437; shown here in UTF-8)"
 iconv -f CP437 -t UTF-8 BASIC.LST
+echo "== caslst BASIC.TZX (the same program on turbo and pure data blocks)"
+$bin/caslst BASIC.TZX P V C > BASIC-TZX.LST
+head -n 3 BASIC-TZX.LST
+cmp -s <(tail -n +3 BASIC.LST) <(tail -n +3 BASIC-TZX.LST) && echo "(lists as BASIC.TAP does)"
 
 # The viewers wait for a key in a window: only where someone can press one.
 if [ -t 0 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then

@@ -33,7 +33,7 @@ class LimitedSink : public OutputSink {
 };
 
 // Bits 0 to 6 select P, V, C, H, W, G and E.
-inline ListerOptions listerOptionsOf(std::uint8_t bits) {
+inline ListerOptions listerOptionsOf(std::uint8_t bits, bool keepGoing = false) {
   ListerOptions o;
   o.program = bits & 1;
   o.variables = bits & 2;
@@ -42,6 +42,7 @@ inline ListerOptions listerOptionsOf(std::uint8_t bits) {
   o.windows = bits & 16;
   o.graphics = bits & 32;
   o.shortError = bits & 64;
+  o.keepGoing = keepGoing;
   return o;
 }
 

@@ -10,6 +10,7 @@
 #include "caslst/lister_state.h"
 #include "caslst/listing_writer.h"
 #include "limited_sink.h"
+#include "support/tzx_blocks.h"
 
 namespace zx::caslst::test {
 
@@ -46,11 +47,7 @@ struct Listing {
 inline Bytes tapeBlock(int flag, const Bytes& body) {
   Bytes block;
   addWord(block, static_cast<unsigned>(body.size() + 2));
-  block.push_back(static_cast<std::uint8_t>(flag));
-  add(block, body);
-  std::uint8_t x = static_cast<std::uint8_t>(flag);
-  for (std::uint8_t b : body) x ^= b;
-  block.push_back(x);
+  add(block, zx::test::tzx::blockData(static_cast<unsigned>(flag), body));
   return block;
 }
 

@@ -162,6 +162,15 @@ TEST(TapeWalk, shortErrorAfterAClosedLine) {
   EXPECT_EQ(r.text, kStart + "\nBLOCK     1\n*** Length of block is 0!\n");
 }
 
+TEST(TapeWalk, keepGoingLeavesAnEarlierListerMessagePending) {
+  Result r = listed(concat({headerBlock(0, "p", 1, 0, 0), tapeBlock(255, {0x01}), rawBlock(2, {7, 7}),
+                            tapeBlock(255, {})}),
+                    "VK");
+  EXPECT_EQ(r.text, kStart + "\nPROGR \"p         \"  Len=     1  LINE=     0  PRG=     0  Blk=    1\n\n" +
+                        "*** Block flag marks neither header nor block!\nBLOCK     0\n");
+  EXPECT_EQ(r.pending, "Error in variable data!");
+}
+
 TEST(TapeWalk, headerBodyFieldsAreLittleEndian) {
   Bytes body = test::headerBody(3, "name", 0x1234, 0x5678, 0x9ABC);
   TapeHeader h = headerFromBody(std::span<const std::uint8_t, kHeaderBodySize>(body.data(), kHeaderBodySize));
@@ -198,8 +207,10 @@ TEST(ListerOptions, lettersAnywhereInAnyCase) {
   ListerOptions o = optionsOf("/p-v");
   EXPECT_TRUE(o.program && o.variables);
   EXPECT_FALSE(o.code || o.holdHeaders || o.windows || o.graphics || o.shortError);
-  o = parseListerOptions({"GAME", "P", "v", "cHwGe"});
-  EXPECT_TRUE(o.program && o.variables && o.code && o.holdHeaders && o.windows && o.graphics && o.shortError);
+  EXPECT_FALSE(o.keepGoing);
+  o = parseListerOptions({"GAME", "P", "v", "cHwGe", "k"});
+  EXPECT_TRUE(o.program && o.variables && o.code && o.holdHeaders && o.windows && o.graphics && o.shortError &&
+              o.keepGoing);
   o = optionsOf("EXTRA");
   EXPECT_TRUE(o.shortError);
   EXPECT_FALSE(o.program || o.variables || o.code || o.holdHeaders || o.windows || o.graphics);
@@ -215,7 +226,7 @@ TEST(ListerOptions, tapeNameIsCleanedAndGetsTheExtension) {
 
 TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   std::vector<Text> lines = errorBoxLines(kCaslstBox, "Disk read error!");
-  ASSERT_EQ(lines.size(), 23u);
+  ASSERT_EQ(lines.size(), 24u);
   EXPECT_EQ(lines[1], std::string(42, '*'));
   EXPECT_EQ(lines[2], "*        C A S L S T . E X E  V1.0       *");
   for (int i = 4; i <= 7; ++i) {
@@ -225,12 +236,14 @@ TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   }
   EXPECT_EQ(lines[10], "The following error has occurred:");
   EXPECT_EQ(lines[11], "   Disk read error!");
-  EXPECT_EQ(lines[13], "Syntax: CASLST <.TAP-file> [P] [V] [C] [H] [W] [G] [E]");
-  for (int i = 14; i <= 21; ++i) {
-    EXPECT_EQ(lines[i].size(), 53u) << i;
+  EXPECT_EQ(lines[13], "Syntax: CASLST <.TAP/.TZX> [P] [V] [C] [H] [W] [G] [E] [K]");
+  constexpr std::size_t kLetters = 8;
+  for (int i = 14; i <= 22; ++i) {
+    EXPECT_EQ(lines[i].size(), 57u) << i;
     const std::size_t pointer = static_cast<std::size_t>(i - 14);  // legends from line 15 on
-    for (std::size_t letter = 0; letter < 7; ++letter) {
+    for (std::size_t letter = 0; letter < kLetters; ++letter) {
       const char c = lines[i][28 + 4 * letter];
+      EXPECT_EQ(lines[13][28 + 4 * letter], "PVCHWGEK"[letter]);
       if (i == 14 || letter + 1 > pointer) {
         EXPECT_EQ(c, '\xB3') << i << " " << letter;
       } else if (letter + 1 == pointer) {
@@ -240,6 +253,7 @@ TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   }
   EXPECT_EQ(lines[15].substr(0, 28), "   Output program listing  <");
   EXPECT_EQ(lines[21].substr(0, 31), "   Output short error-message <");
+  EXPECT_EQ(lines[22].substr(0, 31), "   Keep going after bad block <");
 }
 
 }  // namespace

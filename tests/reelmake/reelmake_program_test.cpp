@@ -180,7 +180,8 @@ TEST(TapeExamples, committedTapesAreWhatTheGeneratorMakes) {
   TempDir dir;
   auto r = runProgram("make_tape_examples", {dir.path()});
   ASSERT_EQ(r.exitStatus, 0) << r.err;
-  for (const char* name : {"BASIC.TAP", "CODE.TAP", "SCREEN.TAP", "NOHEADER.TAP"}) {
+  ASSERT_EQ(dir.entries().size(), 5u);
+  for (const std::string& name : dir.entries()) {
     std::ifstream in(std::string(ZX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
     Bytes committed((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(dir.read(name), committed) << name;

@@ -1,0 +1,121 @@
+#include "tape/tzx.h"
+
+#include <array>
+#include <iterator>
+
+namespace zx::tape {
+
+namespace {
+
+// A 4-byte length times a unit of 3 bytes fits.
+static_assert(sizeof(std::size_t) >= 8);
+
+// Signature and the two version bytes (major, minor).
+constexpr std::size_t kTzxHeaderSize = kTzxSignature.size() + 2;
+constexpr std::size_t kIdSize = 1;
+
+// How long a block is: a fixed part after its id, then as many units as the
+// length field in that part counts. A data block's variable part is the
+// block's data, from the flag byte to the checksum.
+struct BlockRule {
+  std::uint8_t id;
+  std::uint8_t fixedSize;
+  std::uint8_t lengthOffset;  // in the fixed part
+  std::uint8_t lengthWidth;   // 0: no variable part
+  std::uint8_t unitSize;      // bytes per counted unit
+  bool carriesData;
+};
+
+constexpr BlockRule kBlockRules[] = {
+    {0x10, 0x04, 0x02, 2, 1, true},   // standard speed data: pause, length
+    {0x11, 0x12, 0x0F, 3, 1, true},   // turbo speed data: timings, used bits, pause, length
+    {0x12, 0x04, 0x00, 0, 0, false},  // pure tone: pulse length, pulse count
+    {0x13, 0x01, 0x00, 1, 2, false},  // pulse sequence: count, then a word per pulse
+    {0x14, 0x0A, 0x07, 3, 1, true},   // pure data: timings, used bits, pause, length
+    {0x15, 0x08, 0x05, 3, 1, false},  // direct recording: sample timing, pause, used bits, length
+    {0x16, 0x04, 0x00, 4, 1, false},  // C64 ROM type data (deprecated)
+    {0x17, 0x04, 0x00, 4, 1, false},  // C64 turbo tape data (deprecated)
+    {0x18, 0x04, 0x00, 4, 1, false},  // CSW recording
+    {0x19, 0x04, 0x00, 4, 1, false},  // generalized data
+    {0x20, 0x02, 0x00, 0, 0, false},  // pause or stop the tape
+    {0x21, 0x01, 0x00, 1, 1, false},  // group start: name length, name
+    {0x22, 0x00, 0x00, 0, 0, false},  // group end
+    {0x23, 0x02, 0x00, 0, 0, false},  // jump: relative block number
+    {0x24, 0x02, 0x00, 0, 0, false},  // loop start: repetitions
+    {0x25, 0x00, 0x00, 0, 0, false},  // loop end
+    {0x26, 0x02, 0x00, 2, 2, false},  // call sequence: count, then a word per call
+    {0x27, 0x00, 0x00, 0, 0, false},  // return from sequence
+    {0x28, 0x02, 0x00, 2, 1, false},  // select block: length of the rest
+    {0x2A, 0x04, 0x00, 4, 1, false},  // stop the tape if in 48K mode: length 0
+    {0x2B, 0x04, 0x00, 4, 1, false},  // set signal level: length 1, level
+    {0x30, 0x01, 0x00, 1, 1, false},  // text description: length, text
+    {0x31, 0x02, 0x01, 1, 1, false},  // message: display time, length, text
+    {0x32, 0x02, 0x00, 2, 1, false},  // archive info: length of the rest
+    {0x33, 0x01, 0x00, 1, 3, false},  // hardware type: count, three bytes each
+    {0x34, 0x08, 0x00, 0, 0, false},  // emulation info (deprecated)
+    {0x35, 0x0E, 0x0A, 4, 1, false},  // custom info: 10-byte id, length, data
+    {0x40, 0x04, 0x01, 3, 1, false},  // snapshot (deprecated): type, length
+    {0x5A, 0x09, 0x00, 0, 0, false},  // glue: a signature of joined files
+};
+
+// Ids the format leaves free from here on carry a 4-byte length after the id.
+constexpr std::uint8_t kFirstExtensionId = 0x4B;
+constexpr BlockRule kExtensionRule = {0, 0x04, 0x00, 4, 1, false};
+
+constexpr std::uint8_t kNoRule = 0xFF;
+// Block id to its place in kBlockRules, so that a long tape of small blocks
+// costs one look-up per block.
+constexpr auto kRuleIndex = [] {
+  std::array<std::uint8_t, 256> index{};
+  index.fill(kNoRule);
+  for (std::size_t i = 0; i < std::size(kBlockRules); ++i) index[kBlockRules[i].id] = static_cast<std::uint8_t>(i);
+  return index;
+}();
+
+const BlockRule* ruleFor(std::uint8_t id) {
+  if (kRuleIndex[id] != kNoRule) return &kBlockRules[kRuleIndex[id]];
+  return id >= kFirstExtensionId ? &kExtensionRule : nullptr;
+}
+
+// Little-endian, width bytes from 1 to 4.
+std::size_t valueAt(const std::uint8_t* bytes, std::size_t width) {
+  std::size_t value = 0;
+  for (std::size_t i = width; i-- > 0;) value = value << 8 | bytes[i];
+  return value;
+}
+
+}  // namespace
+
+TapeStep nextTzxBlock(std::span<const std::uint8_t> tape, std::size_t& position) {
+  TapeStep step;
+  step.status = StepStatus::cutShort;
+  if (position == 0) {
+    if (tape.size() < kTzxHeaderSize) return step;
+    position = kTzxHeaderSize;
+  }
+  while (position < tape.size()) {
+    const BlockRule* rule = ruleFor(tape[position]);
+    if (rule == nullptr) {
+      step.status = StepStatus::unknownKind;
+      return step;
+    }
+    const std::size_t fixedStart = position + kIdSize;
+    if (tape.size() - fixedStart < rule->fixedSize) return step;
+    const std::size_t units =
+        rule->lengthWidth == 0 ? 0 : valueAt(tape.data() + fixedStart + rule->lengthOffset, rule->lengthWidth);
+        const std::size_t variableSize = units * rule->unitSize;
+    const std::size_t variableStart = fixedStart + rule->fixedSize;
+    if (rule->carriesData) step.declaredLength = variableSize;
+    if (tape.size() - variableStart < variableSize) return step;
+    position = variableStart + variableSize;
+    if (rule->carriesData) {
+      step.status = StepStatus::block;
+      step.block = tape.subspan(variableStart, variableSize);
+      return step;
+    }
+  }
+  step.status = StepStatus::end;
+  return step;
+}
+
+}  // namespace zx::tape

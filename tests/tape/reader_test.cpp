@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/tzx_blocks.h"
+#include "tape/reader.h"
+
+namespace zx::tape {
+namespace {
+
+using namespace zx::test::tzx;
+
+// Every step of the reader until it ends or fails.
+struct Walk {
+  std::vector<Bytes> blocks;
+  TapeStep last;
+};
+
+Walk walk(const Bytes& file) {
+  Walk w;
+  TapeReader reader = openTape(file);
+  for (int guard = 0; guard < 1000; ++guard) {
+    w.last = nextBlock(reader);
+    if (w.last.status != StepStatus::block) break;
+    w.blocks.emplace_back(w.last.block.begin(), w.last.block.end());
+  }
+  return w;
+}
+
+const Bytes kHeader = blockData(0, Bytes{3, 'c', 'o', 'd', 'e', ' ', ' ', ' ', ' ', ' ', ' ', 3, 0, 0, 0x80, 0, 0x80});
+const Bytes kData = blockData(255, {0xF3, 0xAF, 0xC9});
+
+TEST(TzxReader, eachDataKindHandsOnItsBytesFromFlagToChecksum) {
+  const struct {
+    const char* name;
+    Bytes block;
+  } cases[] = {
+      {"standard", standardBlock(kData)},
+      {"turbo", turboBlock(kData)},
+      {"pureData", pureDataBlock(kData)},
+      // The bits a last byte leaves unused make no difference to its bytes.
+      {"turboWithThreeBitsOfTheLastByte", turboBlock(kData, 3)},
+      {"pureDataWithOneBitOfTheLastByte", pureDataBlock(kData, 1)},
+      {"emptyStandard", standardBlock({})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Walk w = walk(join({fileHeader(), c.block}));
+    ASSERT_EQ(w.blocks.size(), 1u);
+    EXPECT_EQ(w.blocks[0], Bytes(c.block.end() - static_cast<long>(w.blocks[0].size()), c.block.end()));
+    EXPECT_EQ(w.last.status, StepStatus::end);
+  }
+  Walk w = walk(join({fileHeader(), standardBlock(kHeader), turboBlock(kData)}));
+  ASSERT_EQ(w.blocks.size(), 2u);
+  EXPECT_EQ(w.blocks[0], kHeader);
+  EXPECT_EQ(w.blocks[1], kData);
+}
+
+TEST(TzxReader, everyOtherKindIsSteppedOverBetweenTwoDataBlocks) {
+  for (const NamedBlock& other : nonDataBlocks()) {
+    SCOPED_TRACE(other.name);
+    Walk w = walk(join({fileHeader(), standardBlock(kHeader), other.bytes, pureDataBlock(kData)}));
+    ASSERT_EQ(w.blocks.size(), 2u);
+    EXPECT_EQ(w.blocks[0], kHeader);
+    EXPECT_EQ(w.blocks[1], kData);
+    EXPECT_EQ(w.last.status, StepStatus::end);
+  }
+}
+
+TEST(TzxReader, aBlockCutAtAnyOfItsBytesEndsTheTapeShort) {
+  std::vector<NamedBlock> blocks = nonDataBlocks();
+  blocks.push_back({"standard", standardBlock(kData)});
+  blocks.push_back({"turbo", turboBlock(kData)});
+  blocks.push_back({"pureData", pureDataBlock(kData)});
+  for (const NamedBlock& b : blocks) {
+    for (std::size_t cut = 1; cut < b.bytes.size(); ++cut) {
+      SCOPED_TRACE(std::string(b.name) + " cut to " + std::to_string(cut));
+      Bytes file = join({fileHeader(), standardBlock(kHeader)});
+      file.insert(file.end(), b.bytes.begin(), b.bytes.begin() + static_cast<long>(cut));
+      Walk w = walk(file);
+      ASSERT_EQ(w.blocks.size(), 1u);
+      EXPECT_EQ(w.last.status, StepStatus::cutShort);
+      // A data block's length is known once the fields before its data are there.
+      const bool lengthKnown = cut >= b.bytes.size() - kData.size();
+      const bool dataKind = b.bytes[0] == 0x10 || b.bytes[0] == 0x11 || b.bytes[0] == 0x14;
+      EXPECT_EQ(w.last.declaredLength, dataKind && lengthKnown ? kData.size() : 0u);
+    }
+  }
+}
+
+TEST(TzxReader, lengthsBeyondTheFileEndItShortWithoutWrapping) {
+  Bytes huge = {0x11};
+  huge.resize(0x10, 0);
+  add(huge, {0xFF, 0xFF, 0xFF, 0xFF});  // 16 MB of data
+  Walk w = walk(join({fileHeader(), huge}));
+  EXPECT_EQ(w.last.status, StepStatus::cutShort);
+  EXPECT_EQ(w.last.declaredLength, 0xFFFFFFu);
+
+  w = walk(join({fileHeader(), {0x4C, 0xFF, 0xFF, 0xFF, 0xFF, 1}}));
+  EXPECT_EQ(w.last.status, StepStatus::cutShort);
+  w = walk(join({fileHeader(), {0x33, 0xFF, 1, 2, 3}}));
+  EXPECT_EQ(w.last.status, StepStatus::cutShort);
+}
+
+TEST(TzxReader, anIdTheFormatDoesNotDefineBelowTheExtensionsIsUnknown) {
+  for (std::uint8_t id : {0x00, 0x0F, 0x1A, 0x29, 0x36, 0x41, 0x4A}) {
+    SCOPED_TRACE(int{id});
+    Walk w = walk(join({fileHeader(), standardBlock(kData), {id, 0, 0, 0, 0}, standardBlock(kData)}));
+    EXPECT_EQ(w.blocks.size(), 1u);
+    EXPECT_EQ(w.last.status, StepStatus::unknownKind);
+  }
+}
+
+TEST(TzxReader, theSignatureDecidesTheFormatAndNeedsItsVersion) {
+  Walk w = walk(fileHeader());
+  EXPECT_TRUE(w.blocks.empty());
+  EXPECT_EQ(w.last.status, StepStatus::end);
+
+  Bytes withoutMinor = fileHeader();
+  withoutMinor.pop_back();
+  EXPECT_EQ(walk(withoutMinor).last.status, StepStatus::cutShort);
+
+  // Without the end-of-file byte it is a .TAP whose first length word is "ZX".
+  Bytes notTzx = {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1B, 1, 20};
+  w = walk(notTzx);
+  EXPECT_EQ(w.last.status, StepStatus::cutShort);
+  EXPECT_EQ(w.last.declaredLength, 0x585Au);
+}
+
+TEST(TapReader, blocksFollowTheirLengthWords) {
+  Bytes file = {5, 0};
+  add(file, kData);
+  add(file, {2, 0, 255, 255});
+  Walk w = walk(file);
+  ASSERT_EQ(w.blocks.size(), 2u);
+  EXPECT_EQ(w.blocks[0], kData);
+  EXPECT_EQ(w.blocks[1], (Bytes{255, 255}));
+  EXPECT_EQ(w.last.status, StepStatus::end);
+
+  w = walk({7});
+  EXPECT_EQ(w.last.status, StepStatus::cutShort);
+  EXPECT_EQ(w.last.declaredLength, 0u);
+  w = walk({9, 0, 255, 1});
+  EXPECT_EQ(w.last.status, StepStatus::cutShort);
+  EXPECT_EQ(w.last.declaredLength, 9u);
+  EXPECT_EQ(walk({}).last.status, StepStatus::end);
+}
+
+}  // namespace
+}  // namespace zx::tape
