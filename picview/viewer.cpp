@@ -1,9 +1,13 @@
 #include "picview/viewer.h"
 
+#include <algorithm>
 #include <span>
 
 #include "common/console.h"
+#include "common/image_options.h"
+#include "common/memory_display.h"
 #include "common/palette.h"
+#include "common/png_image.h"
 #include "picview/screen_renderer.h"
 
 namespace zx {
@@ -14,6 +18,7 @@ constexpr std::string_view kInvalidCommandLine = "Invalid command line parameter
 constexpr std::string_view kCannotLoad = "Cannot load data file!";
 constexpr std::string_view kGraphicsInit = "Graphics initialization error!";
 constexpr std::string_view kNoVgaMode = "VGA-Mode 640x200x16 is not avaiable!";
+constexpr std::string_view kCannotWriteImage = "Cannot write image file!";
 
 constexpr std::string_view kBoxLines[] = {
     "",
@@ -38,11 +43,18 @@ constexpr std::string_view kUsageLines[] = {
     " A-no colour-attributes",
     " C-no colour emulation",
     "",
+    " --png FILE  the picture as a PNG image, no window",
+    " --scale N   every pixel N x N in the image (1 to 8)",
+    "",
 };
 
 constexpr std::string_view kTitlePrefix = "PICVIEW - ";
-constexpr int kPictureWidth = 512;
+constexpr int kPictureWidth = 512;  // each Spectrum pixel two screen pixels wide
 constexpr int kPictureHeight = 192;
+constexpr int kSpectrumWidth = 256;
+constexpr int kSpectrumHeight = 192;
+constexpr int kImageBorderX = 32;
+constexpr int kImageBorderY = 24;
 
 void toggleWhenPresent(char letter, std::string_view options, bool& flag) {
   if (charPosition(letter, options) > 0) flag = !flag;
@@ -54,19 +66,24 @@ bool screenInImage(const SnapshotView& view) {
          view.attributes <= kSnapshotImageSize - kAttributeSize;
 }
 
-void showPicture(Display& display, const ViewerOptions& options, const SnapshotImage& image,
-                 const SnapshotView& view) {
-  SavedPalette saved;
+// The palette and the picture, as the window and the image both show them.
+void drawPicture(Display& display, const ViewerOptions& options, const SnapshotImage& image,
+                 const SnapshotView& view, SavedPalette& saved) {
   if (options.colourEmulation) {
     savePalette(display, saved);
     setSpectrumPalette(display, saved);
   }
-  const auto x0 = static_cast<std::int16_t>((display.maxX() - kPictureWidth) / 2);
-  const auto y0 = static_cast<std::int16_t>((display.maxY() - kPictureHeight) / 2);
+  const Point at = picturePosition(display);
   drawSpectrumScreen(display, ScreenBitmap(image.data() + view.screen, kScreenBitmapSize),
                      ScreenAttributes(image.data() + view.attributes, kAttributeSize),
-                     options.twoColour, options.colourAttributes, view.attrP, x0, y0, 1, 0,
-                     view.border);
+                     options.twoColour, options.colourAttributes, view.attrP,
+                     static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y), 1, 0, view.border);
+}
+
+void showPicture(Display& display, const ViewerOptions& options, const SnapshotImage& image,
+                 const SnapshotView& view) {
+  SavedPalette saved;
+  drawPicture(display, options, image, view, saved);
   // An extended key arrives as 0 and its code: take it whole.
   while (display.readKey() == 0) {
   }
@@ -74,7 +91,48 @@ void showPicture(Display& display, const ViewerOptions& options, const SnapshotI
   display.leaveMode();
 }
 
+// No window: the picture is drawn into memory as the window would show it.
+bool writePicture(const ViewerOptions& options, const SnapshotImage& image, const SnapshotView& view,
+                  const ImageRequest& request) {
+  MemoryDisplay memory;
+  memory.enterMode(DisplayMode::k640x200);
+  SavedPalette saved;
+  drawPicture(memory, options, image, view, saved);
+  return writePngFile(request.pngName, screenImage(memory, request.scale));
+}
+
 }  // namespace
+
+Point picturePosition(const FrameBuffer& display) {
+  return {(display.maxX() - kPictureWidth) / 2, (display.maxY() - kPictureHeight) / 2};
+}
+
+IndexedImage screenImage(const FrameBuffer& display, int scale) {
+  scale = std::clamp(scale, 1, kLargestScale);
+  const int width = kSpectrumWidth + 2 * kImageBorderX;
+  const int height = kSpectrumHeight + 2 * kImageBorderY;
+  IndexedImage picture;
+  picture.width = width * scale;
+  picture.height = height * scale;
+  picture.palette = shownPalette(display);
+  picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
+  const Point at = picturePosition(display);
+  // The screen's corner is border wherever the picture sits.
+  const std::uint8_t border = display.pixel(0, 0);
+  auto out = picture.pixels.begin();
+  for (int y = 0; y < height; ++y) {
+    const auto rowStart = out;
+    const int sy = y - kImageBorderY;
+    for (int x = 0; x < width; ++x) {
+      const int sx = x - kImageBorderX;
+      const bool inPicture = sx >= 0 && sx < kSpectrumWidth && sy >= 0 && sy < kSpectrumHeight;
+      const std::uint8_t colour = inPicture ? display.pixel(at.x + 2 * sx, at.y + sy) : border;
+      out = std::fill_n(out, scale, colour);
+    }
+    for (int copy = 1; copy < scale; ++copy) out = std::copy(rowStart, rowStart + picture.width, out);
+  }
+  return picture;
+}
 
 bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& options) {
   if (params.empty()) return false;
@@ -110,12 +168,16 @@ int runPicview(const std::vector<std::string>& params, const DisplayFactory& mak
   SnapshotView view;
   std::string_view message;
   Display* display = nullptr;
-  if (!parseViewerOptions(params, options)) {
+  std::vector<std::string> words = params;
+  ImageRequest request;
+  if (!takeImageOptions(words, true, request) || !parseViewerOptions(words, options)) {
     message = kInvalidCommandLine;
   } else if (!loadSnapshot(options.format, options.fileName, image, view, true) ||
              !screenInImage(view)) {
     message = kCannotLoad;
-  } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||
+  } else if (request.png) {
+    if (!writePicture(options, image, view, request)) message = kCannotWriteImage;
+  } else if ((display = makeDisplay(std::string(kTitlePrefix) + words[0])) == nullptr ||
              !display->prepareDriver()) {
     message = kGraphicsInit;
   } else if (!display->enterMode(DisplayMode::k640x200)) {

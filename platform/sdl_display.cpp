@@ -83,10 +83,9 @@ bool environmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// 6-bit adapter intensity to 8 bits, as a VGA DAC puts it out.
 Uint32 argbOf(Rgb c) {
-  auto scale = [](std::uint8_t v) { return static_cast<Uint32>(((v & 63) << 2) | ((v & 63) >> 4)); };
-  return 0xFF000000u | (scale(c.red) << 16) | (scale(c.green) << 8) | scale(c.blue);
+  return 0xFF000000u | Uint32{eightBitLevel(c.red)} << 16 | Uint32{eightBitLevel(c.green)} << 8 |
+         eightBitLevel(c.blue);
 }
 
 // Cursor and function keys: the PC's scan codes, sent behind a 0.

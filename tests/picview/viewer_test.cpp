@@ -72,6 +72,9 @@ TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {
       " P-output for printer\n"
       " A-no colour-attributes\n"
       " C-no colour emulation\n"
+      "\n"
+      " --png FILE  the picture as a PNG image, no window\n"
+      " --scale N   every pixel N x N in the image (1 to 8)\n"
       "\n";
   EXPECT_EQ(errorBoxText("Cannot load data file!"), expected);
 }
