@@ -1,5 +1,9 @@
 #include "basview/entry.h"
 
+#include <optional>
+#include <vector>
+
+#include "basview/listing_image.h"
 #include "basview/listing_window.h"
 #include "basview/options.h"
 #include "basview/text_window.h"
@@ -7,7 +11,10 @@
 #include "common/console.h"
 #include "common/fatal.h"
 #include "common/filename.h"
+#include "common/image_options.h"
+#include "common/memory_display.h"
 #include "common/palette.h"
+#include "common/png_image.h"
 #include "snapshot/snapshot.h"
 
 namespace zx {
@@ -40,21 +47,35 @@ constexpr std::string_view kUsageLines[] = {
     " R-32 columns/row  U-original UDG codes  M-movement as characters",
     " F-no flashing     E-no Spectrum colours",
     "",
+    " --png FILE  the whole listing as a PNG image, no window",
+    "",
 };
 
-// Steps 4 to 7 of the start, each with its message.
-int listSnapshot(Display& display, std::span<const std::string> args, SnapshotImage& image) {
-  if (!display.prepareDriver()) {
-    showErrorBox(kNoGraphicsMessage);
-    return kExitStartFailed;
-  }
-  if (args.empty()) {
+// Steps 4 to 7 of the start, each with its message. With --png the listing is
+// drawn into memory: no window system, no key.
+int listSnapshot(const DisplayFactory& makeWindow, std::span<const std::string> args, SnapshotImage& image) {
+  std::vector<std::string> words(args.begin(), args.end());
+  ImageRequest request;
+  if (!takeImageOptions(words, false, request)) {
     showErrorBox(kBadCommandLineMessage);
     return kExitStartFailed;
   }
-  ListingOptions options = parseListingOptions(args.subspan(1));
+  std::optional<MemoryDisplay> memory;
+  if (request.png) memory.emplace();
+  Display* window = request.png ? nullptr : makeWindow();
+  Display* shown = request.png ? &*memory : window;
+  if (shown == nullptr || !shown->prepareDriver()) {
+    showErrorBox(kNoGraphicsMessage);
+    return kExitStartFailed;
+  }
+  Display& display = *shown;
+  if (words.empty()) {
+    showErrorBox(kBadCommandLineMessage);
+    return kExitStartFailed;
+  }
+  ListingOptions options = parseListingOptions(std::span<const std::string>(words).subspan(1));
 
-  Text name = args[0].substr(0, kPathCapacity);
+  Text name = words[0].substr(0, kPathCapacity);
   FileNameParts parts;
   FormatCode format = detectFormat(name, parts);
   SnapshotView view;
@@ -80,6 +101,13 @@ int listSnapshot(Display& display, std::span<const std::string> args, SnapshotIm
   int listingWidth = options.narrowListing ? kNarrowColumns : screenColumns;
   ListingWindow listing(listingLeft, 1, listingWidth, screenRows - 1, 1, 1, status);
 
+  if (request.png) {
+    if (!writePngFile(request.pngName, listingImage(screen, listing, SpectrumRam(image.data() + *view.ram)))) {
+      showErrorBox(kCannotWriteImageMessage);
+      return kExitStartFailed;
+    }
+    return kExitListed;
+  }
   if (!options.printerOutput) showTitle(screen, status);
   showProgram(screen, listing, status, SpectrumRam(image.data() + *view.ram));
 
@@ -101,13 +129,17 @@ std::string errorBoxText(std::string_view message) {
 void showErrorBox(std::string_view message) { consoleWrite(errorBoxText(message)); }
 
 int runBasview(Display& display, std::span<const std::string> args) {
+  return runBasview([&display] { return &display; }, args);
+}
+
+int runBasview(const DisplayFactory& makeWindow, std::span<const std::string> args) {
   std::uint8_t* buffer = nullptr;
   if (!guardedGetMem(buffer, kSnapshotImageSize)) {
     showErrorBox(kNoMemoryMessage);
     return kExitStartFailed;
   }
   auto* image = reinterpret_cast<SnapshotImage*>(buffer);
-  int status = listSnapshot(display, args, *image);
+  int status = listSnapshot(makeWindow, args, *image);
   guardedFreeMem(buffer, kSnapshotImageSize);
   return status;
 }

@@ -10,11 +10,9 @@
 int main(int argc, char** argv) {
   zx::installFatalErrorReport();
   std::vector<std::string> args(argv + 1, argv + argc);
-  std::string title = args.empty() ? "BASVIEW" : "BASVIEW - " + args[0];
-  std::unique_ptr<zx::Display> display = zx::createWindowDisplay(title);
-  if (!display) {
-    zx::showErrorBox(zx::kNoGraphicsMessage);
-    return 1;
-  }
-  return zx::runBasview(*display, args);
+  std::unique_ptr<zx::Display> window;
+  return zx::runBasview([&] {
+    window = zx::createWindowDisplay(args.empty() ? "BASVIEW" : "BASVIEW - " + args[0]);
+    return window.get();
+  }, args);
 }

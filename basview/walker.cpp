@@ -137,7 +137,7 @@ bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram
   return LineWalk(screen, listing, ram, address, attributes, bottomFed).run();
 }
 
-void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram) {
+bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram) {
   CellAttributes attributes = baseAttributes(ram, screen.options);
   std::uint16_t address = ram.word(kSysProg);
   bool goOn = true;
@@ -146,9 +146,13 @@ void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status,
     do goOn = showLine(screen, listing, ram, address, attributes, bottomFed);
     while (goOn && !listing.quit);
   }
-  if (goOn) {
+  return goOn;
+}
+
+void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram) {
+  if (showLines(screen, listing, ram)) {
     // Blank the rest of the window; its last feed brings the last page's prompt.
-    attributes = baseAttributes(ram, screen.options);
+    CellAttributes attributes = baseAttributes(ram, screen.options);
     while (!drawText(screen, nullptr, " ", false, attributes, listing).bottomFed) {
     }
   }
