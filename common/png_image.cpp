@@ -1,6 +1,7 @@
 #include "common/png_image.h"
 
 #include <png.h>
+#include <zlib.h>
 
 #include <csetjmp>
 #include <cstring>
@@ -13,8 +14,10 @@ namespace zx {
 namespace {
 
 constexpr int kBitDepth = 4;  // two colour numbers a byte
-// Speed over size: a screen or a listing compresses well at any level.
+// Speed over size: runs of equal bytes are what a screen or a listing holds,
+// and run-length matching finds them at a fraction of the default's cost.
 constexpr int kCompressionLevel = 1;
+constexpr int kCompressionStrategy = Z_RLE;
 constexpr std::size_t kPaletteSize = 16;
 
 void appendBytes(png_structp png, png_bytep data, std::size_t length) {
@@ -49,6 +52,7 @@ bool encodeRows(png_structp png, png_infop info, const IndexedImage& image, std:
   png_set_PLTE(png, info, palette, static_cast<int>(kPaletteSize));
   png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
   png_set_compression_level(png, kCompressionLevel);
+  png_set_compression_strategy(png, kCompressionStrategy);
   png_write_info(png, info);
   const std::uint8_t* colours = image.pixels.data();
   for (int y = 0; y < image.height; ++y, colours += image.width) {

@@ -115,21 +115,28 @@ IndexedImage screenImage(const FrameBuffer& display, int scale) {
   picture.width = width * scale;
   picture.height = height * scale;
   picture.palette = shownPalette(display);
-  picture.pixels.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
-  const Point at = picturePosition(display);
   // The screen's corner is border wherever the picture sits.
-  const std::uint8_t border = display.pixel(0, 0);
-  auto out = picture.pixels.begin();
-  for (int y = 0; y < height; ++y) {
-    const auto rowStart = out;
-    const int sy = y - kImageBorderY;
-    for (int x = 0; x < width; ++x) {
-      const int sx = x - kImageBorderX;
-      const bool inPicture = sx >= 0 && sx < kSpectrumWidth && sy >= 0 && sy < kSpectrumHeight;
-      const std::uint8_t colour = inPicture ? display.pixel(at.x + 2 * sx, at.y + sy) : border;
-      out = std::fill_n(out, scale, colour);
+  picture.pixels.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
+                        display.pixel(0, 0));
+  const Point at = picturePosition(display);
+  const int screenWidth = display.maxX() + 1;
+  if (at.x < 0 || at.y < 0 || at.x + kPictureWidth > screenWidth || at.y + kSpectrumHeight > display.maxY() + 1)
+    return picture;
+  const std::size_t imageWidth = static_cast<std::size_t>(picture.width);
+  for (int sy = 0; sy < kSpectrumHeight; ++sy) {
+    const std::uint8_t* screen =
+        display.pixels().data() + static_cast<std::size_t>(at.y + sy) * static_cast<std::size_t>(screenWidth) +
+        static_cast<std::size_t>(at.x);
+    std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>((kImageBorderY + sy) * scale) * imageWidth +
+                        static_cast<std::size_t>(kImageBorderX * scale);
+    // Every other screen pixel: the window shows each Spectrum pixel twice as wide.
+    if (scale == 1) {
+      for (int sx = 0; sx < kSpectrumWidth; ++sx) row[sx] = screen[2 * sx];
+    } else {
+      for (int sx = 0; sx < kSpectrumWidth; ++sx) std::fill_n(row + sx * scale, scale, screen[2 * sx]);
     }
-    for (int copy = 1; copy < scale; ++copy) out = std::copy(rowStart, rowStart + picture.width, out);
+    for (int copy = 1; copy < scale; ++copy)
+      std::copy_n(row, kSpectrumWidth * scale, row + static_cast<std::size_t>(copy) * imageWidth);
   }
   return picture;
 }
