@@ -1,17 +1,14 @@
 #include "basview/entry.h"
 
 #include <optional>
-#include <vector>
 
 #include "basview/listing_image.h"
 #include "basview/listing_window.h"
 #include "basview/options.h"
 #include "basview/text_window.h"
 #include "basview/walker.h"
-#include "common/console.h"
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/filename.h"
-#include "common/image_options.h"
 #include "common/memory_display.h"
 #include "common/palette.h"
 #include "common/png_image.h"
@@ -27,6 +24,7 @@ constexpr int kNarrowColumns = 32;
 constexpr int kCellPixels = 8;
 
 constexpr std::string_view kBoxLines[] = {
+    "",
     "*****************************************",
     "* Sinclair ZX SPECTRUM - Program Viewer *",
     "*         for Spectrum-Emulators        *",
@@ -35,6 +33,7 @@ constexpr std::string_view kBoxLines[] = {
     "*  in the Spectrum's font and colours   *",
     "*       page by page, on 640x350        *",
     "*****************************************",
+    "",
 };
 
 constexpr std::string_view kUsageLines[] = {
@@ -51,40 +50,38 @@ constexpr std::string_view kUsageLines[] = {
     "",
 };
 
+constexpr std::string_view kPngOption = "png";
+constexpr LongOption kLongOptions[] = {{kPngOption, LongOptionValue::required}};
+
 // Steps 4 to 7 of the start, each with its message. With --png the listing is
 // drawn into memory: no window system, no key.
-int listSnapshot(const DisplayFactory& makeWindow, std::span<const std::string> args, SnapshotImage& image) {
-  std::vector<std::string> words(args.begin(), args.end());
-  ImageRequest request;
-  if (!takeImageOptions(words, false, request)) {
-    showErrorBox(kBadCommandLineMessage);
-    return kExitStartFailed;
-  }
+int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, SnapshotImage& image) {
+  const std::string* pngName = line.value(kPngOption);
   std::optional<MemoryDisplay> memory;
-  if (request.png) memory.emplace();
-  Display* window = request.png ? nullptr : makeWindow();
-  Display* shown = request.png ? &*memory : window;
+  if (pngName != nullptr) memory.emplace();
+  Display* shown = pngName != nullptr ? &*memory : makeWindow();
   if (shown == nullptr || !shown->prepareDriver()) {
-    showErrorBox(kNoGraphicsMessage);
+    showErrorBox(kBasviewBox, kNoGraphicsMessage);
     return kExitStartFailed;
   }
   Display& display = *shown;
-  if (words.empty()) {
-    showErrorBox(kBadCommandLineMessage);
+  std::span<const std::string> args = line.words;
+  if (args.empty()) {
+    showErrorBox(kBasviewBox, kBadCommandLineMessage);
     return kExitStartFailed;
   }
-  ListingOptions options = parseListingOptions(std::span<const std::string>(words).subspan(1));
+  ListingOptions options = parseListingOptions(args.subspan(1));
 
-  Text name = words[0].substr(0, kPathCapacity);
+  Text name = args[0].substr(0, kPathCapacity);
   FileNameParts parts;
   FormatCode format = detectFormat(name, parts);
   SnapshotView view;
   if (!loadSnapshot(format, name, image, view, false) || !view.ram) {
-    showErrorBox(kUnknownFormatMessage);
+    showErrorBox(kBasviewBox, kUnknownFormatMessage);
     return kExitStartFailed;
   }
   if (!display.enterMode(DisplayMode::k640x350)) {
-    showErrorBox(kNoModeMessage);
+    showErrorBox(kBasviewBox, kNoModeMessage);
     return kExitStartFailed;
   }
   SavedPalette palette;
@@ -96,14 +93,14 @@ int listSnapshot(const DisplayFactory& makeWindow, std::span<const std::string> 
   int screenColumns = (display.maxX() + 1) / kCellPixels;
   int screenRows = (display.maxY() + 1) / kCellPixels;
   TextScreen screen{display, options, {}, {}};
-  TextWindow status(1, screenRows, screenColumns, 1, 0, 0);
+  TextWindow status(1, screenRows, screenColumns, 1);
   int listingLeft = options.narrowListing ? (screenColumns - kNarrowColumns) / 2 : 1;
   int listingWidth = options.narrowListing ? kNarrowColumns : screenColumns;
-  ListingWindow listing(listingLeft, 1, listingWidth, screenRows - 1, 1, 1, status);
+  ListingWindow listing(listingLeft, 1, listingWidth, screenRows - 1, status);
 
-  if (request.png) {
-    if (!writePngFile(request.pngName, listingImage(screen, listing, SpectrumRam(image.data() + *view.ram)))) {
-      showErrorBox(kCannotWriteImageMessage);
+  if (pngName != nullptr) {
+    if (!writePngFile(*pngName, listingImage(screen, listing, SpectrumRam(image.data() + *view.ram)))) {
+      showErrorBox(kBasviewBox, kCannotWriteImageMessage);
       return kExitStartFailed;
     }
     return kExitListed;
@@ -118,28 +115,21 @@ int listSnapshot(const DisplayFactory& makeWindow, std::span<const std::string> 
 
 }  // namespace
 
-std::string errorBoxText(std::string_view message) {
-  std::string text = "\n";
-  for (std::string_view line : kBoxLines) text.append(line).append("\n");
-  text.append("\n").append(message).append("\n\a\a\n");
-  for (std::string_view line : kUsageLines) text.append(line).append("\n");
-  return text;
-}
-
-void showErrorBox(std::string_view message) { consoleWrite(errorBoxText(message)); }
+extern constexpr ErrorBox kBasviewBox{kBoxLines, "", "\a\a", kUsageLines};
+extern constexpr ToolInfo kBasviewTool{"basview", kBasviewBox, kBadCommandLineMessage, kLongOptions};
 
 int runBasview(Display& display, std::span<const std::string> args) {
-  return runBasview([&display] { return &display; }, args);
+  return runBasview([&display] { return &display; }, CommandLine{{args.begin(), args.end()}, {}});
 }
 
-int runBasview(const DisplayFactory& makeWindow, std::span<const std::string> args) {
+int runBasview(const DisplayFactory& makeWindow, const CommandLine& line) {
   std::uint8_t* buffer = nullptr;
   if (!guardedGetMem(buffer, kSnapshotImageSize)) {
-    showErrorBox(kNoMemoryMessage);
+    showErrorBox(kBasviewBox, kNoMemoryMessage);
     return kExitStartFailed;
   }
   auto* image = reinterpret_cast<SnapshotImage*>(buffer);
-  int status = listSnapshot(makeWindow, args, *image);
+  int status = listSnapshot(makeWindow, line, *image);
   guardedFreeMem(buffer, kSnapshotImageSize);
   return status;
 }

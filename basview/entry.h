@@ -6,7 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "common/command_line.h"
 #include "common/display.h"
+#include "common/error_box.h"
 
 namespace zx {
 
@@ -17,18 +19,19 @@ constexpr std::string_view kUnknownFormatMessage = "Illegal file extension - Unk
 constexpr std::string_view kNoModeMessage = "VGA-mode 640x350x16 is not available!";
 constexpr std::string_view kCannotWriteImageMessage = "Cannot write image file!";
 
-// The banner box, the message with two bells and the usage text, in code page 437.
-std::string errorBoxText(std::string_view message);
-void showErrorBox(std::string_view message);
+// The banner box, the message with two bells and the usage text.
+extern const ErrorBox kBasviewBox;
+extern const ToolInfo kBasviewTool;
 
 // Gives the window once the command line holds no --png; nullptr counts as a
 // driver that cannot be prepared.
 using DisplayFactory = std::function<Display*()>;
 
-// args are the words after the program's name. The exit status: 0 after the
-// listing (also one the user stopped) or its image, 1 after a message.
-int runBasview(const DisplayFactory& makeWindow, std::span<const std::string> args);
-// The window given at once.
+// line: the command line as readCommandLine of kBasviewTool took it apart.
+// The exit status: 0 after the listing (also one the user stopped) or its
+// image, 1 after a message.
+int runBasview(const DisplayFactory& makeWindow, const CommandLine& line);
+// args are the words after the program's name, no long options; the window given at once.
 int runBasview(Display& display, std::span<const std::string> args);
 
 }  // namespace zx

@@ -56,9 +56,9 @@ int IntervalTimer::hundredthsLeft(Display& clock) const {
   return std::max(hundredths_ - e.hundredths, 0);
 }
 
-ListingWindow::ListingWindow(int left, int top, int width, int height, std::uint8_t feedMode,
-                             std::uint8_t hookOn, TextWindow& status)
-    : TextWindow(left, top, width, height, feedMode, hookOn), status_(status) {}
+ListingWindow::ListingWindow(int left, int top, int width, int height, TextWindow& status)
+    : TextWindow(left, top, width, height, {.feed = BottomFeed::stay, .hookOn = true}),
+      status_(status) {}
 
 bool ListingWindow::onBottomFeed(TextScreen& screen, int left, int top, int width, int height,
                                  const CellAttributes&) {
@@ -71,7 +71,7 @@ bool ListingWindow::onBottomFeed(TextScreen& screen, int left, int top, int widt
     if (screen.options.printerOutput) {
       if (!screen.display.closeRequested()) screen.display.tone(kBeepHertz, kBeepMilliseconds);
       if (waitKey(screen) == kKeyEsc) {
-        quit = 1;
+        quit = true;
         userStop = true;
       } else {
         newPage(*this);
@@ -82,7 +82,7 @@ bool ListingWindow::onBottomFeed(TextScreen& screen, int left, int top, int widt
     char key = capital(showPrompt(screen, status_, kPromptText));
     linesSincePrompt = 0;
     if (key == 'Q' || key == static_cast<char>(kKeyEsc)) {
-      quit = 1;
+      quit = true;
       userStop = true;
     } else if (key == 'N') {
       newPage(*this);

@@ -49,15 +49,15 @@ class PageSink {
 
 class ListingWindow : public TextWindow {
  public:
-  ListingWindow(int left, int top, int width, int height, std::uint8_t feedMode, std::uint8_t hookOn,
-                TextWindow& status);
+  // A line feed in its bottom row stays there and calls the page handler.
+  ListingWindow(int left, int top, int width, int height, TextWindow& status);
 
   // The page handler: scroll, or stop for the user at a full page.
   bool onBottomFeed(TextScreen& screen, int left, int top, int width, int height,
                     const CellAttributes& attributes) override;
 
   std::int16_t linesSincePrompt = kFullPage;  // kFullPage: the next feed stops for the user
-  std::uint8_t quit = 0;      // the walker stops: at the program's end or at the user's word
+  bool quit = false;          // the walker stops: at the program's end or at the user's word
   bool userStop = false;      // the user asked to stop (Q, Esc): no more prompts or scrolls
   PageSink* pageSink = nullptr;  // set: no prompt, no beep, no key
 

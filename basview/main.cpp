@@ -9,10 +9,12 @@
 
 int main(int argc, char** argv) {
   zx::installFatalErrorReport();
-  std::vector<std::string> args(argv + 1, argv + argc);
+  zx::CommandLine line;
+  if (auto status = zx::readCommandLine(zx::kBasviewTool, std::vector<std::string>(argv + 1, argv + argc), line))
+    return *status;
   std::unique_ptr<zx::Display> window;
   return zx::runBasview([&] {
-    window = zx::createWindowDisplay(args.empty() ? "BASVIEW" : "BASVIEW - " + args[0]);
+    window = zx::createWindowDisplay(line.words.empty() ? "BASVIEW" : "BASVIEW - " + line.words[0]);
     return window.get();
-  }, args);
+  }, line);
 }

@@ -1,30 +1,26 @@
 #include "basview/options.h"
 
-#include "common/text.h"
+#include "common/command_line.h"
 
 namespace zx {
 
-ListingOptions parseListingOptions(std::span<const std::string> words) {
-  Text joined;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) appendChar(joined, '|');
-    appendText(joined, words[i]);
-  }
-  removeSpaces(joined);
-  upperCase(joined);
+namespace {
 
+constexpr OptionTextRules kOptionText{.separator = '|', .removeBlanks = true};
+
+// Looked for in this order.
+constexpr OptionLetter<ListingOptions> kLetters[] = {
+    {'S', &ListingOptions::markSpaces},   {'P', &ListingOptions::printerOutput},
+    {'C', &ListingOptions::interpretColours}, {'R', &ListingOptions::narrowListing},
+    {'U', &ListingOptions::snapshotUdgs}, {'M', &ListingOptions::interpretMovement},
+    {'F', &ListingOptions::flashing},     {'E', &ListingOptions::spectrumColours},
+};
+
+}  // namespace
+
+ListingOptions parseListingOptions(std::span<const std::string> words) {
   ListingOptions options;
-  auto invertWhenGiven = [&joined](char letter, bool& setting) {
-    if (charPosition(letter, joined) != 0) setting = !setting;
-  };
-  invertWhenGiven('S', options.markSpaces);
-  invertWhenGiven('P', options.printerOutput);
-  invertWhenGiven('C', options.interpretColours);
-  invertWhenGiven('R', options.narrowListing);
-  invertWhenGiven('U', options.snapshotUdgs);
-  invertWhenGiven('M', options.interpretMovement);
-  invertWhenGiven('F', options.flashing);
-  invertWhenGiven('E', options.spectrumColours);
+  applyOptionLetters<ListingOptions>(joinOptionWords(words, kOptionText), kLetters, options);
   return options;
 }
 

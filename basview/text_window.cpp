@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/palette.h"
 #include "common/text.h"
 
@@ -140,9 +140,9 @@ void FlashMap::moveRowsUp(int left, int top, int width, int height) {
   }
 }
 
-TextWindow::TextWindow(int left, int top, int width, int height, std::uint8_t feedMode, std::uint8_t hookOn)
-    : feedMode(feedMode),
-      hookOn(hookOn),
+TextWindow::TextWindow(int left, int top, int width, int height, WindowBehaviour behaviour)
+    : feed(behaviour.feed),
+      hookOn(behaviour.hookOn),
       column(0),
       row(0),
       pixelX(0),
@@ -214,11 +214,11 @@ DrawResult drawText(TextScreen& screen, const SpectrumRam* ram, std::string_view
     }
     result.bottomFed = true;
     placeCursor(w, w.left, w.row);
-    if (w.feedMode == 0) {
+    if (w.feed == BottomFeed::backToTop) {
       placeCursor(w, w.left, w.top);
       break;
     }
-    if (w.hookOn == 1) w.onBottomFeed(screen, w.left, w.top, w.width(), w.height(), attributes);
+    if (w.hookOn) w.onBottomFeed(screen, w.left, w.top, w.width(), w.height(), attributes);
   }
   return result;
 }

@@ -86,21 +86,32 @@ struct TextScreen {
   ScrollMemory scroll;
 };
 
+// What a line feed in a window's bottom row does.
+enum class BottomFeed : std::uint8_t {
+  backToTop,  // the cursor goes back to the top row and the text being written ends
+  stay,       // the cursor stays in the bottom row; the hook may scroll or page
+};
+
+struct WindowBehaviour {
+  BottomFeed feed = BottomFeed::backToTop;
+  bool hookOn = false;  // with BottomFeed::stay: a bottom-row feed calls onBottomFeed
+};
+
 class TextWindow {
  public:
-  TextWindow(int left, int top, int width, int height, std::uint8_t feedMode, std::uint8_t hookOn);
+  TextWindow(int left, int top, int width, int height, WindowBehaviour behaviour = {});
   virtual ~TextWindow() = default;
 
-  // A line feed in the bottom row of a window with feedMode 1 and hookOn 1;
-  // the result is not used.
+  // A line feed in the bottom row of a window that stays there with its hook
+  // on; the result is not used.
   virtual bool onBottomFeed(TextScreen& screen, int left, int top, int width, int height,
                             const CellAttributes& attributes);
 
   int width() const { return right - left + 1; }
   int height() const { return bottom - top + 1; }
 
-  std::uint8_t feedMode;  // 0: back to the top row and the text ends; 1: stay, maybe call the hook
-  std::uint8_t hookOn;
+  BottomFeed feed;
+  bool hookOn;
   std::int16_t column;    // cursor cell in screen coordinates, from 1
   std::int16_t row;
   std::int16_t pixelX;    // the cursor cell's top-left pixel

@@ -22,7 +22,7 @@ struct Page {
   zx::MemoryDisplay display;
   zx::ListingOptions options;
   zx::TextScreen screen{display, options, {}, {}};
-  zx::TextWindow window{1, 1, 80, 42, 1, 0};
+  zx::TextWindow window{1, 1, 80, 42, {.feed = zx::BottomFeed::stay}};
   Page() { display.enterMode(zx::DisplayMode::k640x350); }
 };
 
@@ -96,10 +96,10 @@ void BM_listingToPngFile(benchmark::State& state) {
   machine.sp = 0xFF02;
   zx::test::TempDir dir;
   dir.write("GAME.SNA", zx::test::makeSna(machine));
-  std::vector<std::string> args{dir.file("GAME.SNA"), "--png", dir.file("out.png")};
-  if (state.range(0)) args.push_back("R");
+  zx::CommandLine line{{dir.file("GAME.SNA")}, {{"png", dir.file("out.png")}}};
+  if (state.range(0)) line.words.push_back("R");
   for (auto _ : state) {
-    if (zx::runBasview([]() -> zx::Display* { return nullptr; }, args) != 0) {
+    if (zx::runBasview([]() -> zx::Display* { return nullptr; }, line) != 0) {
       state.SkipWithError("no image written");
       break;
     }

@@ -29,7 +29,8 @@ void BM_drawSpectrumScreen(benchmark::State& state) {
   std::vector<std::uint8_t> screen = busyScreen();
   for (auto _ : state) {
     zx::drawSpectrumScreen(display, zx::ScreenBitmap(screen.data(), 6144),
-                           zx::ScreenAttributes(screen.data() + 6144, 768), false, true, 7, 63, 3, 1, 0, 2);
+                           zx::ScreenAttributes(screen.data() + 6144, 768),
+                           {.x0 = 63, .y0 = 3, .doubleWidth = true, .border = 2});
     benchmark::DoNotOptimize(display.pixels().data());
   }
 }
@@ -41,7 +42,8 @@ void BM_encodeScreenPng(benchmark::State& state) {
   display.enterMode(zx::DisplayMode::k640x200);
   std::vector<std::uint8_t> screen = busyScreen();
   zx::drawSpectrumScreen(display, zx::ScreenBitmap(screen.data(), 6144),
-                         zx::ScreenAttributes(screen.data() + 6144, 768), false, true, 7, 63, 3, 1, 0, 2);
+                         zx::ScreenAttributes(screen.data() + 6144, 768),
+                         {.x0 = 63, .y0 = 3, .doubleWidth = true, .border = 2});
   std::vector<std::uint8_t> png;
   for (auto _ : state) {
     zx::encodePng(zx::screenImage(display, static_cast<int>(state.range(0))), png);
@@ -57,9 +59,9 @@ void BM_snapshotToPngFile(benchmark::State& state) {
   zx::test::MachineState machine = zx::test::sampleState(7);
   zx::test::TempDir dir;
   dir.write("GAME.SNA", zx::test::makeSna(machine));
-  const std::vector<std::string> args{dir.file("GAME.SNA"), "--png", dir.file("out.png")};
+  const zx::CommandLine line{{dir.file("GAME.SNA")}, {{"png", dir.file("out.png")}}};
   for (auto _ : state) {
-    int status = zx::runPicview(args, [](const std::string&) -> zx::Display* { return nullptr; });
+    int status = zx::runPicview(line, [](const std::string&) -> zx::Display* { return nullptr; });
     if (status != 0) {
       state.SkipWithError("no image written");
       break;

@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include "caslst/tape_block.h"
-#include "common/console.h"
+#include "common/command_line.h"
 #include "common/fatal.h"
 #include "common/filename.h"
 #include "common/files.h"
@@ -13,6 +13,8 @@
 namespace zx::caslst {
 
 namespace {
+
+constexpr std::string_view kWrongParameters = "Wrong number of parameters!";
 
 // Tapes far beyond anything a Spectrum saved are not taken into memory.
 constexpr std::size_t kTapeFileLimit = std::size_t{1} << 30;
@@ -30,11 +32,11 @@ constexpr std::string_view kBoxLines[] = {
     "",
     "The following error has occurred:",
 };
+constexpr std::string_view kMessageIndent = "   ";
 
 // In code page 437: \xB3 is the vertical line, \xC4 the horizontal, \xD9 the corner.
 constexpr std::string_view kUsageLines[] = {
-    "",
-    "Syntax: CASLST <.TAP-file> [P] [V] [C] [N] [W] [G] [E]",
+    "Syntax: CASLST <.TAP-file> [P] [V] [C] [H] [W] [G] [E]",
     "                            \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
     "   Output program listing  <\xD9   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
     "   Output variable data    <\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3   \xB3",
@@ -46,6 +48,15 @@ constexpr std::string_view kUsageLines[] = {
     "",
 };
 
+// Joined without a separator; every flag starts off, so a letter found sets it.
+constexpr OptionTextRules kOptionText{};
+constexpr OptionLetter<ListerOptions> kLetters[] = {
+    {'P', &ListerOptions::program},     {'V', &ListerOptions::variables},
+    {'C', &ListerOptions::code},        {'H', &ListerOptions::holdHeaders},
+    {'W', &ListerOptions::windows},     {'G', &ListerOptions::graphics},
+    {'E', &ListerOptions::shortError},
+};
+
 // Standard output counts as created when it is open for writing.
 bool standardOutputWritable() {
   int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
@@ -54,19 +65,14 @@ bool standardOutputWritable() {
 
 }  // namespace
 
+extern constexpr ErrorBox kCaslstBox{kBoxLines, kMessageIndent, "", kUsageLines};
+extern constexpr ToolInfo kCaslstTool{"caslst", kCaslstBox, kWrongParameters, {}};
+
 ListerOptions parseListerOptions(const std::vector<std::string>& params) {
-  Text text;
-  for (std::size_t i = 1; i < params.size(); ++i) appendText(text, params[i]);
-  upperCase(text);
-  auto has = [&](char letter) { return charPosition(letter, text) > 0; };
   ListerOptions options;
-  options.program = has('P');
-  options.variables = has('V');
-  options.code = has('C');
-  options.holdHeaders = has('H');
-  options.windows = has('W');
-  options.graphics = has('G');
-  options.shortError = has('E');
+  if (params.empty()) return options;
+  const Text text = joinOptionWords(std::span(params).subspan(1), kOptionText);
+  applyOptionLetters<ListerOptions>(text, kLetters, options);
   return options;
 }
 
@@ -113,7 +119,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   ListerOutcome outcome;
   outcome.errorReported = true;
   if (params.empty()) {
-    outcome.boxMessage = "Wrong number of parameters!";
+    outcome.boxMessage = kWrongParameters;
     return outcome;
   }
   const Text name = tapeFileName(params[0]);
@@ -133,22 +139,16 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   return outcome;
 }
 
-std::vector<Text> errorBoxLines(std::string_view message) {
-  return boxLines(kBoxLines, "   " + Text(message), kUsageLines);
-}
-
-void showErrorBox(std::string_view message) {
-  consoleWriteLines(errorBoxLines(message));
-}
-
 int caslstMain(int argc, char** argv) {
   installFatalErrorReport();
   // A reader that went away is a write error to report, not a silent end.
   ::signal(SIGPIPE, SIG_IGN);
-  std::vector<std::string> params(argv + 1, argv + argc);
+  CommandLine line;
+  if (auto status = readCommandLine(kCaslstTool, std::vector<std::string>(argv + 1, argv + argc), line))
+    return *status;
   FileDescriptorSink standardOutput(STDOUT_FILENO);
-  ListerOutcome outcome = runLister(params, standardOutputWritable() ? &standardOutput : nullptr);
-  if (!outcome.boxMessage.empty()) showErrorBox(outcome.boxMessage);
+  ListerOutcome outcome = runLister(line.words, standardOutputWritable() ? &standardOutput : nullptr);
+  if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
   return outcome.errorReported ? 1 : 0;
 }
 

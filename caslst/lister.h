@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "caslst/lister_state.h"
+#include "common/command_line.h"
+#include "common/error_box.h"
 #include "common/text.h"
 
 namespace zx::caslst {
@@ -31,8 +33,8 @@ bool finishListing(ListingState& state);
 // Runs the lister; listing is null when the output cannot be opened.
 ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing);
 
-std::vector<Text> errorBoxLines(std::string_view message);  // code page 437
-void showErrorBox(std::string_view message);
+extern const ErrorBox kCaslstBox;
+extern const ToolInfo kCaslstTool;
 
 // The whole program; returns the exit status.
 int caslstMain(int argc, char** argv);

@@ -6,12 +6,6 @@ namespace zx::caslst {
 
 namespace {
 
-using tap::kDataLengthOffset;
-using tap::kNameOffset;
-using tap::kParam1Offset;
-using tap::kParam2Offset;
-using tap::kTypeOffset;
-
 constexpr std::size_t kFlagOffset = 0;
 constexpr std::size_t kBodyOffset = 1;
 
@@ -20,13 +14,7 @@ constexpr std::string_view kKindWord[2] = {"block", "header"};
 }  // namespace
 
 TapeHeader headerFromBody(std::span<const std::uint8_t, kHeaderBodySize> body) {
-  TapeHeader header;
-  header.type = body[kTypeOffset];
-  for (std::size_t i = 0; i < header.name.size(); ++i) header.name[i] = body[kNameOffset + i];
-  header.dataLength = zx::wordAt(body.data(), kDataLengthOffset);
-  header.param1 = zx::wordAt(body.data(), kParam1Offset);
-  header.param2 = zx::wordAt(body.data(), kParam2Offset);
-  return header;
+  return tap::decodeHeader(body);
 }
 
 bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, bool& isHeader,

@@ -19,13 +19,7 @@ using tap::kHeaderBodySize;
 using tap::kHeaderFlag;
 using tap::kLengthWordSize;
 
-struct TapeHeader {
-  std::uint8_t type = 0;  // 0 program, 1 number array, 2 character array, 3 bytes
-  std::array<std::uint8_t, 10> name{};
-  std::uint16_t dataLength = 0;
-  std::uint16_t param1 = 0;  // auto-start line, start address
-  std::uint16_t param2 = 0;  // program: length of the program part
-};
+using TapeHeader = tap::Header;
 
 TapeHeader headerFromBody(std::span<const std::uint8_t, kHeaderBodySize> body);
 

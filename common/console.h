@@ -1,4 +1,6 @@
-// The text console: standard error, code page 437 converted to UTF-8 on the way out.
+// Interface to the text console and standard output; the Linux side is
+// platform/console.cpp. The console is standard error: code page 437
+// converted to UTF-8 on the way out.
 #pragma once
 
 #include <span>
@@ -15,5 +17,8 @@ void consoleWriteLine(std::string_view cp437 = {});
 void consoleWriteLines(std::span<const std::string> lines);
 // Sends the terminal's clear sequence, only when the console is a terminal.
 void consoleClearScreen();
+
+// Bytes to standard output as they are; false when not all of them went out.
+bool writeStandardOutput(std::string_view bytes);
 
 }  // namespace zx

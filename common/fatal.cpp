@@ -18,8 +18,6 @@ constexpr std::size_t kAltStackSize = 64 * 1024;
 constexpr std::uint8_t kUmlautA = 132;  // ä in code page 437
 constexpr char kBell = 7;
 
-std::optional<std::size_t> gLargestFreeBlock;
-
 // Taken at installation, so the signal handler only reads them.
 std::uintptr_t gLoadBase = 0;
 std::uintptr_t gStackTop = 0;
@@ -188,18 +186,5 @@ std::string fatalErrorReportText(int exitCode, std::uint32_t errorAddress) {
   buildReport(report, exitCode, errorAddress);
   return std::string(report.bytes, report.size);
 }
-
-bool guardedGetMem(std::uint8_t*& pointer, std::size_t size) {
-  if (gLargestFreeBlock && *gLargestFreeBlock < size) return false;
-  pointer = new (std::nothrow) std::uint8_t[size];
-  return pointer != nullptr;
-}
-
-void guardedFreeMem(std::uint8_t*& pointer, std::size_t) {
-  delete[] pointer;
-  pointer = nullptr;
-}
-
-void setLargestFreeBlockForTesting(std::optional<std::size_t> size) { gLargestFreeBlock = size; }
 
 }  // namespace zx

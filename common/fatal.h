@@ -1,4 +1,5 @@
-// The German fatal-error report for run-time faults, and guarded buffers.
+// The German fatal-error report for run-time faults (the memory guard is
+// common/memory_guard.h).
 #pragma once
 
 #include <cstddef>
@@ -21,11 +22,5 @@ void installFatalErrorReport();
 
 // The report's lines in code page 437, as the console shows them; empty for code 0.
 std::string fatalErrorReportText(int exitCode, std::uint32_t errorAddress);
-
-bool guardedGetMem(std::uint8_t*& pointer, std::size_t size);
-void guardedFreeMem(std::uint8_t*& pointer, std::size_t size);
-
-// Seam for tests: pretend the heap's largest free block has this size.
-void setLargestFreeBlockForTesting(std::optional<std::size_t> size);
 
 }  // namespace zx

@@ -1,5 +1,5 @@
-// Files as the tools see them: names matched case-blind, read in one call,
-// written in full or not at all.
+// Interface to files as the tools see them: names matched case-blind, read in
+// one call, written in full or not at all. The Linux side is platform/files.cpp.
 #pragma once
 
 #include <cstddef>

@@ -2,9 +2,12 @@
 // checksum. REELMAKE writes it, CASLST reads it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
+
+#include "common/text.h"
 
 namespace zx::tap {
 
@@ -28,6 +31,35 @@ constexpr std::uint8_t kProgramType = 0;
 constexpr std::uint8_t kNumberArrayType = 1;
 constexpr std::uint8_t kCharArrayType = 2;
 constexpr std::uint8_t kBytesType = 3;
+
+// The fields of a header body.
+struct Header {
+  std::uint8_t type = 0;  // kProgramType to kBytesType
+  std::array<std::uint8_t, kNameSize> name{};
+  std::uint16_t dataLength = 0;
+  std::uint16_t param1 = 0;  // auto-start line, start address
+  std::uint16_t param2 = 0;  // program: length of the program part
+};
+
+inline Header decodeHeader(std::span<const std::uint8_t, kHeaderBodySize> body) {
+  Header header;
+  header.type = body[kTypeOffset];
+  for (std::size_t i = 0; i < kNameSize; ++i) header.name[i] = body[kNameOffset + i];
+  header.dataLength = wordAt(body.data(), kDataLengthOffset);
+  header.param1 = wordAt(body.data(), kParam1Offset);
+  header.param2 = wordAt(body.data(), kParam2Offset);
+  return header;
+}
+
+inline std::array<std::uint8_t, kHeaderBodySize> encodeHeader(const Header& header) {
+  std::array<std::uint8_t, kHeaderBodySize> body{};
+  body[kTypeOffset] = header.type;
+  for (std::size_t i = 0; i < kNameSize; ++i) body[kNameOffset + i] = header.name[i];
+  putWord(body.data(), kDataLengthOffset, header.dataLength);
+  putWord(body.data(), kParam1Offset, header.param1);
+  putWord(body.data(), kParam2Offset, header.param2);
+  return body;
+}
 
 inline std::uint8_t xorChecksum(std::span<const std::uint8_t> bytes) {
   std::uint8_t x = 0;

@@ -104,12 +104,4 @@ Text hexAddress(std::uint32_t value) {
 
 void swapBytes(std::uint8_t& a, std::uint8_t& b) { std::swap(a, b); }
 
-std::vector<Text> boxLines(std::span<const std::string_view> above, std::string_view message,
-                           std::span<const std::string_view> below) {
-  std::vector<Text> lines(above.begin(), above.end());
-  lines.emplace_back(message);
-  lines.insert(lines.end(), below.begin(), below.end());
-  return lines;
-}
-
 }  // namespace zx

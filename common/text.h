@@ -44,8 +44,4 @@ inline void putWord(std::uint8_t* data, std::size_t offset, std::uint16_t value)
   data[offset + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-// A usage box: the lines above the message, the message line, the lines below.
-std::vector<Text> boxLines(std::span<const std::string_view> above, std::string_view message,
-                           std::span<const std::string_view> below);
-
 }  // namespace zx

@@ -116,9 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int columns = (display.maxX() + 1) / kCellPixels;
   const int rows = (display.maxY() + 1) / kCellPixels;
   TextScreen screen{display, options, {}, {}};
-  TextWindow status(1, rows, columns, 1, 0, 0);
+  TextWindow status(1, rows, columns, 1);
   const int left = options.narrowListing ? (columns - kNarrowColumns) / 2 : 1;
-  ListingWindow listing(left, 1, options.narrowListing ? kNarrowColumns : columns, rows - 1, 1, 1, status);
+  ListingWindow listing(left, 1, options.narrowListing ? kNarrowColumns : columns, rows - 1, status);
   if (!options.printerOutput) showTitle(screen, status);
   showProgram(screen, listing, status, SpectrumRam(ram.get()));
 

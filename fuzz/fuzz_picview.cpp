@@ -42,13 +42,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   display.setFillColour(static_cast<std::uint8_t>(data[7] >> 4));
   const std::uint8_t colour = display.colour(), fill = display.fillColour();
   const std::size_t pixelCount = display.pixels().size();
-  const std::uint8_t hDouble = (flags & 4) ? 1 : 0;
-  const std::uint8_t vDouble = (flags & 8) ? 1 : 0;
+  const bool hDouble = (flags & 4) != 0;
+  const bool vDouble = (flags & 8) != 0;
   const std::int16_t x0 = position(3, display.maxX() + 1);
   const std::int16_t y0 = position(5, display.maxY() + 1);
   drawSpectrumScreen(display, ScreenBitmap(screen.get(), kScreenBitmapSize),
-                     ScreenAttributes(screen.get() + kScreenBitmapSize, kAttributeSize), flags & 1, flags & 2,
-                     fixedAttribute, x0, y0, hDouble, vDouble, border);
+                     ScreenAttributes(screen.get() + kScreenBitmapSize, kAttributeSize),
+                     {.twoColour = (flags & 1) != 0,
+                      .useAttributes = (flags & 2) != 0,
+                      .fixedAttribute = fixedAttribute,
+                      .x0 = x0,
+                      .y0 = y0,
+                      .doubleWidth = hDouble,
+                      .doubleHeight = vDouble,
+                      .border = border});
 
   ZX_FUZZ_EXPECT(display.pixels().size() == pixelCount);
   ZX_FUZZ_EXPECT(display.colour() == colour && display.fillColour() == fill);

@@ -8,9 +8,11 @@
 
 int main(int argc, char** argv) {
   zx::installFatalErrorReport();
-  std::vector<std::string> params(argv + 1, argv + argc);
+  zx::CommandLine line;
+  if (auto status = zx::readCommandLine(zx::kPicviewTool, std::vector<std::string>(argv + 1, argv + argc), line))
+    return *status;
   std::unique_ptr<zx::Display> window;
-  return zx::runPicview(params, [&window](const std::string& title) {
+  return zx::runPicview(line, [&window](const std::string& title) {
     window = zx::createWindowDisplay(title);
     return window.get();
   });

@@ -35,8 +35,8 @@ CellColours cellColours(std::uint8_t attr, bool twoColour) {
 
 }  // namespace
 
-std::uint16_t expandPattern(std::uint8_t screenByte, std::uint8_t hDouble) {
-  if (hDouble == 0) return static_cast<std::uint16_t>(screenByte * 257);
+std::uint16_t expandPattern(std::uint8_t screenByte, bool doubleWidth) {
+  if (!doubleWidth) return static_cast<std::uint16_t>(screenByte * 257);
   std::uint16_t pattern = 0;
   for (int n = 0; n < 8; ++n)
     if (screenByte & (1 << n)) pattern = static_cast<std::uint16_t>(pattern | (3 << (2 * n)));
@@ -44,15 +44,16 @@ std::uint16_t expandPattern(std::uint8_t screenByte, std::uint8_t hDouble) {
 }
 
 void drawSpectrumScreen(FrameBuffer& display, ScreenBitmap bitmap, ScreenAttributes attributes,
-                        bool twoColour, bool useAttributes, std::uint8_t fixedAttribute,
-                        std::int16_t x0, std::int16_t y0, std::uint8_t hDouble,
-                        std::uint8_t vDouble, std::uint8_t border) {
+                        const ScreenDrawing& drawing) {
   const std::uint8_t savedColour = display.colour();
   const std::uint8_t savedFill = display.fillColour();
-  hDouble = hDouble ? 1 : 0;
-  vDouble = vDouble ? 1 : 0;
+  const bool twoColour = drawing.twoColour;
+  const int hDouble = drawing.doubleWidth ? 1 : 0;
+  const int vDouble = drawing.doubleHeight ? 1 : 0;
+  const int x0 = drawing.x0;
+  const int y0 = drawing.y0;
 
-  display.setFillColour(twoColour ? kTwoColourPaper : spectrumColourIndex[0][border & 7]);
+  display.setFillColour(twoColour ? kTwoColourPaper : spectrumColourIndex[0][drawing.border & 7]);
   display.fillRectangle(0, 0, display.maxX(), display.maxY());
 
   const int w = kCellExtent[hDouble];
@@ -67,9 +68,9 @@ void drawSpectrumScreen(FrameBuffer& display, ScreenBitmap bitmap, ScreenAttribu
         for (int col = 0; col < kColumns; ++col) {
           const int x = x0 + col * (w + 1);
           if (l == 0) {
-            std::uint8_t attr = useAttributes
+            std::uint8_t attr = drawing.useAttributes
                                     ? attributes[static_cast<std::size_t>(characterRow * kColumns + col)]
-                                    : fixedAttribute;
+                                    : drawing.fixedAttribute;
             CellColours colours = cellColours(attr, twoColour);
             display.setFillColour(colours.paper);
             display.fillRectangle(x, y, x + w, y + h);
@@ -79,7 +80,7 @@ void drawSpectrumScreen(FrameBuffer& display, ScreenBitmap bitmap, ScreenAttribu
                                kLineStride * static_cast<std::size_t>(l) +
                                kRowStride * static_cast<std::size_t>(c) + static_cast<std::size_t>(col);
           display.setColour(ink[static_cast<std::size_t>(col)]);
-          display.setLinePattern(expandPattern(bitmap[offset], hDouble));
+          display.setLinePattern(expandPattern(bitmap[offset], drawing.doubleWidth));
           for (int m = 0; m <= vDouble; ++m) display.horizontalLine(x, x + w, y + m);
         }
       }

@@ -1,10 +1,10 @@
 #include "picview/viewer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <span>
 
-#include "common/console.h"
-#include "common/image_options.h"
+#include "common/command_line.h"
 #include "common/memory_display.h"
 #include "common/palette.h"
 #include "common/png_image.h"
@@ -33,7 +33,6 @@ constexpr std::string_view kBoxLines[] = {
     "",
 };
 constexpr std::string_view kUsageLines[] = {
-    "\a\a",
     "Usage:  PICVIEW <filename>.<extension> [<options>]",
     "",
     "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG",
@@ -55,10 +54,20 @@ constexpr int kSpectrumWidth = 256;
 constexpr int kSpectrumHeight = 192;
 constexpr int kImageBorderX = 32;
 constexpr int kImageBorderY = 24;
+constexpr int kLargestScale = 8;
 
-void toggleWhenPresent(char letter, std::string_view options, bool& flag) {
-  if (charPosition(letter, options) > 0) flag = !flag;
-}
+constexpr std::string_view kPngOption = "png";
+constexpr std::string_view kScaleOption = "scale";
+constexpr LongOption kLongOptions[] = {{kPngOption, LongOptionValue::required},
+                                       {kScaleOption, LongOptionValue::required}};
+
+constexpr OptionTextRules kOptionText{.separator = '|', .removeBlanks = true};
+// Looked for in this order.
+constexpr OptionLetter<ViewerOptions> kLetters[] = {
+    {'P', &ViewerOptions::twoColour},
+    {'A', &ViewerOptions::colourAttributes},
+    {'C', &ViewerOptions::colourEmulation},
+};
 
 // True when the view's screen lies wholly inside the image.
 bool screenInImage(const SnapshotView& view) {
@@ -74,10 +83,17 @@ void drawPicture(Display& display, const ViewerOptions& options, const SnapshotI
     setSpectrumPalette(display, saved);
   }
   const Point at = picturePosition(display);
+  const auto x0 = static_cast<std::int16_t>(at.x);
+  const auto y0 = static_cast<std::int16_t>(at.y);
   drawSpectrumScreen(display, ScreenBitmap(image.data() + view.screen, kScreenBitmapSize),
                      ScreenAttributes(image.data() + view.attributes, kAttributeSize),
-                     options.twoColour, options.colourAttributes, view.attrP,
-                     static_cast<std::int16_t>(at.x), static_cast<std::int16_t>(at.y), 1, 0, view.border);
+                     {.twoColour = options.twoColour,
+                      .useAttributes = options.colourAttributes,
+                      .fixedAttribute = view.attrP,
+                      .x0 = x0,
+                      .y0 = y0,
+                      .doubleWidth = true,
+                      .border = view.border});
 }
 
 void showPicture(Display& display, const ViewerOptions& options, const SnapshotImage& image,
@@ -93,19 +109,35 @@ void showPicture(Display& display, const ViewerOptions& options, const SnapshotI
 
 // No window: the picture is drawn into memory as the window would show it.
 bool writePicture(const ViewerOptions& options, const SnapshotImage& image, const SnapshotView& view,
-                  const ImageRequest& request) {
+                  const std::string& pngName, int scale) {
   MemoryDisplay memory;
   memory.enterMode(DisplayMode::k640x200);
   SavedPalette saved;
   drawPicture(memory, options, image, view, saved);
-  return writePngFile(request.pngName, screenImage(memory, request.scale));
+  return writePngFile(pngName, screenImage(memory, scale));
+}
+
+// 1 to 8, all digits; a scale needs an image.
+bool readScale(const CommandLine& line, int& scale) {
+  const std::string* text = line.value(kScaleOption);
+  if (text == nullptr) return true;
+  if (!line.has(kPngOption)) return false;
+  int value = 0;
+  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc{} || end != text->data() + text->size() || value < 1 || value > kLargestScale) return false;
+  scale = value;
+  return true;
 }
 
 }  // namespace
 
+extern constexpr ErrorBox kPicviewBox{kBoxLines, "", "\a\a", kUsageLines};
+extern constexpr ToolInfo kPicviewTool{"picview", kPicviewBox, kInvalidCommandLine, kLongOptions};
+
 Point picturePosition(const FrameBuffer& display) {
   return {(display.maxX() - kPictureWidth) / 2, (display.maxY() - kPictureHeight) / 2};
 }
+
 
 IndexedImage screenImage(const FrameBuffer& display, int scale) {
   scale = std::clamp(scale, 1, kLargestScale);
@@ -145,46 +177,33 @@ bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& o
   if (params.empty()) return false;
   options.fileName = params[0];
   options.format = detectFormat(options.fileName, options.parts);
-  Text optionText;
-  for (std::size_t i = 1; i < params.size(); ++i) {
-    if (i > 1) appendChar(optionText, '|');
-    appendText(optionText, params[i]);
-  }
-  removeSpaces(optionText);
-  upperCase(optionText);
-  toggleWhenPresent('P', optionText, options.twoColour);
-  toggleWhenPresent('A', optionText, options.colourAttributes);
-  toggleWhenPresent('C', optionText, options.colourEmulation);
+  const Text optionText = joinOptionWords(std::span(params).subspan(1), kOptionText);
+  applyOptionLetters<ViewerOptions>(optionText, kLetters, options);
   return true;
 }
 
-std::string errorBoxText(std::string_view message) {
-  std::string text;
-  for (std::string_view line : kBoxLines) text.append(line).push_back('\n');
-  text.append(message).push_back('\n');
-  for (std::string_view line : kUsageLines) text.append(line).push_back('\n');
-  return text;
+int runPicview(const std::vector<std::string>& params, const DisplayFactory& makeDisplay) {
+  return runPicview(CommandLine{params, {}}, makeDisplay);
 }
 
-void showErrorBox(std::string_view message) { consoleWrite(errorBoxText(message)); }
-
-int runPicview(const std::vector<std::string>& params, const DisplayFactory& makeDisplay) {
+int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
   // One image per run, as large as the longest snapshot file.
   static SnapshotImage image;
+  const std::vector<std::string>& params = line.words;
+  const std::string* pngName = line.value(kPngOption);
+  int scale = 1;
   ViewerOptions options;
   SnapshotView view;
   std::string_view message;
   Display* display = nullptr;
-  std::vector<std::string> words = params;
-  ImageRequest request;
-  if (!takeImageOptions(words, true, request) || !parseViewerOptions(words, options)) {
+  if (!readScale(line, scale) || !parseViewerOptions(params, options)) {
     message = kInvalidCommandLine;
   } else if (!loadSnapshot(options.format, options.fileName, image, view, true) ||
              !screenInImage(view)) {
     message = kCannotLoad;
-  } else if (request.png) {
-    if (!writePicture(options, image, view, request)) message = kCannotWriteImage;
-  } else if ((display = makeDisplay(std::string(kTitlePrefix) + words[0])) == nullptr ||
+  } else if (pngName != nullptr) {
+    if (!writePicture(options, image, view, *pngName, scale)) message = kCannotWriteImage;
+  } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||
              !display->prepareDriver()) {
     message = kGraphicsInit;
   } else if (!display->enterMode(DisplayMode::k640x200)) {
@@ -193,7 +212,7 @@ int runPicview(const std::vector<std::string>& params, const DisplayFactory& mak
     showPicture(*display, options, image, view);
   }
   if (message.empty()) return 0;
-  showErrorBox(message);
+  showErrorBox(kPicviewBox, message);
   return 1;
 }
 

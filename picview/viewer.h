@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/command_line.h"
 #include "common/display.h"
+#include "common/error_box.h"
 #include "common/filename.h"
 #include "common/png_image.h"
 #include "snapshot/snapshot.h"
@@ -26,9 +28,8 @@ struct ViewerOptions {
 // is none.
 bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& options);
 
-// The box's lines in code page 437, message included.
-std::string errorBoxText(std::string_view message);
-void showErrorBox(std::string_view message);
+extern const ErrorBox kPicviewBox;
+extern const ToolInfo kPicviewTool;
 
 // Where the picture's top-left pixel lies on the display.
 Point picturePosition(const FrameBuffer& display);
@@ -44,6 +45,8 @@ using DisplayFactory = std::function<Display*(const std::string& title)>;
 // The whole run after the fatal-error report is installed; returns the exit
 // status (0 after a display or an image, 1 after a message). With --png no
 // display is asked for.
+int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay);
+// params: the words alone, no long options.
 int runPicview(const std::vector<std::string>& params, const DisplayFactory& makeDisplay);
 
 }  // namespace zx

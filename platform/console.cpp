@@ -11,14 +11,18 @@ namespace {
 constexpr int kConsoleFd = STDERR_FILENO;
 constexpr std::string_view kClearSequence = "\x1b[H\x1b[2J";
 
-void writeAll(std::string_view bytes) {
+bool writeAllTo(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
-    ssize_t n = ::write(kConsoleFd, bytes.data(), bytes.size());
+    ssize_t n = ::write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;  // a console that cannot be written has nobody to tell
+    if (n <= 0) return false;
     bytes.remove_prefix(static_cast<std::size_t>(n));
   }
+  return true;
 }
+
+// A console that cannot be written has nobody to tell.
+void writeAll(std::string_view bytes) { writeAllTo(kConsoleFd, bytes); }
 
 }  // namespace
 
@@ -37,5 +41,7 @@ void consoleWriteLines(std::span<const std::string> lines) {
 void consoleClearScreen() {
   if (isatty(kConsoleFd)) writeAll(kClearSequence);
 }
+
+bool writeStandardOutput(std::string_view bytes) { return writeAllTo(STDOUT_FILENO, bytes); }
 
 }  // namespace zx

@@ -1,6 +1,6 @@
 #include "reelmake/block_options.h"
 
-#include "common/text.h"
+#include "common/command_line.h"
 
 namespace zx::reelmake {
 
@@ -8,6 +8,8 @@ namespace {
 
 constexpr std::string_view kProgramOption = "/P";
 constexpr std::string_view kCutPrefix = "/P:";
+// Whole words compared, so the blanks inside them stay.
+constexpr OptionTextRules kOptionText{.separator = '|'};
 
 int digitValue(char c, int base) {
   int v = -1;
@@ -43,12 +45,7 @@ std::optional<std::int32_t> parseInteger(std::string_view text) {
 }
 
 std::optional<BlockOptions> parseBlockOptions(const std::vector<std::string>& words) {
-  Text text;
-  for (std::size_t i = 0; i < words.size(); ++i) {
-    if (i > 0) appendChar(text, '|');
-    appendText(text, words[i]);
-  }
-  upperCase(text);
+  const Text text = joinOptionWords(words, kOptionText);
   BlockOptions options;
   const std::size_t fields = fieldCount(text);
   for (std::size_t n = 1; n <= fields; ++n) {

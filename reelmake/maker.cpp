@@ -3,8 +3,9 @@
 #include <optional>
 #include <span>
 
-#include "common/console.h"
+#include "common/command_line.h"
 #include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/filename.h"
 #include "common/files.h"
 #include "reelmake/block_options.h"
@@ -28,9 +29,10 @@ constexpr std::string_view kBoxLines[] = {
     "",
     "The following error occurred:",
 };
+constexpr std::string_view kMessageIndent = "   ";
+constexpr std::string_view kIllegalParameters = "Illegal parameter(s)!";
 
 constexpr std::string_view kUsageLines[] = {
-    "",
     "Syntax: REELMAKE <source file> <dest file [.TAP]> <block name> <start>",
     "                 [/P] [/P:<block length>]",
     "",
@@ -64,7 +66,7 @@ bool writeTapeFile(const std::string& destination, const std::string& blockName,
 }
 
 Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer) {
-  if (params.size() < kRequiredParams) return "Illegal parameter(s)!";
+  if (params.size() < kRequiredParams) return Text(kIllegalParameters);
   std::optional<BlockOptions> options =
       parseBlockOptions(std::vector<std::string>(params.begin() + kRequiredParams, params.end()));
   if (!options) return "Illegal number at /P-statement!";
@@ -86,6 +88,9 @@ Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer) {
 
 }  // namespace
 
+extern constexpr ErrorBox kReelmakeBox{kBoxLines, kMessageIndent, "", kUsageLines};
+extern constexpr ToolInfo kReelmakeTool{"reelmake", kReelmakeBox, kIllegalParameters, {}};
+
 Text runReelmake(const std::vector<std::string>& params) {
   std::uint8_t* buffer = nullptr;
   if (!guardedGetMem(buffer, kSourceBufferSize)) return "Not enough memory to run program!";
@@ -94,19 +99,14 @@ Text runReelmake(const std::vector<std::string>& params) {
   return message;
 }
 
-std::vector<Text> errorBoxLines(std::string_view message) {
-  return boxLines(kBoxLines, "   " + Text(message), kUsageLines);
-}
-
-void showErrorBox(std::string_view message) {
-  consoleWriteLines(errorBoxLines(message));
-}
-
 int reelmakeMain(int argc, char** argv) {
   installFatalErrorReport();
-  Text message = runReelmake(std::vector<std::string>(argv + 1, argv + argc));
+  CommandLine line;
+  if (auto status = readCommandLine(kReelmakeTool, std::vector<std::string>(argv + 1, argv + argc), line))
+    return *status;
+  Text message = runReelmake(line.words);
   if (message.empty()) return 0;
-  showErrorBox(message);
+  showErrorBox(kReelmakeBox, message);
   return 1;
 }
 

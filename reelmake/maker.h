@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "common/command_line.h"
+#include "common/error_box.h"
 #include "common/text.h"
 
 namespace zx::reelmake {
@@ -17,8 +19,8 @@ constexpr std::size_t kSourceBufferSize = 65534;
 // params: the words after the program name. Returns the message; empty on success.
 Text runReelmake(const std::vector<std::string>& params);
 
-std::vector<Text> errorBoxLines(std::string_view message);  // code page 437
-void showErrorBox(std::string_view message);
+extern const ErrorBox kReelmakeBox;
+extern const ToolInfo kReelmakeTool;
 
 int reelmakeMain(int argc, char** argv);
 

@@ -4,28 +4,14 @@
 
 namespace zx::reelmake {
 
-namespace {
-
-using tap::kDataLengthOffset;
-using tap::kNameOffset;
-using tap::kParam1Offset;
-using tap::kParam2Offset;
-using tap::kTypeOffset;
-
-}  // namespace
-
 std::array<std::uint8_t, kHeaderBodySize> headerBody(std::uint8_t type, std::string_view name,
                                                      std::uint16_t dataLength, std::uint16_t param1,
                                                      std::uint16_t param2) {
-  std::array<std::uint8_t, kHeaderBodySize> body{};
-  body[kTypeOffset] = type;
+  tap::Header header{.type = type, .dataLength = dataLength, .param1 = param1, .param2 = param2};
   Text padded(name);
   padToLength(padded, kNameSize);
-  for (std::size_t i = 0; i < kNameSize; ++i) body[kNameOffset + i] = static_cast<std::uint8_t>(padded[i]);
-  putWord(body.data(), kDataLengthOffset, dataLength);
-  putWord(body.data(), kParam1Offset, param1);
-  putWord(body.data(), kParam2Offset, param2);
-  return body;
+  for (std::size_t i = 0; i < kNameSize; ++i) header.name[i] = static_cast<std::uint8_t>(padded[i]);
+  return tap::encodeHeader(header);
 }
 
 void appendTapeBlock(std::vector<std::uint8_t>& tape, std::uint8_t flag, std::span<const std::uint8_t> body) {

@@ -6,5 +6,8 @@
 
 int main(int argc, char** argv) {
   zx::installFatalErrorReport();
-  return zx::runRepacker(std::vector<std::string>(argv + 1, argv + argc));
+  zx::CommandLine line;
+  if (auto status = zx::readCommandLine(zx::kRepackerTool, std::vector<std::string>(argv + 1, argv + argc), line))
+    return *status;
+  return zx::runRepacker(line.words);
 }

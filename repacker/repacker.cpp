@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "common/console.h"
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/files.h"
 #include "snapshot/z80.h"
 
@@ -84,7 +84,6 @@ constexpr std::string_view kBanner[] = {
     "",
 };
 constexpr std::string_view kUsage[] = {
-    "\a\a",
     "Benutzung:  REPACKER <Dateiname>.<Extension>",
     "     oder:  REPACKER <Dateiname>.<Extension> <Zieldatei>[.SEM]",
     "",
@@ -92,15 +91,15 @@ constexpr std::string_view kUsage[] = {
     "",
 };
 
-void showErrorBox(std::string_view message) {
-  std::vector<std::string> lines(std::begin(kBanner), std::end(kBanner));
-  lines.emplace_back(message);
-  lines.insert(lines.end(), std::begin(kUsage), std::end(kUsage));
-  consoleWriteLines(lines);
-}
+}  // namespace
+
+extern constexpr ErrorBox kRepackerBox{kBanner, "", "\a\a", kUsage};
+extern constexpr ToolInfo kRepackerTool{"repacker", kRepackerBox, kWrongParameters, {}};
+
+namespace {
 
 int fail(std::string_view message) {
-  showErrorBox(message);
+  showErrorBox(kRepackerBox, message);
   return kExitFailure;
 }
 

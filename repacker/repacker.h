@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "common/command_line.h"
+#include "common/error_box.h"
 #include "snapshot/snapshot.h"
 
 namespace zx {
@@ -22,6 +24,9 @@ struct SemRegisters {
 // The registers of a loaded source, as the .SEM gets them.
 SemRegisters semRegistersOf(FormatCode code, const SnapshotImage& image);
 void buildSemImage(std::uint8_t* target, const SemRegisters& registers, const std::uint8_t* ram);
+
+extern const ErrorBox kRepackerBox;
+extern const ToolInfo kRepackerTool;
 
 // The whole program; args are the command-line words after the program name.
 // Returns the exit status.

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <vector>
 
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/files.h"
 
 namespace zx {

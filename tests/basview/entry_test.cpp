@@ -3,7 +3,7 @@
 #include "basview/entry.h"
 #include "basview/options.h"
 #include "common/console.h"
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "support/temp_dir.h"
 #include "viewer_support.h"
 
@@ -64,7 +64,7 @@ TEST(Options, lettersBeyondTheJoinedTextsLimitAreDropped) {
 }
 
 TEST(ErrorBox, holdsTheBannerTheMessageTwoBellsAndTheUsage) {
-  std::string text = errorBoxText("Invalid command line parameters!");
+  std::string text = errorBoxText(kBasviewBox, "Invalid command line parameters!");
   const std::string expected =
       "\n"
       "*****************************************\n"
@@ -146,7 +146,7 @@ TEST_F(Entry, everyStartUpFailureReportsItsMessageAndExitsNonZero) {
     if (c.args.empty()) args.clear();
     RunResult run = runWith(d, args);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.console, cp437ToUtf8(errorBoxText(c.message)));
+    EXPECT_EQ(run.console, cp437ToUtf8(errorBoxText(kBasviewBox, c.message)));
     EXPECT_EQ(d.modeEntries, c.entersMode ? 1 : 0);
     EXPECT_EQ(d.waits, 0);
   }

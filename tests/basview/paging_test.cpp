@@ -97,7 +97,7 @@ TEST(PageHandler, afterSFortyOneFeedsScrollAndTheFortySecondPrompts) {
   EXPECT_TRUE(textShows(shots[1], 1, 43, kPrompt, 15, 8));
   EXPECT_TRUE(textShows(shots[2], 1, 41, rowOf(83), kBlack, kWhite));
   EXPECT_TRUE(cellsBlank(shots[2], 1, 80, 42, kWhite));
-  EXPECT_EQ(v.listing.quit, 1);
+  EXPECT_TRUE(v.listing.quit);
   EXPECT_TRUE(v.listing.userStop);
 }
 

@@ -176,7 +176,7 @@ TEST(BasviewPng, badLongOptionsUnwritableImagesAndLoadFailuresAreReported) {
     std::string label = c.args.back() + " " + std::string(c.message);
     test::RunResult run = runHeadless(c.args, dir.path(), c.fileSizeLimit);
     EXPECT_NE(run.exitStatus, 0) << label;
-    EXPECT_EQ(run.err, cp437ToUtf8(errorBoxText(c.message))) << label;
+    EXPECT_EQ(run.err, cp437ToUtf8(errorBoxText(kBasviewBox, c.message))) << label;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"GAME.SNA", "PIC.SCR", "folder.png"})) << label;
   }
 }

@@ -5,7 +5,7 @@
 
 #include "basview/font.h"
 #include "basview/text_window.h"
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "common/palette.h"
 #include "viewer_support.h"
 
@@ -84,7 +84,7 @@ TEST(CellColours, followTheSpectrumIndexInverseAndMonochrome) {
 }
 
 TEST(Cursor, gotoCellCountsInsideTheWindowAndGoesHomeOutside) {
-  TextWindow w(24, 3, 32, 10, 1, 0);
+  TextWindow w(24, 3, 32, 10, {.feed = BottomFeed::stay});
   gotoCell(w, 2, 3);
   EXPECT_EQ(w.column, 25);
   EXPECT_EQ(w.row, 5);
@@ -96,7 +96,7 @@ TEST(Cursor, gotoCellCountsInsideTheWindowAndGoesHomeOutside) {
 }
 
 TEST(Cursor, backspaceStaysAtTheTopLeftAndClimbsFromALowerRowsStart) {
-  TextWindow w(24, 1, 32, 42, 1, 1);
+  TextWindow w(24, 1, 32, 42, {.feed = BottomFeed::stay, .hookOn = true});
   cursorLeft(w);
   EXPECT_EQ(w.column, 24);
   EXPECT_EQ(w.row, 1);
@@ -192,7 +192,7 @@ void fillRows(test::Viewer& v, TextWindow& w) {
 TEST(Scroll, everyRowMovesUpOneAndTheBottomRowTakesThePaper) {
   for (bool narrow : {false, true}) {
     test::Viewer v;
-    TextWindow w(narrow ? 24 : 1, 1, narrow ? 32 : 80, 42, 1, 0);
+    TextWindow w(narrow ? 24 : 1, 1, narrow ? 32 : 80, 42, {.feed = BottomFeed::stay});
     fillRows(v, w);
     v.display.setFillColour(9);
     scrollUp(v.screen, w.left, w.top, w.width(), w.height(), CellAttributes{0, 3, 0, 0, 0, 0});
@@ -216,7 +216,7 @@ TEST(Scroll, everyRowMovesUpOneAndTheBottomRowTakesThePaper) {
 
 TEST(Scroll, withoutABlockBufferNothingMovesButTheBottomRowIsCleared) {
   test::Viewer v;
-  TextWindow w(1, 1, 80, 42, 1, 0);
+  TextWindow w(1, 1, 80, 42, {.feed = BottomFeed::stay});
   fillRows(v, w);
   setLargestFreeBlockForTesting(100);
   scrollUp(v.screen, 1, 1, 80, 42, CellAttributes{});
@@ -229,8 +229,8 @@ TEST(Scroll, withoutABlockBufferNothingMovesButTheBottomRowIsCleared) {
 
 TEST(Scroll, aWindowOfOneRowOnlyClearsItsRow) {
   test::Viewer v;
-  TextWindow w(5, 10, 20, 1, 1, 0);
-  TextWindow below(5, 11, 20, 1, 1, 0);
+  TextWindow w(5, 10, 20, 1, {.feed = BottomFeed::stay});
+  TextWindow below(5, 11, 20, 1, {.feed = BottomFeed::stay});
   drawText(v.screen, nullptr, "HELLO", false, CellAttributes{7, 1, 0, 0, 0, 0}, w);
   drawText(v.screen, nullptr, "BELOW", false, CellAttributes{7, 1, 0, 0, 0, 0}, below);
   scrollUp(v.screen, 5, 10, 20, 1, CellAttributes{0, 2, 1, 0, 0, 0});
@@ -242,7 +242,7 @@ TEST(Scroll, aWindowOfOneRowOnlyClearsItsRow) {
 
 TEST(FlashMap, aToggleInvertsMarkedCellsAndTwoGiveThePictureBack) {
   test::Viewer v;
-  TextWindow w(1, 1, 80, 42, 1, 0);
+  TextWindow w(1, 1, 80, 42, {.feed = BottomFeed::stay});
   drawText(v.screen, nullptr, "A", false, CellAttributes{7, 0, 0, 1, 0, 0}, w);
   drawText(v.screen, nullptr, "B", false, CellAttributes{7, 0, 0, 0, 0, 0}, w);
   std::vector<std::uint8_t> before = v.display.pixels();
@@ -258,7 +258,7 @@ TEST(FlashMap, withOptionFNothingIsMarked) {
   ListingOptions options;
   options.flashing = false;
   test::Viewer v(options);
-  TextWindow w(1, 1, 80, 42, 1, 0);
+  TextWindow w(1, 1, 80, 42, {.feed = BottomFeed::stay});
   drawText(v.screen, nullptr, "A", false, CellAttributes{7, 0, 0, 1, 0, 0}, w);
   EXPECT_EQ(v.screen.flash.at(1, 1), 0);
   std::vector<std::uint8_t> before = v.display.pixels();

@@ -61,8 +61,8 @@ void ScriptDisplay::waitForInput(int milliseconds) {
 }
 
 Viewer::Viewer(ListingOptions options)
-    : options(options), screen{display, this->options, {}, {}}, status(1, 43, 80, 1, 0, 0),
-      listing(options.narrowListing ? 24 : 1, 1, options.narrowListing ? 32 : 80, 42, 1, 1, status) {
+    : options(options), screen{display, this->options, {}, {}}, status(1, 43, 80, 1),
+      listing(options.narrowListing ? 24 : 1, 1, options.narrowListing ? 32 : 80, 42, status) {
   display.enterMode(DisplayMode::k640x350);
 }
 

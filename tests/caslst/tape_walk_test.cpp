@@ -214,7 +214,7 @@ TEST(ListerOptions, tapeNameIsCleanedAndGetsTheExtension) {
 }
 
 TEST(ErrorBox, usageLinesPointAtTheirLetters) {
-  std::vector<Text> lines = errorBoxLines("Disk read error!");
+  std::vector<Text> lines = errorBoxLines(kCaslstBox, "Disk read error!");
   ASSERT_EQ(lines.size(), 23u);
   EXPECT_EQ(lines[1], std::string(42, '*'));
   EXPECT_EQ(lines[2], "*        C A S L S T . E X E  V1.0       *");
@@ -225,7 +225,7 @@ TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   }
   EXPECT_EQ(lines[10], "The following error has occurred:");
   EXPECT_EQ(lines[11], "   Disk read error!");
-  EXPECT_EQ(lines[13], "Syntax: CASLST <.TAP-file> [P] [V] [C] [N] [W] [G] [E]");
+  EXPECT_EQ(lines[13], "Syntax: CASLST <.TAP-file> [P] [V] [C] [H] [W] [G] [E]");
   for (int i = 14; i <= 21; ++i) {
     EXPECT_EQ(lines[i].size(), 53u) << i;
     const std::size_t pointer = static_cast<std::size_t>(i - 14);  // legends from line 15 on

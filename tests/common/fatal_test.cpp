@@ -1,4 +1,5 @@
 #include "common/fatal.h"
+#include "common/memory_guard.h"
 
 #include <gtest/gtest.h>
 

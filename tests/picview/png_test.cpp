@@ -154,7 +154,6 @@ TEST(PicviewPng, aLongOptionWithoutItsValueOrUnknownIsAnInvalidCommandLine) {
   const std::vector<std::string> cases[] = {
       {"PIC.SCR", "--png"},
       {"PIC.SCR", "--png="},
-      {"PIC.SCR", "--png", "--scale", "2"},
       {"PIC.SCR", "--pngfile", "a.png"},
       {"PIC.SCR", "--png", "a.png", "--border", "1"},
       {"PIC.SCR", "--", "a.png"},
@@ -171,7 +170,7 @@ TEST(PicviewPng, aLongOptionWithoutItsValueOrUnknownIsAnInvalidCommandLine) {
     test::RunResult run = runHeadless(words, dir.path());
     std::string label = words.back();
     EXPECT_NE(run.exitStatus, 0) << label;
-    EXPECT_EQ(run.err, errorBoxText("Invalid command line parameters!")) << label;
+    EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Invalid command line parameters!")) << label;
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"PIC.SCR"}) << label;
   }
 }
@@ -189,7 +188,7 @@ TEST(PicviewPng, anImageThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   for (const Case& c : cases) {
     test::RunResult run = runHeadless({"PIC.SCR", "--png", c.target}, dir.path(), c.fileSizeLimit);
     EXPECT_NE(run.exitStatus, 0) << c.target;
-    EXPECT_EQ(run.err, errorBoxText("Cannot write image file!")) << c.target;
+    EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Cannot write image file!")) << c.target;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OLD.PNG", "PIC.SCR", "folder.png"})) << c.target;
   }
   EXPECT_EQ(dir.read("OLD.PNG"), std::vector<std::uint8_t>({'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
@@ -201,7 +200,7 @@ TEST(PicviewPng, aFileThatCannotBeLoadedIsReportedAsTodayAndNoImageIsMade) {
   for (const char* name : {"SHORT.SCR", "MISSING.SNA", "GAME.TAP"}) {
     test::RunResult run = runHeadless({name, "--png", "out.png"}, dir.path());
     EXPECT_NE(run.exitStatus, 0) << name;
-    EXPECT_EQ(run.err, errorBoxText("Cannot load data file!")) << name;
+    EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Cannot load data file!")) << name;
     EXPECT_FALSE(dir.exists("out.png")) << name;
   }
 }

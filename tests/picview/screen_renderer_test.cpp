@@ -19,8 +19,14 @@ struct Screen640x200 {
   void draw(const SpectrumScreen& s, bool twoColour = false, bool useAttributes = true,
             std::uint8_t fixedAttribute = 7, std::uint8_t border = 0) {
     drawSpectrumScreen(display, ScreenBitmap(s.bitmap.data(), 6144),
-                       ScreenAttributes(s.attributes.data(), 768), twoColour, useAttributes,
-                       fixedAttribute, kX0, kY0, 1, 0, border);
+                       ScreenAttributes(s.attributes.data(), 768),
+                       {.twoColour = twoColour,
+                        .useAttributes = useAttributes,
+                        .fixedAttribute = fixedAttribute,
+                        .x0 = kX0,
+                        .y0 = kY0,
+                        .doubleWidth = true,
+                        .border = border});
   }
 };
 
@@ -139,8 +145,11 @@ TEST(DrawSpectrumScreen, everyDoublingMatchesTheSpectrumLayout) {
       fb.setResolution(600, 400);
       const int x0 = 20, y0 = 5, sx = 1 + hDouble, sy = 1 + vDouble;
       drawSpectrumScreen(fb, ScreenBitmap(s.bitmap.data(), 6144), ScreenAttributes(s.attributes.data(), 768),
-                         false, true, 7, x0, y0, static_cast<std::uint8_t>(hDouble),
-                         static_cast<std::uint8_t>(vDouble), 1);
+                         {.x0 = static_cast<std::int16_t>(x0),
+                          .y0 = static_cast<std::int16_t>(y0),
+                          .doubleWidth = hDouble != 0,
+                          .doubleHeight = vDouble != 0,
+                          .border = 1});
       for (int y = 0; y < 400; ++y)
         for (int x = 0; x < 600; ++x) {
           int px = (x - x0) / sx, py = (y - y0) / sy;

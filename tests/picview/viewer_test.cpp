@@ -77,7 +77,7 @@ TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {
       " --png FILE  the picture as a PNG image, no window\n"
       " --scale N   every pixel N x N in the image (1 to 8)\n"
       "\n";
-  EXPECT_EQ(errorBoxText("Cannot load data file!"), expected);
+  EXPECT_EQ(errorBoxText(kPicviewBox, "Cannot load data file!"), expected);
 }
 
 struct ViewerRun {
@@ -99,7 +99,7 @@ ViewerRun runWith(const std::vector<std::string>& params, RecordingDisplay& disp
   return run;
 }
 
-std::string boxWith(std::string_view message) { return errorBoxText(message); }
+std::string boxWith(std::string_view message) { return errorBoxText(kPicviewBox, message); }
 
 TEST(RunPicview, failuresBeforeTheDisplayNeverAskForIt) {
   TempDir dir;

@@ -205,8 +205,9 @@ bool drawExpected(const std::string& path, MemoryDisplay& display) {
   savePalette(display, saved);
   setSpectrumPalette(display, saved);
   drawSpectrumScreen(display, ScreenBitmap(image->data() + view.screen, kScreenBitmapSize),
-                     ScreenAttributes(image->data() + view.attributes, kAttributeSize), false, true,
-                     view.attrP, 63, 3, 1, 0, view.border);
+                     ScreenAttributes(image->data() + view.attributes, kAttributeSize), 
+                     {.fixedAttribute = view.attrP, .x0 = 63, .y0 = 3, .doubleWidth = true,
+                      .border = view.border});
   return true;
 }
 
@@ -257,7 +258,7 @@ TEST(PicviewWithoutDisplay, reportsTheGraphicsErrorAfterTheFileLoaded) {
   deadServer.unset = {"WAYLAND_DISPLAY"};
   run = test::runProgram("picview", {dir.file("PIC.SCR")}, deadServer);
   EXPECT_NE(run.exitStatus, 0);
-  EXPECT_EQ(run.err, errorBoxText("Graphics initialization error!"));
+  EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Graphics initialization error!"));
 
   run = test::runProgram("picview", {dir.file("NOPE.SCR")}, noDisplay);
   EXPECT_NE(run.exitStatus, 0);

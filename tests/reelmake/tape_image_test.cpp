@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "reelmake/block_options.h"
 #include "reelmake/maker.h"
 
@@ -107,7 +107,7 @@ TEST(Reelmake, refusedBufferIsReportedFirst) {
 }
 
 TEST(Reelmake, errorBoxLines) {
-  std::vector<Text> lines = errorBoxLines("Illegal start adress!");
+  std::vector<Text> lines = errorBoxLines(kReelmakeBox, "Illegal start adress!");
   ASSERT_EQ(lines.size(), 22u);
   EXPECT_EQ(lines[1], std::string(42, '*'));
   EXPECT_EQ(lines[2], "*     R E E L M A K E . E X E  V.1.1     *");

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/console.h"
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "repacker/repacker.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"

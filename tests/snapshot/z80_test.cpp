@@ -1,7 +1,7 @@
 // The .Z80 reader and its run-length unpacker.
 #include <optional>
 
-#include "common/fatal.h"
+#include "common/memory_guard.h"
 #include "loader_fixture.h"
 
 namespace zx {

@@ -1,0 +1,33 @@
+#include "common/error_box.h"
+
+#include "common/console.h"
+
+namespace zx {
+
+std::vector<Text> errorBoxLines(const ErrorBox& box, std::string_view message) {
+  std::vector<Text> lines(box.above.begin(), box.above.end());
+  lines.push_back(Text(box.indent) + Text(message));
+  lines.emplace_back(box.afterMessage);
+  lines.insert(lines.end(), box.usage.begin(), box.usage.end());
+  return lines;
+}
+
+std::string errorBoxText(const ErrorBox& box, std::string_view message) {
+  std::string text;
+  for (const Text& line : errorBoxLines(box, message)) text.append(line).push_back('\n');
+  return text;
+}
+
+void showErrorBox(const ErrorBox& box, std::string_view message) {
+  consoleWriteLines(errorBoxLines(box, message));
+}
+
+std::string usageText(const ErrorBox& box) {
+  std::span<const std::string_view> lines = box.usage;
+  while (!lines.empty() && lines.front().empty()) lines = lines.subspan(1);
+  std::string text;
+  for (std::string_view line : lines) text.append(line).push_back('\n');
+  return text;
+}
+
+}  // namespace zx

@@ -1,0 +1,30 @@
+// The box a tool shows with its one message: banner, message, usage text.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "common/text.h"
+
+namespace zx {
+
+// A tool's box as data, lines in code page 437.
+struct ErrorBox {
+  std::span<const std::string_view> above;  // from the first empty line to the line before the message
+  std::string_view indent;                  // put before the message
+  std::string_view afterMessage;            // the line behind it: two bells, or empty
+  std::span<const std::string_view> usage;  // the rest, also what --help shows
+};
+
+std::vector<Text> errorBoxLines(const ErrorBox& box, std::string_view message);
+// The lines joined, each ended.
+std::string errorBoxText(const ErrorBox& box, std::string_view message);
+void showErrorBox(const ErrorBox& box, std::string_view message);
+
+// The usage lines without the blank lines that part them from the message,
+// each ended; in code page 437.
+std::string usageText(const ErrorBox& box);
+
+}  // namespace zx
