@@ -1,12 +1,17 @@
 #include "basview/entry.h"
 
+#include <optional>
+
+#include "basview/listing_image.h"
 #include "basview/listing_window.h"
 #include "basview/options.h"
 #include "basview/text_window.h"
 #include "basview/walker.h"
 #include "common/memory_guard.h"
 #include "common/filename.h"
+#include "common/memory_display.h"
 #include "common/palette.h"
+#include "common/png_image.h"
 #include "snapshot/snapshot.h"
 
 namespace zx {
@@ -41,14 +46,26 @@ constexpr std::string_view kUsageLines[] = {
     " R-32 columns/row  U-original UDG codes  M-movement as characters",
     " F-no flashing     E-no Spectrum colours",
     "",
+    " --png FILE  the whole listing as a PNG image, no window",
+    "",
 };
 
-// Steps 4 to 7 of the start, each with its message.
-int listSnapshot(Display& display, std::span<const std::string> args, SnapshotImage& image) {
-  if (!display.prepareDriver()) {
+constexpr std::string_view kPngOption = "png";
+constexpr LongOption kLongOptions[] = {{kPngOption, LongOptionValue::required}};
+
+// Steps 4 to 7 of the start, each with its message. With --png the listing is
+// drawn into memory: no window system, no key.
+int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, SnapshotImage& image) {
+  const std::string* pngName = line.value(kPngOption);
+  std::optional<MemoryDisplay> memory;
+  if (pngName != nullptr) memory.emplace();
+  Display* shown = pngName != nullptr ? &*memory : makeWindow();
+  if (shown == nullptr || !shown->prepareDriver()) {
     showErrorBox(kBasviewBox, kNoGraphicsMessage);
     return kExitStartFailed;
   }
+  Display& display = *shown;
+  std::span<const std::string> args = line.words;
   if (args.empty()) {
     showErrorBox(kBasviewBox, kBadCommandLineMessage);
     return kExitStartFailed;
@@ -81,6 +98,13 @@ int listSnapshot(Display& display, std::span<const std::string> args, SnapshotIm
   int listingWidth = options.narrowListing ? kNarrowColumns : screenColumns;
   ListingWindow listing(listingLeft, 1, listingWidth, screenRows - 1, status);
 
+  if (pngName != nullptr) {
+    if (!writePngFile(*pngName, listingImage(screen, listing, SpectrumRam(image.data() + *view.ram)))) {
+      showErrorBox(kBasviewBox, kCannotWriteImageMessage);
+      return kExitStartFailed;
+    }
+    return kExitListed;
+  }
   if (!options.printerOutput) showTitle(screen, status);
   showProgram(screen, listing, status, SpectrumRam(image.data() + *view.ram));
 
@@ -92,16 +116,20 @@ int listSnapshot(Display& display, std::span<const std::string> args, SnapshotIm
 }  // namespace
 
 extern constexpr ErrorBox kBasviewBox{kBoxLines, "", "\a\a", kUsageLines};
-extern constexpr ToolInfo kBasviewTool{"basview", kBasviewBox, kBadCommandLineMessage, {}};
+extern constexpr ToolInfo kBasviewTool{"basview", kBasviewBox, kBadCommandLineMessage, kLongOptions};
 
 int runBasview(Display& display, std::span<const std::string> args) {
+  return runBasview([&display] { return &display; }, CommandLine{{args.begin(), args.end()}, {}});
+}
+
+int runBasview(const DisplayFactory& makeWindow, const CommandLine& line) {
   std::uint8_t* buffer = nullptr;
   if (!guardedGetMem(buffer, kSnapshotImageSize)) {
     showErrorBox(kBasviewBox, kNoMemoryMessage);
     return kExitStartFailed;
   }
   auto* image = reinterpret_cast<SnapshotImage*>(buffer);
-  int status = listSnapshot(display, args, *image);
+  int status = listSnapshot(makeWindow, line, *image);
   guardedFreeMem(buffer, kSnapshotImageSize);
   return status;
 }

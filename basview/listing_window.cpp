@@ -63,6 +63,11 @@ ListingWindow::ListingWindow(int left, int top, int width, int height, TextWindo
 bool ListingWindow::onBottomFeed(TextScreen& screen, int left, int top, int width, int height,
                                  const CellAttributes&) {
   if (linesSincePrompt >= height) {
+    if (pageSink != nullptr) {
+      pageSink->takePage(screen.display, *this);
+      newPage(*this);
+      return false;
+    }
     if (screen.options.printerOutput) {
       if (!screen.display.closeRequested()) screen.display.tone(kBeepHertz, kBeepMilliseconds);
       if (waitKey(screen) == kKeyEsc) {
@@ -96,6 +101,7 @@ bool ListingWindow::onBottomFeed(TextScreen& screen, int left, int top, int widt
 
 void newPage(ListingWindow& window) {
   window.linesSincePrompt = kFullPage;
+  window.lowestRowDrawn = 0;
   gotoCell(window, 1, 1);
 }
 

@@ -39,6 +39,14 @@ class IntervalTimer {
   std::uint8_t hundredths_ = 0;
 };
 
+// Takes each full page instead of the user: the listing goes on with a new
+// page, as after N.
+class PageSink {
+ public:
+  virtual ~PageSink() = default;
+  virtual void takePage(const FrameBuffer& display, const TextWindow& window) = 0;
+};
+
 class ListingWindow : public TextWindow {
  public:
   // A line feed in its bottom row stays there and calls the page handler.
@@ -51,6 +59,7 @@ class ListingWindow : public TextWindow {
   std::int16_t linesSincePrompt = kFullPage;  // kFullPage: the next feed stops for the user
   bool quit = false;          // the walker stops: at the program's end or at the user's word
   bool userStop = false;      // the user asked to stop (Q, Esc): no more prompts or scrolls
+  PageSink* pageSink = nullptr;  // set: no prompt, no beep, no key
 
  private:
   TextWindow& status_;

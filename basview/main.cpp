@@ -12,12 +12,9 @@ int main(int argc, char** argv) {
   zx::CommandLine line;
   if (auto status = zx::readCommandLine(zx::kBasviewTool, std::vector<std::string>(argv + 1, argv + argc), line))
     return *status;
-  const std::vector<std::string>& args = line.words;
-  std::string title = args.empty() ? "BASVIEW" : "BASVIEW - " + args[0];
-  std::unique_ptr<zx::Display> display = zx::createWindowDisplay(title);
-  if (!display) {
-    zx::showErrorBox(zx::kBasviewBox, zx::kNoGraphicsMessage);
-    return 1;
-  }
-  return zx::runBasview(*display, args);
+  std::unique_ptr<zx::Display> window;
+  return zx::runBasview([&] {
+    window = zx::createWindowDisplay(line.words.empty() ? "BASVIEW" : "BASVIEW - " + line.words[0]);
+    return window.get();
+  }, line);
 }

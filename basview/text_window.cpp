@@ -199,6 +199,7 @@ DrawResult drawText(TextScreen& screen, const SpectrumRam* ram, std::string_view
     auto code = static_cast<std::uint8_t>(ch);
     if (const Glyph* glyph = chooseGlyph(ram, code, isProgramSpace, screen.options, scratch)) {
       drawGlyph(screen.display, w.pixelX, w.pixelY, *glyph, colours);
+      w.lowestRowDrawn = std::max(w.lowestRowDrawn, w.row);
     }
     if (screen.options.flashing) screen.flash.mark(w.column, w.row, attributes.flash);
 

@@ -125,6 +125,8 @@ class TextWindow {
   std::int16_t top;
   std::int16_t right;
   std::int16_t bottom;
+  // The lowest row a glyph went to since the page began (0: none yet).
+  std::int16_t lowestRowDrawn = 0;
 };
 
 struct DrawResult {

@@ -113,7 +113,7 @@ bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram
   return LineWalk(screen, listing, ram, reader, attributes, bottomFed).run();
 }
 
-void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram) {
+bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram) {
   CellAttributes attributes = baseAttributes(ram, screen.options);
   const std::uint16_t prog = ram.word(kSysProg);
   const std::uint16_t vars = ram.word(kSysVars);
@@ -128,9 +128,13 @@ void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status,
     while (goOn && !listing.quit && !reader.atProgramEnd())
       goOn = showLine(screen, listing, ram, reader, attributes, bottomFed);
   }
-  if (goOn) {
+  return goOn;
+}
+
+void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram) {
+  if (showLines(screen, listing, ram)) {
     // Blank the rest of the window; its last feed brings the last page's prompt.
-    attributes = baseAttributes(ram, screen.options);
+    CellAttributes attributes = baseAttributes(ram, screen.options);
     while (!drawText(screen, nullptr, " ", false, attributes, listing).bottomFed) {
     }
   }

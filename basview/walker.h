@@ -18,6 +18,10 @@ CellAttributes baseAttributes(const SpectrumRam& ram, const ListingOptions& opti
 bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, BasicProgramReader& reader,
               CellAttributes& attributes, bool& bottomFed);
 
+// The program's lines up to VARS, the user's stop, or a line that runs past
+// the top of memory (then false).
+bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram);
+
 // The whole program, then the closing message in the status row and its key.
 void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram);
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "basview/entry.h"
 #include "basview/font.h"
 #include "basview/listing_window.h"
 #include "basview/text_window.h"
@@ -77,6 +78,34 @@ std::vector<std::uint8_t> listingSnapshot() {
   state.sp = 0xFF02;
   return zx::test::makeSna(state);
 }
+
+// `basview GAME.SNA --png out.png` in the process for a listing of 500 lines
+// of mixed BASIC (about 12 pages), with R and without.
+void BM_listingToPngFile(benchmark::State& state) {
+  std::vector<zx::test::BasicLine> lines;
+  for (int n = 1; n <= 500; ++n) {
+    zx::test::BasicLine line{static_cast<std::uint16_t>(n * 10), {}};
+    if (n % 3 == 0) line.body = {0x10, static_cast<std::uint8_t>(n % 8)};  // INK n mod 8
+    line.body.push_back(n % 2 ? 0xF5 : 0xEA);  // PRINT or REM
+    zx::test::appendBasicText(line.body, "\"LINE " + std::to_string(n) + " OF THE LISTING\"; ");
+    zx::test::appendBasicNumber(line.body, n * 7);
+    lines.push_back(line);
+  }
+  zx::test::MachineState machine;
+  zx::test::putBasicProgram(machine.ram, lines, {});
+  machine.sp = 0xFF02;
+  zx::test::TempDir dir;
+  dir.write("GAME.SNA", zx::test::makeSna(machine));
+  zx::CommandLine line{{dir.file("GAME.SNA")}, {{"png", dir.file("out.png")}}};
+  if (state.range(0)) line.words.push_back("R");
+  for (auto _ : state) {
+    if (zx::runBasview([]() -> zx::Display* { return nullptr; }, line) != 0) {
+      state.SkipWithError("no image written");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_listingToPngFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The first ink pixel of a built-in glyph drawn at cell (column, row), in
 // 640x350 coordinates.

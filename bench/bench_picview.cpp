@@ -1,12 +1,16 @@
-// The screen renderer into memory, and picview end to end: from the program's
-// start until its window under Xvfb shows the finished picture.
+// The screen renderer into memory, a PNG of a snapshot's screen, and picview
+// end to end: from the program's start until its window under Xvfb shows the
+// finished picture.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
 #include "common/memory_display.h"
+#include "common/png_image.h"
 #include "picview/screen_renderer.h"
+#include "picview/viewer.h"
+#include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 #include "support/x_session.h"
 
@@ -31,6 +35,40 @@ void BM_drawSpectrumScreen(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_drawSpectrumScreen)->Unit(benchmark::kMicrosecond);
+
+// The 320x240 image of the drawn screen, sampled and encoded, at scale 1 and 8.
+void BM_encodeScreenPng(benchmark::State& state) {
+  zx::MemoryDisplay display;
+  display.enterMode(zx::DisplayMode::k640x200);
+  std::vector<std::uint8_t> screen = busyScreen();
+  zx::drawSpectrumScreen(display, zx::ScreenBitmap(screen.data(), 6144),
+                         zx::ScreenAttributes(screen.data() + 6144, 768),
+                         {.x0 = 63, .y0 = 3, .doubleWidth = true, .border = 2});
+  std::vector<std::uint8_t> png;
+  for (auto _ : state) {
+    zx::encodePng(zx::screenImage(display, static_cast<int>(state.range(0))), png);
+    benchmark::DoNotOptimize(png.data());
+  }
+  state.counters["bytes"] = static_cast<double>(png.size());
+}
+BENCHMARK(BM_encodeScreenPng)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// The whole run of `picview GAME.SNA --png out.png` in the process: the 48K
+// snapshot loaded, drawn in memory, encoded and written beside it.
+void BM_snapshotToPngFile(benchmark::State& state) {
+  zx::test::MachineState machine = zx::test::sampleState(7);
+  zx::test::TempDir dir;
+  dir.write("GAME.SNA", zx::test::makeSna(machine));
+  const zx::CommandLine line{{dir.file("GAME.SNA")}, {{"png", dir.file("out.png")}}};
+  for (auto _ : state) {
+    int status = zx::runPicview(line, [](const std::string&) -> zx::Display* { return nullptr; });
+    if (status != 0) {
+      state.SkipWithError("no image written");
+      break;
+    }
+  }
+}
+BENCHMARK(BM_snapshotToPngFile)->Unit(benchmark::kMicrosecond);
 
 // Yellow paper everywhere but a cyan last cell: both show only once the
 // whole picture is on the screen.

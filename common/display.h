@@ -15,6 +15,11 @@ struct Rgb {
   friend bool operator==(const Rgb&, const Rgb&) = default;
 };
 
+// A 6-bit adapter level as the VGA DAC puts it out on 8 bits.
+constexpr std::uint8_t eightBitLevel(std::uint8_t level) {
+  return static_cast<std::uint8_t>((level & 63) << 2 | (level & 63) >> 4);
+}
+
 enum class DisplayMode { k640x350, k640x200 };
 enum class WriteMode { copy, exclusiveOr };
 

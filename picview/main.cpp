@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   if (auto status = zx::readCommandLine(zx::kPicviewTool, std::vector<std::string>(argv + 1, argv + argc), line))
     return *status;
   std::unique_ptr<zx::Display> window;
-  return zx::runPicview(line.words, [&window](const std::string& title) {
+  return zx::runPicview(line, [&window](const std::string& title) {
     window = zx::createWindowDisplay(title);
     return window.get();
   });

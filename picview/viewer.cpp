@@ -1,9 +1,13 @@
 #include "picview/viewer.h"
 
+#include <algorithm>
+#include <charconv>
 #include <span>
 
 #include "common/command_line.h"
+#include "common/memory_display.h"
 #include "common/palette.h"
+#include "common/png_image.h"
 #include "picview/screen_renderer.h"
 
 namespace zx {
@@ -14,6 +18,7 @@ constexpr std::string_view kInvalidCommandLine = "Invalid command line parameter
 constexpr std::string_view kCannotLoad = "Cannot load data file!";
 constexpr std::string_view kGraphicsInit = "Graphics initialization error!";
 constexpr std::string_view kNoVgaMode = "VGA-Mode 640x200x16 is not avaiable!";
+constexpr std::string_view kCannotWriteImage = "Cannot write image file!";
 
 constexpr std::string_view kBoxLines[] = {
     "",
@@ -37,11 +42,24 @@ constexpr std::string_view kUsageLines[] = {
     " A-no colour-attributes",
     " C-no colour emulation",
     "",
+    " --png FILE  the picture as a PNG image, no window",
+    " --scale N   every pixel N x N in the image (1 to 8)",
+    "",
 };
 
 constexpr std::string_view kTitlePrefix = "PICVIEW - ";
-constexpr int kPictureWidth = 512;
+constexpr int kPictureWidth = 512;  // each Spectrum pixel two screen pixels wide
 constexpr int kPictureHeight = 192;
+constexpr int kSpectrumWidth = 256;
+constexpr int kSpectrumHeight = 192;
+constexpr int kImageBorderX = 32;
+constexpr int kImageBorderY = 24;
+constexpr int kLargestScale = 8;
+
+constexpr std::string_view kPngOption = "png";
+constexpr std::string_view kScaleOption = "scale";
+constexpr LongOption kLongOptions[] = {{kPngOption, LongOptionValue::required},
+                                       {kScaleOption, LongOptionValue::required}};
 
 constexpr OptionTextRules kOptionText{.separator = '|', .removeBlanks = true};
 // Looked for in this order.
@@ -57,15 +75,16 @@ bool screenInImage(const SnapshotView& view) {
          view.attributes <= kSnapshotImageSize - kAttributeSize;
 }
 
-void showPicture(Display& display, const ViewerOptions& options, const SnapshotImage& image,
-                 const SnapshotView& view) {
-  SavedPalette saved;
+// The palette and the picture, as the window and the image both show them.
+void drawPicture(Display& display, const ViewerOptions& options, const SnapshotImage& image,
+                 const SnapshotView& view, SavedPalette& saved) {
   if (options.colourEmulation) {
     savePalette(display, saved);
     setSpectrumPalette(display, saved);
   }
-  const auto x0 = static_cast<std::int16_t>((display.maxX() - kPictureWidth) / 2);
-  const auto y0 = static_cast<std::int16_t>((display.maxY() - kPictureHeight) / 2);
+  const Point at = picturePosition(display);
+  const auto x0 = static_cast<std::int16_t>(at.x);
+  const auto y0 = static_cast<std::int16_t>(at.y);
   drawSpectrumScreen(display, ScreenBitmap(image.data() + view.screen, kScreenBitmapSize),
                      ScreenAttributes(image.data() + view.attributes, kAttributeSize),
                      {.twoColour = options.twoColour,
@@ -75,6 +94,12 @@ void showPicture(Display& display, const ViewerOptions& options, const SnapshotI
                       .y0 = y0,
                       .doubleWidth = true,
                       .border = view.border});
+}
+
+void showPicture(Display& display, const ViewerOptions& options, const SnapshotImage& image,
+                 const SnapshotView& view) {
+  SavedPalette saved;
+  drawPicture(display, options, image, view, saved);
   // An extended key arrives as 0 and its code: take it whole.
   while (display.readKey() == 0) {
   }
@@ -82,10 +107,71 @@ void showPicture(Display& display, const ViewerOptions& options, const SnapshotI
   display.leaveMode();
 }
 
+// No window: the picture is drawn into memory as the window would show it.
+bool writePicture(const ViewerOptions& options, const SnapshotImage& image, const SnapshotView& view,
+                  const std::string& pngName, int scale) {
+  MemoryDisplay memory;
+  memory.enterMode(DisplayMode::k640x200);
+  SavedPalette saved;
+  drawPicture(memory, options, image, view, saved);
+  return writePngFile(pngName, screenImage(memory, scale));
+}
+
+// 1 to 8, all digits; a scale needs an image.
+bool readScale(const CommandLine& line, int& scale) {
+  const std::string* text = line.value(kScaleOption);
+  if (text == nullptr) return true;
+  if (!line.has(kPngOption)) return false;
+  int value = 0;
+  auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+  if (error != std::errc{} || end != text->data() + text->size() || value < 1 || value > kLargestScale) return false;
+  scale = value;
+  return true;
+}
+
 }  // namespace
 
 extern constexpr ErrorBox kPicviewBox{kBoxLines, "", "\a\a", kUsageLines};
-extern constexpr ToolInfo kPicviewTool{"picview", kPicviewBox, kInvalidCommandLine, {}};
+extern constexpr ToolInfo kPicviewTool{"picview", kPicviewBox, kInvalidCommandLine, kLongOptions};
+
+Point picturePosition(const FrameBuffer& display) {
+  return {(display.maxX() - kPictureWidth) / 2, (display.maxY() - kPictureHeight) / 2};
+}
+
+
+IndexedImage screenImage(const FrameBuffer& display, int scale) {
+  scale = std::clamp(scale, 1, kLargestScale);
+  const int width = kSpectrumWidth + 2 * kImageBorderX;
+  const int height = kSpectrumHeight + 2 * kImageBorderY;
+  IndexedImage picture;
+  picture.width = width * scale;
+  picture.height = height * scale;
+  picture.palette = shownPalette(display);
+  // The screen's corner is border wherever the picture sits.
+  picture.pixels.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
+                        display.pixel(0, 0));
+  const Point at = picturePosition(display);
+  const int screenWidth = display.maxX() + 1;
+  if (at.x < 0 || at.y < 0 || at.x + kPictureWidth > screenWidth || at.y + kSpectrumHeight > display.maxY() + 1)
+    return picture;
+  const std::size_t imageWidth = static_cast<std::size_t>(picture.width);
+  for (int sy = 0; sy < kSpectrumHeight; ++sy) {
+    const std::uint8_t* screen =
+        display.pixels().data() + static_cast<std::size_t>(at.y + sy) * static_cast<std::size_t>(screenWidth) +
+        static_cast<std::size_t>(at.x);
+    std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>((kImageBorderY + sy) * scale) * imageWidth +
+                        static_cast<std::size_t>(kImageBorderX * scale);
+    // Every other screen pixel: the window shows each Spectrum pixel twice as wide.
+    if (scale == 1) {
+      for (int sx = 0; sx < kSpectrumWidth; ++sx) row[sx] = screen[2 * sx];
+    } else {
+      for (int sx = 0; sx < kSpectrumWidth; ++sx) std::fill_n(row + sx * scale, scale, screen[2 * sx]);
+    }
+    for (int copy = 1; copy < scale; ++copy)
+      std::copy_n(row, kSpectrumWidth * scale, row + static_cast<std::size_t>(copy) * imageWidth);
+  }
+  return picture;
+}
 
 bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& options) {
   if (params.empty()) return false;
@@ -97,17 +183,26 @@ bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& o
 }
 
 int runPicview(const std::vector<std::string>& params, const DisplayFactory& makeDisplay) {
+  return runPicview(CommandLine{params, {}}, makeDisplay);
+}
+
+int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
   // One image per run, as large as the longest snapshot file.
   static SnapshotImage image;
+  const std::vector<std::string>& params = line.words;
+  const std::string* pngName = line.value(kPngOption);
+  int scale = 1;
   ViewerOptions options;
   SnapshotView view;
   std::string_view message;
   Display* display = nullptr;
-  if (!parseViewerOptions(params, options)) {
+  if (!readScale(line, scale) || !parseViewerOptions(params, options)) {
     message = kInvalidCommandLine;
   } else if (!loadSnapshot(options.format, options.fileName, image, view, true) ||
              !screenInImage(view)) {
     message = kCannotLoad;
+  } else if (pngName != nullptr) {
+    if (!writePicture(options, image, view, *pngName, scale)) message = kCannotWriteImage;
   } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||
              !display->prepareDriver()) {
     message = kGraphicsInit;

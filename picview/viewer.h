@@ -10,6 +10,7 @@
 #include "common/display.h"
 #include "common/error_box.h"
 #include "common/filename.h"
+#include "common/png_image.h"
 #include "snapshot/snapshot.h"
 
 namespace zx {
@@ -30,12 +31,22 @@ bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& o
 extern const ErrorBox kPicviewBox;
 extern const ToolInfo kPicviewTool;
 
+// Where the picture's top-left pixel lies on the display.
+Point picturePosition(const FrameBuffer& display);
+// The display at the Spectrum's own resolution: one pixel per Spectrum pixel,
+// 256x192 with 32 pixels of border left and right and 24 above and below,
+// each pixel a scale x scale square.
+IndexedImage screenImage(const FrameBuffer& display, int scale);
+
 // Gives the display to draw on once the file is loaded; the title names the
 // file as typed. nullptr counts as a driver that cannot be prepared.
 using DisplayFactory = std::function<Display*(const std::string& title)>;
 
 // The whole run after the fatal-error report is installed; returns the exit
-// status (0 after a display, 1 after a message).
+// status (0 after a display or an image, 1 after a message). With --png no
+// display is asked for.
+int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay);
+// params: the words alone, no long options.
 int runPicview(const std::vector<std::string>& params, const DisplayFactory& makeDisplay);
 
 }  // namespace zx

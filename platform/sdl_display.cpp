@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <X11/Xlib.h>
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include <ctime>
 #include <deque>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "common/console.h"
@@ -36,6 +38,73 @@ extern "C" const char* __lsan_default_options() { return "print_suppressions=0";
 namespace zx {
 
 namespace {
+
+// SDL and Xlib are opened only once a window or a tone is wanted: a run that
+// makes an image loads neither, nor the fifty libraries behind SDL.
+#define ZX_SDL_FUNCTIONS(F) \
+  F(SDL_ClearQueuedAudio) \
+  F(SDL_CloseAudioDevice) \
+  F(SDL_CreateRenderer) \
+  F(SDL_CreateTexture) \
+  F(SDL_CreateWindow) \
+  F(SDL_Delay) \
+  F(SDL_DestroyRenderer) \
+  F(SDL_DestroyTexture) \
+  F(SDL_DestroyWindow) \
+  F(SDL_GetCurrentVideoDriver) \
+  F(SDL_GetDisplayUsableBounds) \
+  F(SDL_GetQueuedAudioSize) \
+  F(SDL_GetRendererOutputSize) \
+  F(SDL_InitSubSystem) \
+  F(SDL_LockTexture) \
+  F(SDL_OpenAudioDevice) \
+  F(SDL_PauseAudioDevice) \
+  F(SDL_PollEvent) \
+  F(SDL_QueueAudio) \
+  F(SDL_Quit) \
+  F(SDL_QuitSubSystem) \
+  F(SDL_RenderClear) \
+  F(SDL_RenderCopy) \
+  F(SDL_RenderPresent) \
+  F(SDL_SetHint) \
+  F(SDL_SetHintWithPriority) \
+  F(SDL_SetRenderDrawColor) \
+  F(SDL_ShowWindow) \
+  F(SDL_StartTextInput) \
+  F(SDL_UnlockTexture) \
+  F(SDL_WaitEvent) \
+  F(SDL_WaitEventTimeout)
+
+struct SdlLibrary {
+#define ZX_SDL_POINTER(name) decltype(&::name) name = nullptr;
+  ZX_SDL_FUNCTIONS(ZX_SDL_POINTER)
+#undef ZX_SDL_POINTER
+  decltype(&::XSetErrorHandler) XSetErrorHandler = nullptr;
+  bool tried = false;
+  bool loaded = false;
+};
+SdlLibrary sdl;
+
+template <class Function>
+bool takeSymbol(void* library, const char* name, Function& function) {
+  void* symbol = dlsym(library, name);
+  function = reinterpret_cast<Function>(symbol);
+  return symbol != nullptr;
+}
+
+bool loadSdl() {
+  if (sdl.tried) return sdl.loaded;
+  sdl.tried = true;
+  void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr || xlib == nullptr) return false;
+  bool all = takeSymbol(xlib, "XSetErrorHandler", sdl.XSetErrorHandler);
+#define ZX_SDL_TAKE(name) all = takeSymbol(library, #name, sdl.name) && all;
+  ZX_SDL_FUNCTIONS(ZX_SDL_TAKE)
+#undef ZX_SDL_TAKE
+  sdl.loaded = all;
+  return all;
+}
 
 // SDL's wake-up message for a waiting event loop can reach the server after
 // the window is destroyed; the error surfaces when SDL closes its displays at
@@ -83,10 +152,9 @@ bool environmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-// 6-bit adapter intensity to 8 bits, as a VGA DAC puts it out.
 Uint32 argbOf(Rgb c) {
-  auto scale = [](std::uint8_t v) { return static_cast<Uint32>(((v & 63) << 2) | ((v & 63) >> 4)); };
-  return 0xFF000000u | (scale(c.red) << 16) | (scale(c.green) << 8) | scale(c.blue);
+  return 0xFF000000u | Uint32{eightBitLevel(c.red)} << 16 | Uint32{eightBitLevel(c.green)} << 8 |
+         eightBitLevel(c.blue);
 }
 
 // Cursor and function keys: the PC's scan codes, sent behind a 0.
@@ -183,8 +251,8 @@ class WindowDisplay final : public Display {
         startHundredths_(hundredthsSinceMidnight()) {}
   ~WindowDisplay() override {
     closeWindow();
-    if (audio_ != 0) SDL_CloseAudioDevice(audio_);
-    if (videoReady_ || audioTried_) SDL_Quit();
+    if (audio_ != 0) sdl.SDL_CloseAudioDevice(audio_);
+    if (sdl.loaded && (videoReady_ || audioTried_)) sdl.SDL_Quit();
   }
 
   bool prepareDriver() override;
@@ -226,9 +294,10 @@ class WindowDisplay final : public Display {
 
 bool WindowDisplay::prepareDriver() {
   if (videoReady_) return true;
+  if (!loadSdl()) return false;
   // Ctrl+C stays the break key of the fatal-error report.
-  SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  sdl.SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+  sdl.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Left to itself SDL would fall back to a driver with no screen and the
   // program would wait for a key nobody can press.
   std::vector<const char*> drivers;
@@ -236,15 +305,15 @@ bool WindowDisplay::prepareDriver() {
   if (environmentSet("WAYLAND_DISPLAY")) drivers.push_back("wayland");
   QuietConsole quiet;
   for (const char* driver : drivers) {
-    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
-    if (std::string_view(driver) == "x11") XSetErrorHandler(ignoreXError);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
-    const char* current = SDL_GetCurrentVideoDriver();
+    sdl.SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
+    if (std::string_view(driver) == "x11") sdl.XSetErrorHandler(ignoreXError);
+    if (sdl.SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) continue;
+    const char* current = sdl.SDL_GetCurrentVideoDriver();
     if (current != nullptr && std::string_view(current) == driver) {
       videoReady_ = true;
       return true;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   return false;
 }
@@ -256,7 +325,7 @@ bool WindowDisplay::enterMode(DisplayMode mode) {
 
   int width = kDefaultWindowWidth, height = kDefaultWindowHeight;
   SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
+  if (sdl.SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0 &&
       (usable.w < width || usable.h < height)) {
     int unit = std::min(usable.w * 9 / 10 / kAspectX, usable.h * 9 / 10 / kAspectY);
     width = std::max(unit, 1) * kAspectX;
@@ -266,29 +335,29 @@ bool WindowDisplay::enterMode(DisplayMode mode) {
   QuietConsole quiet;
   // A still picture needs no GPU: the software renderer straight into the
   // window's shared-memory image starts fastest and loads no OpenGL.
-  SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-  window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+  sdl.SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_DEFAULT);
+  sdl.SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
+  sdl.SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  window_ = sdl.SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ != nullptr) renderer_ = sdl.SDL_CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr)
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    texture_ = sdl.SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                                  maxX() + 1, maxY() + 1);
   if (texture_ == nullptr) {
     closeWindow();
     return false;
   }
-  SDL_StartTextInput();
+  sdl.SDL_StartTextInput();
   keys_.clear();
   shown_ = false;
   return true;
 }
 
 void WindowDisplay::closeWindow() {
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  if (texture_ != nullptr) sdl.SDL_DestroyTexture(texture_);
+  if (renderer_ != nullptr) sdl.SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) sdl.SDL_DestroyWindow(window_);
   texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
   presentedPixels_.clear();
 }
@@ -336,7 +405,7 @@ void WindowDisplay::handle(const SDL_Event& event) {
 
 void WindowDisplay::pumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) handle(event);
+  while (sdl.SDL_PollEvent(&event)) handle(event);
 }
 
 // Shows the frame buffer when it or the palette changed since it was last
@@ -352,20 +421,20 @@ void WindowDisplay::present() {
     for (std::size_t c = 0; c < 16; ++c) argb[c] = argbOf(colours[c]);
     void* target = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
+    if (sdl.SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
       const int width = maxX() + 1, height = maxY() + 1;
       const std::uint8_t* source = pixels().data();
       for (int y = 0; y < height; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + y * pitch);
         for (int x = 0; x < width; ++x) row[x] = argb[*source++ & 15];
       }
-      SDL_UnlockTexture(texture_);
+      sdl.SDL_UnlockTexture(texture_);
     }
     presentedPixels_ = pixels();
     presentedColours_ = colours;
   }
   if (!shown_) {
-    SDL_ShowWindow(window_);
+    sdl.SDL_ShowWindow(window_);
     shown_ = true;
   }
   repaint_ = false;
@@ -376,16 +445,16 @@ void WindowDisplay::present() {
 // window has, black bars beside it.
 void WindowDisplay::render() {
   int width = 0, height = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+  if (sdl.SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
   SDL_Rect target{0, 0, width, height};
   if (width * kAspectY > height * kAspectX) target.w = height * kAspectX / kAspectY;
   else target.h = width * kAspectY / kAspectX;
   target.x = (width - target.w) / 2;
   target.y = (height - target.h) / 2;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, &target);
-  SDL_RenderPresent(renderer_);
+  sdl.SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  sdl.SDL_RenderClear(renderer_);
+  sdl.SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+  sdl.SDL_RenderPresent(renderer_);
 }
 
 bool WindowDisplay::keyWaiting() {
@@ -406,7 +475,7 @@ std::uint8_t WindowDisplay::readKey() {
     }
     present();
     SDL_Event event;
-    if (SDL_WaitEvent(&event)) handle(event);
+    if (sdl.SDL_WaitEvent(&event)) handle(event);
   }
 }
 
@@ -419,7 +488,7 @@ void WindowDisplay::waitForInput(int milliseconds) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) return;
     SDL_Event event;
-    if (SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) handle(event);
+    if (sdl.SDL_WaitEventTimeout(&event, static_cast<int>(left.count()))) handle(event);
   }
 }
 
@@ -432,24 +501,28 @@ TimeOfDay WindowDisplay::timeOfDay() {
 
 // A tone is a pause too: what was drawn before it shows while it sounds.
 void WindowDisplay::tone(int hertz, int milliseconds) {
+  if (!sdl.loaded) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(std::max(milliseconds, 0)));
+    return;
+  }
   pumpEvents();
   present();
   if (milliseconds <= 0) return;
   if (!audioTried_) {
     audioTried_ = true;
     QuietConsole quiet;
-    SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
+    sdl.SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
+    if (sdl.SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
       SDL_AudioSpec wanted{};
       wanted.freq = kAudioRate;
       wanted.format = AUDIO_S16SYS;
       wanted.channels = 1;
       wanted.samples = kAudioSamples;
-      audio_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &audioSpec_, 0);
+      audio_ = sdl.SDL_OpenAudioDevice(nullptr, 0, &wanted, &audioSpec_, 0);
     }
   }
   if (audio_ == 0 || hertz <= 0) {
-    SDL_Delay(static_cast<Uint32>(milliseconds));  // no sound: the same wait in silence
+    sdl.SDL_Delay(static_cast<Uint32>(milliseconds));  // no sound: the same wait in silence
     return;
   }
   const std::size_t count = static_cast<std::size_t>(audioSpec_.freq) * static_cast<std::size_t>(milliseconds) / 1000;
@@ -457,16 +530,16 @@ void WindowDisplay::tone(int hertz, int milliseconds) {
   const double halfPeriod = audioSpec_.freq / (2.0 * hertz);
   for (std::size_t i = 0; i < count; ++i)
     samples[i] = (static_cast<long>(i / halfPeriod) % 2 == 0) ? kToneAmplitude : -kToneAmplitude;
-  SDL_ClearQueuedAudio(audio_);
-  SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(count * sizeof(Sint16)));
-  SDL_PauseAudioDevice(audio_, 0);
+  sdl.SDL_ClearQueuedAudio(audio_);
+  sdl.SDL_QueueAudio(audio_, samples.data(), static_cast<Uint32>(count * sizeof(Sint16)));
+  sdl.SDL_PauseAudioDevice(audio_, 0);
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
-  SDL_Delay(static_cast<Uint32>(milliseconds));
+  sdl.SDL_Delay(static_cast<Uint32>(milliseconds));
   // Let the device play what it still holds before it is paused again.
-  while (SDL_GetQueuedAudioSize(audio_) > 0 && std::chrono::steady_clock::now() < end + std::chrono::milliseconds(200))
-    SDL_Delay(5);
-  SDL_Delay(static_cast<Uint32>(1000 * audioSpec_.samples / audioSpec_.freq + 1));
-  SDL_PauseAudioDevice(audio_, 1);
+  while (sdl.SDL_GetQueuedAudioSize(audio_) > 0 && std::chrono::steady_clock::now() < end + std::chrono::milliseconds(200))
+    sdl.SDL_Delay(5);
+  sdl.SDL_Delay(static_cast<Uint32>(1000 * audioSpec_.samples / audioSpec_.freq + 1));
+  sdl.SDL_PauseAudioDevice(audio_, 1);
 }
 
 }  // namespace

@@ -30,6 +30,10 @@ $bin/caslst BASIC.TZX P V C > BASIC-TZX.LST
 head -n 3 BASIC-TZX.LST
 cmp -s <(tail -n +3 BASIC.LST) <(tail -n +3 BASIC-TZX.LST) && echo "(lists as BASIC.TAP does)"
 
+echo "== picview and basview as PNG images (no window): the README's pictures in docs/"
+$bin/picview DEMO.SNA --png ../../docs/picview-DEMO.SNA.png --scale 2
+$bin/basview DEMO2.Z80 --png ../../docs/basview-DEMO2.Z80.png
+
 # The viewers wait for a key in a window: only where someone can press one.
 if [ -t 0 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   echo "== picview DEMO.SNA (press a key in the window)"
@@ -39,4 +43,4 @@ if [ -t 0 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
 else
   echo "(no desktop here: try '$bin/picview DEMO.SNA' and '$bin/basview DEMO2.Z80' on one)"
 fi
-echo "Results (.SEM, .TAP and .LST listings) are in $(pwd)"
+echo "Results (.SEM, .TAP and .LST listings) are in $(pwd); the images in docs/"

@@ -86,6 +86,8 @@ TEST(ErrorBox, holdsTheBannerTheMessageTwoBellsAndTheUsage) {
       " S-mark spaces     P-output for printer  C-colours  as characters\n"
       " R-32 columns/row  U-original UDG codes  M-movement as characters\n"
       " F-no flashing     E-no Spectrum colours\n"
+      "\n"
+      " --png FILE  the whole listing as a PNG image, no window\n"
       "\n";
   EXPECT_EQ(text, expected);
 }

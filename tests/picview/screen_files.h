@@ -2,9 +2,11 @@
 // come from the shared snapshot builders.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "common/memory_display.h"
 #include "support/snapshot_files.h"
 
 namespace zx::test {
@@ -28,5 +30,20 @@ SpectrumScreen testPattern();
 // it are files picview shows.
 MachineState machineShowing(const SpectrumScreen& screen, std::uint8_t border = 0,
                             std::uint8_t attrP = 0x38);
+
+// Remembers what the window showed when the program asked for its key.
+class RecordingDisplay : public MemoryDisplay {
+ public:
+  std::uint8_t readKey() override {
+    if (reads++ == 0) {
+      for (int c = 0; c < 16; ++c) shownAtKey[static_cast<std::size_t>(c)] = shownColour(c);
+      pixelsAtKey = pixels();
+    }
+    return MemoryDisplay::readKey();
+  }
+  int reads = 0;
+  std::array<Rgb, 16> shownAtKey{};
+  std::vector<std::uint8_t> pixelsAtKey;
+};
 
 }  // namespace zx::test

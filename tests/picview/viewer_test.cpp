@@ -10,6 +10,7 @@
 namespace zx {
 namespace {
 
+using test::RecordingDisplay;
 using test::TempDir;
 
 struct OptionCase {
@@ -72,24 +73,12 @@ TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {
       " P-output for printer\n"
       " A-no colour-attributes\n"
       " C-no colour emulation\n"
+      "\n"
+      " --png FILE  the picture as a PNG image, no window\n"
+      " --scale N   every pixel N x N in the image (1 to 8)\n"
       "\n";
   EXPECT_EQ(errorBoxText(kPicviewBox, "Cannot load data file!"), expected);
 }
-
-// Remembers what the window showed when the program asked for its key.
-class RecordingDisplay : public MemoryDisplay {
- public:
-  std::uint8_t readKey() override {
-    if (reads++ == 0) {
-      for (int c = 0; c < 16; ++c) shownAtKey[static_cast<std::size_t>(c)] = shownColour(c);
-      pixelsAtKey = pixels();
-    }
-    return MemoryDisplay::readKey();
-  }
-  int reads = 0;
-  std::array<Rgb, 16> shownAtKey{};
-  std::vector<std::uint8_t> pixelsAtKey;
-};
 
 struct ViewerRun {
   int status = -1;

@@ -84,8 +84,8 @@ WindowPicture modePicture(const WindowPicture& window, int width, int height) {
 }
 
 std::uint32_t eightBit(Rgb c) {
-  auto s = [](int v) { return static_cast<std::uint32_t>(v << 2 | v >> 4); };
-  return s(c.red) << 16 | s(c.green) << 8 | s(c.blue);
+  return std::uint32_t{eightBitLevel(c.red)} << 16 | std::uint32_t{eightBitLevel(c.green)} << 8 |
+         eightBitLevel(c.blue);
 }
 
 bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance) {

@@ -1,0 +1,55 @@
+#include "basview/listing_image.h"
+
+#include "basview/walker.h"
+
+namespace zx {
+
+namespace {
+
+constexpr int kCell = 8;
+
+class PageStack : public PageSink {
+ public:
+  explicit PageStack(IndexedImage& image) : image_(image) {}
+
+  void takePage(const FrameBuffer& display, const TextWindow& window) override {
+    appendRows(display, window, window.height());
+  }
+
+  // The window's first rows (cells), as the display holds them now.
+  void appendRows(const FrameBuffer& display, const TextWindow& window, int rows) {
+    const int screenWidth = display.maxX() + 1;
+    const int x0 = (window.left - 1) * kCell;
+    const int y0 = (window.top - 1) * kCell;
+    image_.width = window.width() * kCell;
+    if (x0 < 0 || x0 + image_.width > screenWidth || y0 < 0 || y0 + rows * kCell > display.maxY() + 1) return;
+    const std::uint8_t* screen = display.pixels().data();
+    for (int y = y0; y < y0 + rows * kCell; ++y) {
+      const std::uint8_t* line = screen + static_cast<std::size_t>(y) * static_cast<std::size_t>(screenWidth) + x0;
+      image_.pixels.insert(image_.pixels.end(), line, line + image_.width);
+    }
+    image_.height += rows * kCell;
+  }
+
+ private:
+  IndexedImage& image_;
+};
+
+}  // namespace
+
+IndexedImage listingImage(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram) {
+  IndexedImage image;
+  PageStack pages(image);
+  listing.pageSink = &pages;
+  showLines(screen, listing, ram);
+  listing.pageSink = nullptr;
+  if (listing.lowestRowDrawn >= listing.top)
+    pages.appendRows(screen.display, listing, listing.lowestRowDrawn - listing.top + 1);
+  // An empty program still makes a picture: one row of the untouched window.
+  if (image.height == 0) pages.appendRows(screen.display, listing, 1);
+  image.width = listing.width() * kCell;
+  image.palette = shownPalette(screen.display);
+  return image;
+}
+
+}  // namespace zx
