@@ -1,5 +1,8 @@
 #include "basview/entry.h"
 
+#include <new>
+#include <type_traits>
+
 #include "basview/listing_window.h"
 #include "basview/options.h"
 #include "basview/text_window.h"
@@ -43,7 +46,7 @@ constexpr std::string_view kUsageLines[] = {
 };
 
 // Steps 4 to 7 of the start, each with its message.
-int listSnapshot(Display& display, std::span<const std::string> args, SnapshotImage& image) {
+int listSnapshot(Display& display, std::span<const std::string> args, Snapshot& snapshot) {
   if (!display.prepareDriver()) {
     showErrorBox(kNoGraphicsMessage);
     return kExitStartFailed;
@@ -56,9 +59,8 @@ int listSnapshot(Display& display, std::span<const std::string> args, SnapshotIm
 
   Text name = args[0].substr(0, kPathCapacity);
   FileNameParts parts;
-  FormatCode format = detectFormat(name, parts);
-  SnapshotView view;
-  if (!loadSnapshot(format, name, image, view, false) || !view.ram) {
+  std::optional<SnapshotFormat> format = detectFormat(name, parts);
+  if (loadSnapshot(format, name, snapshot, false) != SnapshotError::None || !snapshot.hasRam) {
     showErrorBox(kUnknownFormatMessage);
     return kExitStartFailed;
   }
@@ -81,7 +83,7 @@ int listSnapshot(Display& display, std::span<const std::string> args, SnapshotIm
   ListingWindow listing(listingLeft, 1, listingWidth, screenRows - 1, 1, 1, status);
 
   if (!options.printerOutput) showTitle(screen, status);
-  showProgram(screen, listing, status, SpectrumRam(image.data() + *view.ram));
+  showProgram(screen, listing, status, SpectrumRam(snapshot.ram.data()));
 
   if (options.spectrumColours) restorePalette(display, palette);
   display.leaveMode();
@@ -102,13 +104,14 @@ void showErrorBox(std::string_view message) { consoleWrite(errorBoxText(message)
 
 int runBasview(Display& display, std::span<const std::string> args) {
   std::uint8_t* buffer = nullptr;
-  if (!guardedGetMem(buffer, kSnapshotImageSize)) {
+  if (!guardedGetMem(buffer, sizeof(Snapshot))) {
     showErrorBox(kNoMemoryMessage);
     return kExitStartFailed;
   }
-  auto* image = reinterpret_cast<SnapshotImage*>(buffer);
-  int status = listSnapshot(display, args, *image);
-  guardedFreeMem(buffer, kSnapshotImageSize);
+  static_assert(std::is_trivially_destructible_v<Snapshot>);
+  auto* snapshot = new (buffer) Snapshot;
+  int status = listSnapshot(display, args, *snapshot);
+  guardedFreeMem(buffer, sizeof(Snapshot));
   return status;
 }
 

@@ -48,14 +48,7 @@ void toggleWhenPresent(char letter, std::string_view options, bool& flag) {
   if (charPosition(letter, options) > 0) flag = !flag;
 }
 
-// True when the view's screen lies wholly inside the image.
-bool screenInImage(const SnapshotView& view) {
-  return view.screen <= kSnapshotImageSize - kScreenBitmapSize &&
-         view.attributes <= kSnapshotImageSize - kAttributeSize;
-}
-
-void showPicture(Display& display, const ViewerOptions& options, const SnapshotImage& image,
-                 const SnapshotView& view) {
+void showPicture(Display& display, const ViewerOptions& options, const Snapshot& snapshot) {
   SavedPalette saved;
   if (options.colourEmulation) {
     savePalette(display, saved);
@@ -63,10 +56,11 @@ void showPicture(Display& display, const ViewerOptions& options, const SnapshotI
   }
   const auto x0 = static_cast<std::int16_t>((display.maxX() - kPictureWidth) / 2);
   const auto y0 = static_cast<std::int16_t>((display.maxY() - kPictureHeight) / 2);
-  drawSpectrumScreen(display, ScreenBitmap(image.data() + view.screen, kScreenBitmapSize),
-                     ScreenAttributes(image.data() + view.attributes, kAttributeSize),
-                     options.twoColour, options.colourAttributes, view.attrP, x0, y0, 1, 0,
-                     view.border);
+  const std::uint8_t* screen = snapshot.ram.data();
+  drawSpectrumScreen(display, ScreenBitmap(screen, kScreenBitmapSize),
+                     ScreenAttributes(screen + kScreenBitmapSize, kAttributeSize),
+                     options.twoColour, options.colourAttributes, pictureAttrP(snapshot), x0, y0,
+                     1, 0, pictureBorder(snapshot));
   // An extended key arrives as 0 and its code: take it whole.
   while (display.readKey() == 0) {
   }
@@ -75,6 +69,18 @@ void showPicture(Display& display, const ViewerOptions& options, const SnapshotI
 }
 
 }  // namespace
+
+// The border the Spectrum's ROM keeps in BORDCR, bits 3 to 5; a screen dump
+// carries no system variables and has a black border.
+std::uint8_t pictureBorder(const Snapshot& snapshot) {
+  return snapshot.hasRam ? (ramByte(snapshot, kSysBordcr) >> 3) & 7 : 0;
+}
+
+// ATTR_P; white ink on black paper for a screen dump.
+std::uint8_t pictureAttrP(const Snapshot& snapshot) {
+  constexpr std::uint8_t kScreenDumpAttrP = 7;
+  return snapshot.hasRam ? ramByte(snapshot, kSysAttrP) : kScreenDumpAttrP;
+}
 
 bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& options) {
   if (params.empty()) return false;
@@ -104,16 +110,14 @@ std::string errorBoxText(std::string_view message) {
 void showErrorBox(std::string_view message) { consoleWrite(errorBoxText(message)); }
 
 int runPicview(const std::vector<std::string>& params, const DisplayFactory& makeDisplay) {
-  // One image per run, as large as the longest snapshot file.
-  static SnapshotImage image;
+  // One snapshot per run.
+  static Snapshot snapshot;
   ViewerOptions options;
-  SnapshotView view;
   std::string_view message;
   Display* display = nullptr;
   if (!parseViewerOptions(params, options)) {
     message = kInvalidCommandLine;
-  } else if (!loadSnapshot(options.format, options.fileName, image, view, true) ||
-             !screenInImage(view)) {
+  } else if (loadSnapshot(options.format, options.fileName, snapshot, true) != SnapshotError::None) {
     message = kCannotLoad;
   } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||
              !display->prepareDriver()) {
@@ -121,7 +125,7 @@ int runPicview(const std::vector<std::string>& params, const DisplayFactory& mak
   } else if (!display->enterMode(DisplayMode::k640x200)) {
     message = kNoVgaMode;
   } else {
-    showPicture(*display, options, image, view);
+    showPicture(*display, options, snapshot);
   }
   if (message.empty()) return 0;
   showErrorBox(message);

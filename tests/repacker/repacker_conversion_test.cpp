@@ -92,7 +92,7 @@ TEST(RepackerConversion, everySourceFormatGivesTheSemOfItsMachineState) {
       test::Ram48 ram = state.ram;
       c.expect(state, expected, ram);
       SemFile sem{dir.read("out.SEM")};
-      ASSERT_EQ(sem.bytes.size(), kSemFileSize);
+      ASSERT_EQ(sem.bytes.size(), 49192u);
       EXPECT_EQ(sem.af(), expected.af);
       EXPECT_EQ(sem.bc(), expected.bc);
       EXPECT_EQ(sem.de(), expected.de);
@@ -112,14 +112,13 @@ TEST(RepackerConversion, everySourceFormatGivesTheSemOfItsMachineState) {
       EXPECT_EQ(sem.im(), expected.im);
       EXPECT_TRUE(std::equal(ram.begin(), ram.end(), sem.bytes.begin() + 6)) << "RAM differs";
 
-      // Read back by the .SEM reader as code 5, with the same RAM.
+      // Read back by the .SEM reader, with the same RAM.
       Text name = dir.file("out.SEM");
       FileNameParts parts;
-      static SnapshotImage image;
-      SnapshotView view;
-      ASSERT_EQ(detectFormat(name, parts), kFormatSem);
-      ASSERT_TRUE(loadSnapshot(kFormatSem, dir.file("out.SEM"), image, view, false));
-      EXPECT_TRUE(std::equal(ram.begin(), ram.end(), image.begin() + static_cast<std::ptrdiff_t>(*view.ram)));
+      static Snapshot back;
+      ASSERT_EQ(detectFormat(name, parts), SnapshotFormat::Sem);
+      ASSERT_EQ(loadSnapshot(SnapshotFormat::Sem, dir.file("out.SEM"), back, false), SnapshotError::None);
+      EXPECT_EQ(back.ram, ram);
     }
   }
 }
@@ -188,24 +187,24 @@ TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
                             "DEMO.SNA",  "DEMO.SP",   "DEMOVGA.SP", "DEMO.PRG"};
   for (const char* example : examples) {
     SCOPED_TRACE(example);
-    static SnapshotImage source;
-    static SnapshotImage converted;
-    SnapshotView sourceView, convertedView;
+    static Snapshot source;
+    static Snapshot converted;
     Text name = std::string(ZX_EXAMPLES_DIR) + "/" + example;
     FileNameParts parts;
-    FormatCode code = detectFormat(name, parts);
-    ASSERT_TRUE(loadSnapshot(code, std::string(ZX_EXAMPLES_DIR) + "/" + example, source, sourceView, false));
+    std::optional<SnapshotFormat> format = detectFormat(name, parts);
+    ASSERT_EQ(loadSnapshot(format, std::string(ZX_EXAMPLES_DIR) + "/" + example, source, false),
+              SnapshotError::None);
 
     test::TempDir dir;
     test::RunResult run =
         test::runProgram("repacker", {std::string(ZX_EXAMPLES_DIR) + "/" + example, dir.file("out")});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    ASSERT_TRUE(loadSnapshot(kFormatSem, dir.file("out.SEM"), converted, convertedView, false));
-    EXPECT_TRUE(std::equal(source.begin() + static_cast<std::ptrdiff_t>(*sourceView.ram),
-                           source.begin() + static_cast<std::ptrdiff_t>(*sourceView.ram + kRamSize),
-                           converted.begin() + static_cast<std::ptrdiff_t>(*convertedView.ram)));
-    EXPECT_EQ(convertedView.border, sourceView.border);
-    EXPECT_EQ(convertedView.attrP, sourceView.attrP);
+    ASSERT_EQ(loadSnapshot(SnapshotFormat::Sem, dir.file("out.SEM"), converted, false),
+              SnapshotError::None);
+    EXPECT_EQ(converted.ram, source.ram);
+    EXPECT_EQ(converted.registers.pc, source.registers.pc);
+    EXPECT_EQ(converted.registers.sp, source.registers.sp);
+    EXPECT_EQ(converted.registers.af, source.registers.af);
   }
 }
 
