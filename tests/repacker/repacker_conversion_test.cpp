@@ -210,3 +210,52 @@ TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
 
 }  // namespace
 }  // namespace zx
+
+namespace zx {
+namespace {
+
+// A "SPECTRUM" .SP cut short used to convert as the other kind, with exit 0.
+TEST(RepackerConversion, aCutSignedSpIsRefusedAndMakesNoFile) {
+  std::vector<std::uint8_t> cut = test::makeSpectrumSp(test::sampleState(3));
+  cut.resize(49184);  // the other kind's size
+  test::TempDir dir;
+  dir.write("CUT.SP", cut);
+  test::RunResult run = test::runProgram("repacker", {"CUT.SP"}, {.cwd = dir.path()});
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.err.find("Illegale Datei-Extension - Unbekanntes Format!"), std::string::npos);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"CUT.SP"});
+}
+
+// Version 3 with the last byte sent to port 1FFD behind the 54 header bytes.
+std::vector<std::uint8_t> z80WithThe1ffdByte(const MachineState& s, std::uint8_t mode) {
+  std::vector<std::uint8_t> file = test::makeZ80Header(s, 3, mode, 0, 55);
+  bool machine128 = test::z80Is128(3, mode);
+  std::vector<std::uint8_t> pages = machine128 ? std::vector<std::uint8_t>{3, 4, 5, 6, 7, 8, 9, 10}
+                                               : std::vector<std::uint8_t>{4, 5, 8};
+  for (std::uint8_t n : pages) test::appendZ80Page(file, n, test::z80PageData(s, machine128, 0, n), true);
+  return file;
+}
+
+TEST(RepackerConversion, aVersion3Z80WithThe1ffdByteConverts) {
+  MachineState state = test::sampleState(5);
+  for (std::uint8_t mode : {0, 4}) {  // 48K, 128K
+    SCOPED_TRACE(static_cast<int>(mode));
+    test::TempDir dir;
+    dir.write("JET.Z80", z80WithThe1ffdByte(state, mode));
+    test::RunResult run = test::runProgram("repacker", {"JET.Z80"}, {.cwd = dir.path()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "Konvertiere \"Z80\"-Format V.3 zu \"SPECEMU\"-Format:\nDatei JET.SEM geschrieben.\n");
+    SemFile sem{dir.read("JET.SEM")};
+    EXPECT_EQ(sem.pc(), state.pc);
+    EXPECT_TRUE(std::equal(state.ram.begin(), state.ram.end(), sem.bytes.begin() + 6));
+  }
+  // The +3 stays refused.
+  test::TempDir dir;
+  dir.write("PLUS3.Z80", z80WithThe1ffdByte(state, 7));
+  test::RunResult run = test::runProgram("repacker", {"PLUS3.Z80"}, {.cwd = dir.path()});
+  EXPECT_NE(run.err.find("Illegale Datei-Extension - Unbekanntes Format!"), std::string::npos);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"PLUS3.Z80"});
+}
+
+}  // namespace
+}  // namespace zx
