@@ -9,7 +9,8 @@
 set -u
 bin=$(realpath "$1") examples=$(realpath "$2") expected=$(realpath -m "$3") mode=${4:-check}
 
-work=$(mktemp -d)
+# No dot in the folder's path: a target name's default extension must not see one.
+work=$(mktemp -d /tmp/zxgolden-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 run=$work/run out=$work/out
 mkdir -p "$run" "$out"/{caslst,repacker,reelmake,picview,basview}
