@@ -1,6 +1,8 @@
 #include "basview/entry.h"
 
+#include <new>
 #include <optional>
+#include <type_traits>
 
 #include "basview/listing_image.h"
 #include "basview/listing_window.h"
@@ -55,7 +57,7 @@ constexpr LongOption kLongOptions[] = {{kPngOption, LongOptionValue::required}};
 
 // Steps 4 to 7 of the start, each with its message. With --png the listing is
 // drawn into memory: no window system, no key.
-int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, SnapshotImage& image) {
+int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snapshot& snapshot) {
   const std::string* pngName = line.value(kPngOption);
   std::optional<MemoryDisplay> memory;
   if (pngName != nullptr) memory.emplace();
@@ -74,9 +76,8 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
 
   Text name = args[0].substr(0, kPathCapacity);
   FileNameParts parts;
-  FormatCode format = detectFormat(name, parts);
-  SnapshotView view;
-  if (!loadSnapshot(format, name, image, view, false) || !view.ram) {
+  std::optional<SnapshotFormat> format = detectFormat(name, parts);
+  if (loadSnapshot(format, name, snapshot, false) != SnapshotError::None || !snapshot.hasRam) {
     showErrorBox(kBasviewBox, kUnknownFormatMessage);
     return kExitStartFailed;
   }
@@ -99,14 +100,14 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
   ListingWindow listing(listingLeft, 1, listingWidth, screenRows - 1, status);
 
   if (pngName != nullptr) {
-    if (!writePngFile(*pngName, listingImage(screen, listing, SpectrumRam(image.data() + *view.ram)))) {
+    if (!writePngFile(*pngName, listingImage(screen, listing, SpectrumRam(snapshot.ram.data())))) {
       showErrorBox(kBasviewBox, kCannotWriteImageMessage);
       return kExitStartFailed;
     }
     return kExitListed;
   }
   if (!options.printerOutput) showTitle(screen, status);
-  showProgram(screen, listing, status, SpectrumRam(image.data() + *view.ram));
+  showProgram(screen, listing, status, SpectrumRam(snapshot.ram.data()));
 
   if (options.spectrumColours) restorePalette(display, palette);
   display.leaveMode();
@@ -124,13 +125,14 @@ int runBasview(Display& display, std::span<const std::string> args) {
 
 int runBasview(const DisplayFactory& makeWindow, const CommandLine& line) {
   std::uint8_t* buffer = nullptr;
-  if (!guardedGetMem(buffer, kSnapshotImageSize)) {
+  if (!guardedGetMem(buffer, sizeof(Snapshot))) {
     showErrorBox(kBasviewBox, kNoMemoryMessage);
     return kExitStartFailed;
   }
-  auto* image = reinterpret_cast<SnapshotImage*>(buffer);
-  int status = listSnapshot(makeWindow, line, *image);
-  guardedFreeMem(buffer, kSnapshotImageSize);
+  static_assert(std::is_trivially_destructible_v<Snapshot>);
+  auto* snapshot = new (buffer) Snapshot;
+  int status = listSnapshot(makeWindow, line, *snapshot);
+  guardedFreeMem(buffer, sizeof(Snapshot));
   return status;
 }
 

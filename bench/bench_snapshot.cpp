@@ -1,4 +1,4 @@
-// Speed of the .Z80 unpacker and of loading each snapshot format.
+// Speed of the .Z80 unpacker, of loading each snapshot format and of its reader alone.
 #include <benchmark/benchmark.h>
 
 #include <vector>
@@ -100,16 +100,32 @@ void loadFormat(benchmark::State& state) {
   dir.write(format.name, format.make(machine));
   zx::Text name = dir.file(format.name);
   zx::FileNameParts parts;
-  zx::FormatCode code = zx::detectFormat(name, parts);
-  static zx::SnapshotImage image;
-  zx::SnapshotView view;
+  std::optional<zx::SnapshotFormat> detected = zx::detectFormat(name, parts);
+  static zx::Snapshot snapshot;
   for (auto _ : state) {
-    bool ok = zx::loadSnapshot(code, name, image, view, true);
-    if (!ok) state.SkipWithError("load failed");
-    benchmark::DoNotOptimize(image.data());
+    if (zx::loadSnapshot(detected, name, snapshot, true) != zx::SnapshotError::None)
+      state.SkipWithError("load failed");
+    benchmark::DoNotOptimize(snapshot.ram.data());
   }
 }
 BENCHMARK(loadFormat)->DenseRange(0, std::size(kFormats) - 1);
+
+// readSnapshot of each format on bytes in memory: the reader alone.
+void readFormat(benchmark::State& state) {
+  const FormatFile& format = kFormats[state.range(0)];
+  state.SetLabel(format.name);
+  Bytes bytes = format.make(zx::test::sampleState(3));
+  zx::Text name = format.name;
+  zx::FileNameParts parts;
+  std::optional<zx::SnapshotFormat> detected = zx::detectFormat(name, parts);
+  static zx::Snapshot snapshot;
+  for (auto _ : state) {
+    if (zx::readSnapshot(*detected, bytes, snapshot) != zx::SnapshotError::None)
+      state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(snapshot.ram.data());
+  }
+}
+BENCHMARK(readFormat)->DenseRange(0, std::size(kFormats) - 1);
 
 }  // namespace
 

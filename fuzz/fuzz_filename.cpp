@@ -66,12 +66,12 @@ void checkSplit(std::string_view name) {
 void checkDetect(std::string_view name) {
   zx::Text cleaned(name);
   zx::FileNameParts parts;
-  zx::FormatCode code = zx::detectFormat(cleaned, parts);
-  ZX_FUZZ_EXPECT(code <= zx::kFormatPrg);
+  std::optional<zx::SnapshotFormat> format = zx::detectFormat(cleaned, parts);
+  ZX_FUZZ_EXPECT(!format || zx::formatRow(*format)->extension == parts.ext);
   ZX_FUZZ_EXPECT(cleaned.find(' ') == zx::Text::npos && !hasLowerLetter(cleaned));
   bool known = std::find(std::begin(kKnownExtensions), std::end(kKnownExtensions), parts.ext) !=
                std::end(kKnownExtensions);
-  ZX_FUZZ_EXPECT((code != zx::kFormatUnknown) == known);
+  ZX_FUZZ_EXPECT(format.has_value() == known);
 }
 
 void checkFields(std::string_view text, std::size_t n) {

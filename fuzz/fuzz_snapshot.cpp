@@ -1,83 +1,57 @@
-// loadSnapshot over any file: the first input byte picks the format code (and
-// whether screen dumps are allowed), the rest is the file's bytes.
-#include <fcntl.h>
-#include <unistd.h>
-
+// readSnapshot over any bytes: the first input byte picks the detected format
+// (its low 3 bits, a SnapshotFormat), the rest is the file's bytes. A snapshot
+// that loads is written as a .SEM and read back.
 #include <cstdint>
-#include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <string>
 
 #include "fuzz/check.h"
+#include "snapshot/sem.h"
 #include "snapshot/snapshot.h"
-#include "snapshot/z80.h"
 
 namespace {
 
-constexpr std::uint8_t kFormatCount = 8;  // 0 (unknown) to 7
-constexpr std::uint8_t kAllowScrBit = 0x08;
-
-std::string gDir;
-std::string gFile;
-
-void removeFiles() {
-  if (!gFile.empty()) ::unlink(gFile.c_str());
-  if (!gDir.empty()) ::rmdir(gDir.c_str());
-}
-
-// One directory per process, in memory where the machine has a tmpfs. The
-// file has an extension, so that no loader adds its own.
-void makeFile() {
-  std::string pattern = (::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp");
-  pattern += "/zxfuzz-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-  gDir = pattern;
-  gFile = gDir + "/INPUT.BIN";
-  std::atexit(removeFiles);
-}
-
-void writeInput(const std::uint8_t* data, std::size_t size) {
-  int fd = ::open(gFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) std::abort();
-  while (size > 0) {
-    ssize_t n = ::write(fd, data, size);
-    if (n <= 0) std::abort();
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  if (::close(fd) != 0) std::abort();
-}
+constexpr std::uint8_t kFormatBits = 0x07;
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  makeFile();
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
-  zx::FormatCode code = data[0] % kFormatCount;
-  bool allowScr = (data[0] & kAllowScrBit) == 0;
-  writeInput(data + 1, size - 1);
+  auto detected = static_cast<zx::SnapshotFormat>(data[0] & kFormatBits);
+  // An exact-size copy, so that ASan sees the file's end.
+  const std::size_t length = size - 1;
+  auto bytes = std::make_unique<std::uint8_t[]>(length);
+  if (length > 0) std::memcpy(bytes.get(), data + 1, length);
 
-  // On the heap, so that ASan sees the image's end.
-  auto image = std::make_unique<zx::SnapshotImage>();
-  zx::SnapshotView view;
-  if (!zx::loadSnapshot(code, gFile, *image, view, allowScr)) return 0;
+  // On the heap, so that ASan sees the snapshot's end.
+  auto snapshot = std::make_unique<zx::Snapshot>();
+  zx::SnapshotError error = zx::readSnapshot(detected, {bytes.get(), length}, *snapshot);
+  ZX_FUZZ_EXPECT(!zx::snapshotErrorText(error).empty());
+  if (error != zx::SnapshotError::None) return 0;
 
-  ZX_FUZZ_EXPECT(view.attributes == view.screen + zx::kScreenBitmapSize);
-  ZX_FUZZ_EXPECT(view.attributes + zx::kAttributeSize <= image->size());
-  ZX_FUZZ_EXPECT(view.border < 8);
-  if (code == zx::kFormatScr) {
-    ZX_FUZZ_EXPECT(!view.ram.has_value());
-  } else {
-    ZX_FUZZ_EXPECT(view.ram.has_value() && *view.ram + zx::kRamSize <= zx::kSnapshotFileArea);
-  }
-  if (code == zx::kFormatZ80) {
-    zx::Z80Info info = zx::readZ80Info(*image);
-    ZX_FUZZ_EXPECT(info.version >= 1 && info.version <= 3);
-    ZX_FUZZ_EXPECT(info.interruptMode <= 3);
-  }
+  const zx::Snapshot& s = *snapshot;
+  const zx::FormatRow* row = zx::formatRow(s.format);
+  ZX_FUZZ_EXPECT(row != nullptr && row->extension == zx::formatRow(detected)->extension);
+  ZX_FUZZ_EXPECT(s.hasRam == (s.format != zx::SnapshotFormat::Scr));
+  ZX_FUZZ_EXPECT(!s.storedBorder || *s.storedBorder < 8);
+  ZX_FUZZ_EXPECT((s.z80Version != 0) == (s.format == zx::SnapshotFormat::Z80));
+  ZX_FUZZ_EXPECT(s.z80Version <= 3);
+  ZX_FUZZ_EXPECT(s.machine == zx::Machine::Spectrum48K || s.format == zx::SnapshotFormat::Z80);
+  if (s.format == zx::SnapshotFormat::Z80) ZX_FUZZ_EXPECT(s.registers.interruptMode <= 3);
+  if (!s.hasRam) return 0;
+
+  // What REPACKER writes, the .SEM reader reads back unchanged.
+  auto sem = std::make_unique<std::uint8_t[]>(zx::kSemFileSize);
+  zx::writeSem(s, std::span<std::uint8_t, zx::kSemFileSize>(sem.get(), zx::kSemFileSize));
+  auto back = std::make_unique<zx::Snapshot>();
+  ZX_FUZZ_EXPECT(zx::readSem({sem.get(), zx::kSemFileSize}, *back) == zx::SnapshotError::None);
+  ZX_FUZZ_EXPECT(back->ram == s.ram);
+  const zx::Z80Registers& a = s.registers;
+  const zx::Z80Registers& b = back->registers;
+  ZX_FUZZ_EXPECT(a.af == b.af && a.bc == b.bc && a.de == b.de && a.hl == b.hl);
+  ZX_FUZZ_EXPECT(a.afAlt == b.afAlt && a.bcAlt == b.bcAlt && a.deAlt == b.deAlt && a.hlAlt == b.hlAlt);
+  ZX_FUZZ_EXPECT(a.ix == b.ix && a.iy == b.iy && a.sp == b.sp && a.pc == b.pc);
+  ZX_FUZZ_EXPECT(a.i == b.i && a.r == b.r && a.iff1 == b.iff1 && a.iff2 == b.iff2);
+  ZX_FUZZ_EXPECT(a.interruptMode == b.interruptMode);
   return 0;
 }

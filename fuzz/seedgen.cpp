@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -120,9 +121,9 @@ bool writeSeed(const std::string& dir, std::string_view name, const Bytes& bytes
   return std::fclose(f) == 0 && ok;
 }
 
-// Snapshot seeds start with the format code the harness loads them as.
-Bytes coded(zx::FormatCode code, const Bytes& file) {
-  Bytes seed{code};
+// Snapshot seeds start with the format the harness reads them as.
+Bytes coded(zx::SnapshotFormat format, const Bytes& file) {
+  Bytes seed{static_cast<std::uint8_t>(format)};
   append(seed, file);
   return seed;
 }
@@ -190,43 +191,43 @@ int main(int argc, char** argv) {
   std::string snap = out + "/snapshot";
   Bytes sna = withHeader(27, ram);
   zx::putWord(sna.data(), 23, 65000);
-  ok &= writeSeed(snap, "sna", coded(zx::kFormatSna, sna));
+  ok &= writeSeed(snap, "sna", coded(zx::SnapshotFormat::Sna, sna));
 
   Bytes sp = withHeader(38, ram);
   sp[0] = 'S';
   sp[1] = 'P';
   zx::putWord(sp.data(), 2, 49152);
   zx::putWord(sp.data(), 4, 16384);
-  ok &= writeSeed(snap, "sp-signed", coded(zx::kFormatSpectrumSp, sp));
-  ok &= writeSeed(snap, "sp-vga", coded(zx::kFormatVgaspecSp, withHeader(32, ram)));
+  ok &= writeSeed(snap, "sp-signed", coded(zx::SnapshotFormat::SpectrumSp, sp));
+  ok &= writeSeed(snap, "sp-vga", coded(zx::SnapshotFormat::VgaspecSp, withHeader(32, ram)));
 
   Bytes prg = withHeader(256, ram);
   zx::putWord(prg.data(), 240, 65000);
-  ok &= writeSeed(snap, "prg", coded(zx::kFormatPrg, prg));
+  ok &= writeSeed(snap, "prg", coded(zx::SnapshotFormat::Prg, prg));
 
   Bytes sem = text("\x05SPEC1");
   append(sem, ram);
   sem.resize(49198, 0);
-  ok &= writeSeed(snap, "sem", coded(zx::kFormatSem, sem));
+  ok &= writeSeed(snap, "sem", coded(zx::SnapshotFormat::Sem, sem));
   sem.resize(49192);
-  ok &= writeSeed(snap, "sem-short", coded(zx::kFormatSem, sem));
+  ok &= writeSeed(snap, "sem-short", coded(zx::SnapshotFormat::Sem, sem));
 
-  ok &= writeSeed(snap, "scr", coded(zx::kFormatScr, Bytes(ram.begin(), ram.begin() + zx::kScreenSize)));
+  ok &= writeSeed(snap, "scr", coded(zx::SnapshotFormat::Scr, Bytes(ram.begin(), ram.begin() + zx::kScreenSize)));
 
   Bytes z80v1 = z80MainHeader(0x8000, 0);
   append(z80v1, ram);
-  ok &= writeSeed(snap, "z80-v1-plain", coded(zx::kFormatZ80, z80v1));
+  ok &= writeSeed(snap, "z80-v1-plain", coded(zx::SnapshotFormat::Z80, z80v1));
   Bytes z80v1Packed = z80MainHeader(0x8000, 0x20);
   append(z80v1Packed, pack(ram.data(), ram.size()));
   append(z80v1Packed, {0x00, kEd, kEd, 0x00});
-  ok &= writeSeed(snap, "z80-v1-packed", coded(zx::kFormatZ80, z80v1Packed));
+  ok &= writeSeed(snap, "z80-v1-packed", coded(zx::SnapshotFormat::Z80, z80v1Packed));
   ok &= writeSeed(snap, "z80-v2-48k",
-                  coded(zx::kFormatZ80, z80Paged(23, 0, ram, {{8, 0}, {4, 16384}, {5, 32768}}, false)));
+                  coded(zx::SnapshotFormat::Z80, z80Paged(23, 0, ram, {{8, 0}, {4, 16384}, {5, 32768}}, false)));
   ok &= writeSeed(snap, "z80-v3-128k",
-                  coded(zx::kFormatZ80,
+                  coded(zx::SnapshotFormat::Z80,
                         z80Paged(54, 4, ram, {{5, 0}, {8, 0}, {3, 32768}, {4, 16384}}, false)));
   ok &= writeSeed(snap, "z80-v3-plain-page",
-                  coded(zx::kFormatZ80, z80Paged(54, 0, ram, {{8, 0}, {4, 16384}, {5, 32768}}, true)));
+                  coded(zx::SnapshotFormat::Z80, z80Paged(54, 0, ram, {{8, 0}, {4, 16384}, {5, 32768}}, true)));
 
   // Packed streams: the wanted count as a little-endian word, then the bytes.
   std::string unpack = out + "/unpack";
@@ -404,16 +405,16 @@ int main(int argc, char** argv) {
   Bytes file;
   const struct {
     const char* file;
-    zx::FormatCode code;
+    zx::SnapshotFormat format;
   } snapshots[] = {
-      {"DEMO1.Z80", zx::kFormatZ80},        {"DEMO2.Z80", zx::kFormatZ80},
-      {"DEMO3.Z80", zx::kFormatZ80},        {"DEMO128.Z80", zx::kFormatZ80},
-      {"DEMO.SNA", zx::kFormatSna},         {"DEMO.SP", zx::kFormatSpectrumSp},
-      {"DEMOVGA.SP", zx::kFormatVgaspecSp}, {"DEMO.PRG", zx::kFormatPrg},
-      {"SCREEN.SCR", zx::kFormatScr},
+      {"DEMO1.Z80", zx::SnapshotFormat::Z80},        {"DEMO2.Z80", zx::SnapshotFormat::Z80},
+      {"DEMO3.Z80", zx::SnapshotFormat::Z80},        {"DEMO128.Z80", zx::SnapshotFormat::Z80},
+      {"DEMO.SNA", zx::SnapshotFormat::Sna},         {"DEMO.SP", zx::SnapshotFormat::SpectrumSp},
+      {"DEMOVGA.SP", zx::SnapshotFormat::VgaspecSp}, {"DEMO.PRG", zx::SnapshotFormat::Prg},
+      {"SCREEN.SCR", zx::SnapshotFormat::Scr},
   };
   for (const auto& s : snapshots)
-    if (example(s.file, file)) ok &= writeSeed(snap, std::string("example-") + s.file, coded(s.code, file));
+    if (example(s.file, file)) ok &= writeSeed(snap, std::string("example-") + s.file, coded(s.format, file));
 
   // Each tape with P, V and C, and with every letter.
   for (const char* name : {"BASIC.TAP", "CODE.TAP", "SCREEN.TAP", "NOHEADER.TAP"}) {
@@ -430,12 +431,12 @@ int main(int argc, char** argv) {
 
   // DEMO.SNA's program and variables (PROG to E_LINE) with its own system
   // variables, PROG taken as it is (bit 7).
-  constexpr std::size_t kSnaHeader = 27;
   constexpr std::uint16_t kSysELine = 23641;
+  auto demo = std::make_unique<zx::Snapshot>();
   if (example("DEMO.SNA", file)) {
-    const std::uint8_t* demoRam = file.data() + kSnaHeader;
+    const bool full = zx::readSna(file, *demo) == zx::SnapshotError::None;
+    const std::uint8_t* demoRam = demo->ram.data();
     auto word = [&](std::uint16_t address) { return zx::wordAt(demoRam, address - zx::kRamStart); };
-    const bool full = file.size() == kSnaHeader + zx::kRamSize;
     const std::uint16_t prog = full ? word(zx::kSysProg) : 0, eLine = full ? word(kSysELine) : 0;
     if (prog >= zx::kRamStart && eLine > prog) {
       const Bytes area(demoRam + (prog - zx::kRamStart), demoRam + (eLine - zx::kRamStart));

@@ -69,15 +69,9 @@ constexpr OptionLetter<ViewerOptions> kLetters[] = {
     {'C', &ViewerOptions::colourEmulation},
 };
 
-// True when the view's screen lies wholly inside the image.
-bool screenInImage(const SnapshotView& view) {
-  return view.screen <= kSnapshotImageSize - kScreenBitmapSize &&
-         view.attributes <= kSnapshotImageSize - kAttributeSize;
-}
-
 // The palette and the picture, as the window and the image both show them.
-void drawPicture(Display& display, const ViewerOptions& options, const SnapshotImage& image,
-                 const SnapshotView& view, SavedPalette& saved) {
+void drawPicture(Display& display, const ViewerOptions& options, const Snapshot& snapshot,
+                 SavedPalette& saved) {
   if (options.colourEmulation) {
     savePalette(display, saved);
     setSpectrumPalette(display, saved);
@@ -85,21 +79,21 @@ void drawPicture(Display& display, const ViewerOptions& options, const SnapshotI
   const Point at = picturePosition(display);
   const auto x0 = static_cast<std::int16_t>(at.x);
   const auto y0 = static_cast<std::int16_t>(at.y);
-  drawSpectrumScreen(display, ScreenBitmap(image.data() + view.screen, kScreenBitmapSize),
-                     ScreenAttributes(image.data() + view.attributes, kAttributeSize),
+  const std::uint8_t* screen = snapshot.ram.data();
+  drawSpectrumScreen(display, ScreenBitmap(screen, kScreenBitmapSize),
+                     ScreenAttributes(screen + kScreenBitmapSize, kAttributeSize),
                      {.twoColour = options.twoColour,
                       .useAttributes = options.colourAttributes,
-                      .fixedAttribute = view.attrP,
+                      .fixedAttribute = pictureAttrP(snapshot),
                       .x0 = x0,
                       .y0 = y0,
                       .doubleWidth = true,
-                      .border = view.border});
+                      .border = pictureBorder(snapshot)});
 }
 
-void showPicture(Display& display, const ViewerOptions& options, const SnapshotImage& image,
-                 const SnapshotView& view) {
+void showPicture(Display& display, const ViewerOptions& options, const Snapshot& snapshot) {
   SavedPalette saved;
-  drawPicture(display, options, image, view, saved);
+  drawPicture(display, options, snapshot, saved);
   // An extended key arrives as 0 and its code: take it whole.
   while (display.readKey() == 0) {
   }
@@ -108,12 +102,12 @@ void showPicture(Display& display, const ViewerOptions& options, const SnapshotI
 }
 
 // No window: the picture is drawn into memory as the window would show it.
-bool writePicture(const ViewerOptions& options, const SnapshotImage& image, const SnapshotView& view,
+bool writePicture(const ViewerOptions& options, const Snapshot& snapshot,
                   const std::string& pngName, int scale) {
   MemoryDisplay memory;
   memory.enterMode(DisplayMode::k640x200);
   SavedPalette saved;
-  drawPicture(memory, options, image, view, saved);
+  drawPicture(memory, options, snapshot, saved);
   return writePngFile(pngName, screenImage(memory, scale));
 }
 
@@ -173,6 +167,18 @@ IndexedImage screenImage(const FrameBuffer& display, int scale) {
   return picture;
 }
 
+// The border the Spectrum's ROM keeps in BORDCR, bits 3 to 5; a screen dump
+// carries no system variables and has a black border.
+std::uint8_t pictureBorder(const Snapshot& snapshot) {
+  return snapshot.hasRam ? (ramByte(snapshot, kSysBordcr) >> 3) & 7 : 0;
+}
+
+// ATTR_P; white ink on black paper for a screen dump.
+std::uint8_t pictureAttrP(const Snapshot& snapshot) {
+  constexpr std::uint8_t kScreenDumpAttrP = 7;
+  return snapshot.hasRam ? ramByte(snapshot, kSysAttrP) : kScreenDumpAttrP;
+}
+
 bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& options) {
   if (params.empty()) return false;
   options.fileName = params[0];
@@ -187,29 +193,27 @@ int runPicview(const std::vector<std::string>& params, const DisplayFactory& mak
 }
 
 int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
-  // One image per run, as large as the longest snapshot file.
-  static SnapshotImage image;
+  // One snapshot per run.
+  static Snapshot snapshot;
   const std::vector<std::string>& params = line.words;
   const std::string* pngName = line.value(kPngOption);
   int scale = 1;
   ViewerOptions options;
-  SnapshotView view;
   std::string_view message;
   Display* display = nullptr;
   if (!readScale(line, scale) || !parseViewerOptions(params, options)) {
     message = kInvalidCommandLine;
-  } else if (!loadSnapshot(options.format, options.fileName, image, view, true) ||
-             !screenInImage(view)) {
+  } else if (loadSnapshot(options.format, options.fileName, snapshot, true) != SnapshotError::None) {
     message = kCannotLoad;
   } else if (pngName != nullptr) {
-    if (!writePicture(options, image, view, *pngName, scale)) message = kCannotWriteImage;
+    if (!writePicture(options, snapshot, *pngName, scale)) message = kCannotWriteImage;
   } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||
              !display->prepareDriver()) {
     message = kGraphicsInit;
   } else if (!display->enterMode(DisplayMode::k640x200)) {
     message = kNoVgaMode;
   } else {
-    showPicture(*display, options, image, view);
+    showPicture(*display, options, snapshot);
   }
   if (message.empty()) return 0;
   showErrorBox(kPicviewBox, message);

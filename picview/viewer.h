@@ -18,11 +18,15 @@ namespace zx {
 struct ViewerOptions {
   Text fileName;  // parameter 1, cleaned by detectFormat
   FileNameParts parts;
-  FormatCode format = kFormatUnknown;
+  std::optional<SnapshotFormat> format;  // none: no format has the extension
   bool colourEmulation = true;   // option C toggles
   bool twoColour = false;        // option P toggles
   bool colourAttributes = true;  // option A toggles
 };
+
+// The colours the picture takes from the snapshot: border 0 to 7 and ATTR_P.
+std::uint8_t pictureBorder(const Snapshot& snapshot);
+std::uint8_t pictureAttrP(const Snapshot& snapshot);
 
 // params are the command-line words after the program name. False when there
 // is none.

@@ -1,7 +1,6 @@
 // REPACKER: converts a snapshot into the .SEM format.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,18 +11,8 @@
 
 namespace zx {
 
-constexpr std::size_t kSemFileSize = 49192;
+// The target buffer: the .SEM's bytes and room behind them.
 constexpr std::size_t kSemBufferSize = 49198;
-
-// The seventeen values of the .SEM register block, in file order.
-struct SemRegisters {
-  std::uint16_t af, bc, de, hl, afAlt, bcAlt, deAlt, hlAlt, pc, sp, ix, iy;
-  std::uint8_t i, r, iff1, iff2, interruptMode;
-};
-
-// The registers of a loaded source, as the .SEM gets them.
-SemRegisters semRegistersOf(FormatCode code, const SnapshotImage& image);
-void buildSemImage(std::uint8_t* target, const SemRegisters& registers, const std::uint8_t* ram);
 
 extern const ErrorBox kRepackerBox;
 extern const ToolInfo kRepackerTool;

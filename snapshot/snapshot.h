@@ -1,10 +1,12 @@
-// The snapshot image every snapshot tool loads into, and the one path into it.
+// The typed snapshot every reader fills and every snapshot tool reads, the
+// table of formats, and the one path from a file name to a snapshot.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "common/filename.h"
@@ -12,16 +14,12 @@
 
 namespace zx {
 
-// The longest file read (a .PRG, 256 + 49152 bytes) plus the decoded .Z80 header.
-constexpr std::size_t kSnapshotFileArea = 49408;
-constexpr std::size_t kSnapshotImageSize = kSnapshotFileArea + 99;
-using SnapshotImage = std::array<std::uint8_t, kSnapshotImageSize>;
-
-constexpr std::size_t kRamSize = 49152;
+constexpr std::size_t kRamSize = 49152;  // 16384..65535
 constexpr std::uint16_t kRamStart = 16384;
 constexpr std::size_t kScreenBitmapSize = 6144;
 constexpr std::size_t kAttributeSize = 768;
 constexpr std::size_t kScreenSize = kScreenBitmapSize + kAttributeSize;
+using Ram48 = std::array<std::uint8_t, kRamSize>;
 
 // System variables, by address.
 constexpr std::uint16_t kSysChars = 23606;
@@ -31,39 +29,97 @@ constexpr std::uint16_t kSysProg = 23635;
 constexpr std::uint16_t kSysUdg = 23675;
 constexpr std::uint16_t kSysAttrP = 23693;
 
-using FormatCode = std::uint8_t;
-constexpr FormatCode kFormatUnknown = 0;
-constexpr FormatCode kFormatScr = 1;
-constexpr FormatCode kFormatSpectrumSp = 2;
-constexpr FormatCode kFormatZ80 = 3;
-constexpr FormatCode kFormatSna = 4;
-constexpr FormatCode kFormatSem = 5;
-constexpr FormatCode kFormatVgaspecSp = 6;
-constexpr FormatCode kFormatPrg = 7;
+enum class Machine : std::uint8_t { Spectrum48K, Spectrum128K };
 
-struct SnapshotView {
-  std::size_t screen = 0;             // offset of the 6144-byte bitmap in the image
-  std::size_t attributes = 0;         // screen + 6144
-  std::optional<std::size_t> ram;     // offset of address 16384; none for .SCR
-  std::uint8_t border = 0;            // 0 to 7
-  std::uint8_t attrP = 0;
+// One per row of the format table (Szx has no row yet).
+enum class SnapshotFormat : std::uint8_t { Scr, SpectrumSp, VgaspecSp, Z80, Sna, Sem, Prg, Szx };
+
+struct Z80Registers {
+  std::uint16_t af = 0, bc = 0, de = 0, hl = 0;  // AF: F low, A high
+  std::uint16_t afAlt = 0, bcAlt = 0, deAlt = 0, hlAlt = 0;
+  std::uint16_t ix = 0, iy = 0, sp = 0, pc = 0;
+  std::uint8_t i = 0, r = 0;
+  bool iff1 = false, iff2 = false;
+  std::uint8_t interruptMode = 0;  // as stored: 0, 1 or 2 (a .Z80 may say 3)
 };
 
-// Cleans name in place (blanks removed, upper case), splits it and tells the
-// format by its extension (and, for .SP, by the file's size).
-FormatCode detectFormat(Text& name, FileNameParts& parts);
-bool isSpectrumSp(std::string_view name);
-bool loadSnapshot(FormatCode code, std::string_view name, SnapshotImage& image,
-                  SnapshotView& view, bool allowScr);
-bool allAreasFilled(const std::uint8_t* flags, std::size_t lastIndex);
+struct Snapshot {
+  SnapshotFormat format = SnapshotFormat::Scr;
+  Machine machine = Machine::Spectrum48K;
+  Z80Registers registers;
+  // What the CPU sees at 16384..65535 (128K: banks 5, 2 and the bank paged at 49152).
+  // For .SCR only the first 6912 bytes (the screen) hold data and hasRam is false.
+  Ram48 ram{};
+  bool hasRam = false;
+  std::optional<std::uint8_t> storedBorder;  // the border the file itself stores, 0..7
+  std::uint8_t last7ffd = 0;                 // 128K only
+  std::uint8_t z80Version = 0;               // 1..3 for .Z80, else 0
+};
 
-// The readers behind loadSnapshot.
-bool loadSp(std::string_view name, SnapshotImage& image);
-bool loadVgaspec(std::string_view name, SnapshotImage& image);
-bool loadSna(std::string_view name, SnapshotImage& image);
-bool loadPrg(std::string_view name, SnapshotImage& image);
-bool loadSem(std::string_view name, SnapshotImage& image);
-// 0 loaded, 1 open/read/close failed or short, 2 the length is not 6912.
-std::uint8_t loadScr(std::string_view name, SnapshotImage& image);
+// The byte of a Spectrum address in the snapshot's RAM.
+inline std::uint8_t ramByte(const Snapshot& snapshot, std::uint16_t address) {
+  return snapshot.ram[address - kRamStart];
+}
+
+// Why a reader or the loader refused a file.
+enum class SnapshotError : std::uint8_t {
+  None,
+  UnknownFormat,     // the extension names no format
+  ScreenNotAllowed,  // a .SCR where the tool wants a snapshot
+  ReadFailed,
+  WrongSize,
+  BadSignature,
+  BadHeader,
+  TruncatedHeader,
+  BadExtraHeader,
+  UnsupportedMachine,
+  MissingPage,
+  PageWrongLength,
+  BadPackedData,
+  StackOutsideRam,
+  TruncatedBlock,
+};
+// A short lower-case text per value ("wrong size", "bad signature", ...).
+std::string_view snapshotErrorText(SnapshotError error);
+
+// Every reader parses the file's bytes, fills out and returns None or the reason.
+SnapshotError readScr(std::span<const std::uint8_t> bytes, Snapshot& out);
+SnapshotError readSpectrumSp(std::span<const std::uint8_t> bytes, Snapshot& out);
+SnapshotError readVgaspecSp(std::span<const std::uint8_t> bytes, Snapshot& out);
+SnapshotError readZ80(std::span<const std::uint8_t> bytes, Snapshot& out);
+SnapshotError readSna(std::span<const std::uint8_t> bytes, Snapshot& out);
+SnapshotError readSem(std::span<const std::uint8_t> bytes, Snapshot& out);
+SnapshotError readPrg(std::span<const std::uint8_t> bytes, Snapshot& out);
+
+// One row per format. Rows that share an extension are told apart by their
+// claim on the file's bytes, tried in table order.
+struct FormatRow {
+  SnapshotFormat format;
+  std::string_view extension;      // with its dot
+  std::string_view converterName;  // in REPACKER's format line
+  SnapshotError (*read)(std::span<const std::uint8_t> bytes, Snapshot& out);
+  // Whether a file of this extension is of this row's kind; nullptr: always.
+  bool (*claims)(std::span<const std::uint8_t> bytes);
+  // Bytes the reader may look at; more are not read. wholeFile: the whole
+  // file is read, and one longer than readLimit is refused.
+  std::size_t readLimit;
+  bool wholeFile;
+};
+
+std::span<const FormatRow> snapshotFormats();
+const FormatRow* formatRow(SnapshotFormat format);
+
+// Cleans name in place (blanks removed, upper case), splits it and tells the
+// format by its extension: none when no row has it. For an extension that
+// several rows share this is the first of them; the load tells the kind.
+std::optional<SnapshotFormat> detectFormat(Text& name, FileNameParts& parts);
+
+// The reader of the detected format's extension whose row claims the bytes.
+SnapshotError readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes,
+                           Snapshot& out);
+// Adds the format's extension when the name has none, reads the file once and
+// hands its bytes to readSnapshot. A .SCR is read only when allowScr is set.
+SnapshotError loadSnapshot(std::optional<SnapshotFormat> detected, std::string_view name,
+                           Snapshot& out, bool allowScr);
 
 }  // namespace zx

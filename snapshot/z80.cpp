@@ -3,17 +3,14 @@
 #include "snapshot/z80.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
-#include <vector>
 
-#include "common/memory_guard.h"
-#include "common/files.h"
+#include "snapshot/reader_support.h"
 
 namespace zx {
 
 namespace {
-
-constexpr std::string_view kExtension = ".Z80";
 
 // Main header.
 constexpr std::size_t kMainHeaderSize = 30;
@@ -25,7 +22,7 @@ constexpr std::size_t kPcV1 = 6;  // 0 marks version 2 or 3
 constexpr std::size_t kSp = 8;
 constexpr std::size_t kI = 10;
 constexpr std::size_t kR = 11;
-constexpr std::size_t kFlags = 12;  // bit 0: R bit 7; bit 5: packed (version 1)
+constexpr std::size_t kFlags = 12;  // bit 0: R bit 7; bits 1-3: border; bit 5: packed (version 1)
 constexpr std::size_t kDe = 13;
 constexpr std::size_t kBcAlt = 15;
 constexpr std::size_t kDeAlt = 17;
@@ -38,182 +35,121 @@ constexpr std::size_t kIff1 = 27;
 constexpr std::size_t kIff2 = 28;
 constexpr std::size_t kMode = 29;  // bits 0 and 1: interrupt mode
 
+constexpr std::uint8_t kPackedBit = 0x20;
+constexpr unsigned kBorderShift = 1;
+
 // Extra header, counted from the file's start.
-constexpr std::size_t kExtraLengthSize = 2;
+constexpr std::size_t kExtraLength = 30;
+constexpr std::size_t kExtraStart = 32;
 constexpr std::size_t kPcV2 = 32;
 constexpr std::size_t kHardwareMode = 34;
 constexpr std::size_t kLast7ffd = 35;
 constexpr std::uint16_t kExtraV2Short = 21;
 constexpr std::uint16_t kExtraV2Long = 23;
 constexpr std::uint16_t kExtraV3 = 54;
-constexpr std::size_t kHeaderAreaSize = kMainHeaderSize + kExtraLengthSize + kExtraV3;
+// Version 3 with the last byte sent to port 1FFD behind the 54 (not used).
+constexpr std::uint16_t kExtraV3With1ffd = 55;
 
-// Version 1 memory.
+// Version 1 memory: at most this much is taken; packed data ends in a 4-byte
+// marker that is not examined.
 constexpr std::size_t kV1ReadLimit = 49408;
-constexpr std::size_t kV1EndMarker = 4;  // behind packed data, not examined
-constexpr std::uint8_t kPackedBit = 0x20;
+constexpr std::size_t kV1EndMarker = 4;
 
 // Pages.
 constexpr std::size_t kPageHeaderSize = 3;  // length word, page number
 constexpr std::size_t kPageSize = 16384;
-constexpr std::size_t kBlockArea = 16640;
+constexpr std::size_t kAreaCount = kRamSize / kPageSize;
+// The longest packed block taken (what the unpacker's work area held).
+constexpr std::size_t kLongestBlock = 16640;
 // A page that packing would not shrink is stored as it is.
 constexpr std::uint16_t kUnpackedPage = 0xFFFF;
 
-// The whole file is read at once; no real .Z80 comes near this.
-constexpr std::size_t kFileLimit = 64u << 20;
+enum class Kind : std::uint8_t { None, Spectrum48, Spectrum48If1, Spectrum128, Spectrum128If1, SamRam, Spectrum48Mgt };
+constexpr Kind kKindByMode[] = {Kind::Spectrum48, Kind::Spectrum48If1, Kind::SamRam,
+                                Kind::Spectrum48Mgt, Kind::Spectrum128, Kind::Spectrum128If1};
 
-// Z80Info layout in the image.
-constexpr std::size_t kInfoSize = kSnapshotImageSize - kZ80InfoOffset;
-constexpr std::size_t kInfoAreas = 0;
-constexpr std::size_t kInfoIm = 3;
-constexpr std::size_t kInfoIff1 = 4;
-constexpr std::size_t kInfoIff2 = 5;
-constexpr std::size_t kInfoI = 6;
-constexpr std::size_t kInfoR = 7;
-constexpr std::size_t kInfoAf = 8;
-constexpr std::size_t kInfoBc = 10;
-constexpr std::size_t kInfoDe = 12;
-constexpr std::size_t kInfoHl = 14;
-constexpr std::size_t kInfoAfAlt = 16;
-constexpr std::size_t kInfoBcAlt = 18;
-constexpr std::size_t kInfoDeAlt = 20;
-constexpr std::size_t kInfoHlAlt = 22;
-constexpr std::size_t kInfoIx = 24;
-constexpr std::size_t kInfoIy = 26;
-constexpr std::size_t kInfoPc = 28;
-constexpr std::size_t kInfoSp = 30;
-constexpr std::size_t kInfoVersion = 32;
-constexpr std::size_t kInfoPacked = 33;
-constexpr std::size_t kInfoMachine = 34;
-constexpr std::size_t kInfoLast7ffd = 35;
-
-enum Status : std::uint8_t {
-  kLoaded = 0,
-  kReadFailed = 1,
-  kNoMemory = 2,
-  kBadExtraHeader = 3,
-  kBadPackedV1 = 4,
-  kBadPlainV1 = 5,
-  kBadPage = 6,
-};
-
-// Machine kinds.
-constexpr std::uint8_t kKindNone = 0;
-constexpr std::uint8_t kKind48 = 1;
-constexpr std::uint8_t kKind48If1 = 2;
-constexpr std::uint8_t kKind128 = 3;
-constexpr std::uint8_t kKind128If1 = 4;
-constexpr std::uint8_t kKindSamRam = 5;
-constexpr std::uint8_t kKind48Mgt = 6;
-constexpr std::uint8_t kKindByMode[] = {kKind48, kKind48If1, kKindSamRam, kKind48Mgt, kKind128, kKind128If1};
-
-// The file's bytes with a read position, so that each step can run short.
-struct Reader {
-  const std::vector<std::uint8_t>& bytes;
-  std::size_t pos = 0;
-  std::size_t left() const { return bytes.size() - pos; }
-  const std::uint8_t* here() const { return bytes.data() + pos; }
-};
-
-std::uint8_t machineKind(std::uint8_t version, std::uint8_t stored) {
+Kind machineKind(std::uint8_t version, std::uint8_t stored) {
   // Version 2 numbers the modes from 3 on one lower than version 3; counted
   // wide, so that 255 does not wrap round to the 48K mode.
   unsigned mode = stored;
   if (version == 2 && mode >= 3) ++mode;
-  return mode < std::size(kKindByMode) ? kKindByMode[mode] : kKindNone;
+  return mode < std::size(kKindByMode) ? kKindByMode[mode] : Kind::None;
 }
 
-// Image offset of a page, or none; the first matching rule wins.
-std::optional<std::size_t> pagePlace(std::uint8_t kind, std::uint8_t page, std::uint8_t last7ffd,
-                                     std::size_t& area) {
-  if (kind == kKind48 || kind == kKind48If1) {
-    if (page == 4) return area = 1, 16384;
-    if (page == 5) return area = 2, 32768;
-    if (page == 8) return area = 0, 0;
-  } else if (kind == kKind128 || kind == kKind128If1) {
-    if (page == 5) return area = 1, 16384;
-    if (page == 8) return area = 0, 0;
-    if (page >= 3 && page <= 10 && page - 3 == (last7ffd & 7)) return area = 2, 32768;
+// RAM area (16K from 16384) of a page, or none; the first matching rule wins.
+std::optional<std::size_t> pageArea(Machine machine, std::uint8_t page, std::uint8_t last7ffd) {
+  if (machine == Machine::Spectrum48K) {
+    if (page == 4) return 1;
+    if (page == 5) return 2;
+    if (page == 8) return 0;
+  } else {
+    if (page == 5) return 1;
+    if (page == 8) return 0;
+    if (page >= 3 && page <= 10 && page - 3 == (last7ffd & 7)) return 2;
   }
   return std::nullopt;
 }
 
-void storeHeader(const std::uint8_t* h, std::uint8_t version, std::uint16_t pc, std::uint8_t* info) {
-  info[kInfoIm] = h[kMode] & 3;
-  info[kInfoIff1] = h[kIff1] != 0;
-  info[kInfoIff2] = h[kIff2] != 0;
-  info[kInfoI] = h[kI];
-  info[kInfoR] = static_cast<std::uint8_t>((h[kR] & 0x7F) | ((h[kFlags] & 1) << 7));
-  putWord(info, kInfoAf, static_cast<std::uint16_t>(h[kA] | (h[kF] << 8)));
-  putWord(info, kInfoBc, wordAt(h, kBc));
-  putWord(info, kInfoDe, wordAt(h, kDe));
-  putWord(info, kInfoHl, wordAt(h, kHl));
-  putWord(info, kInfoAfAlt, static_cast<std::uint16_t>(h[kAAlt] | (h[kFAlt] << 8)));
-  putWord(info, kInfoBcAlt, wordAt(h, kBcAlt));
-  putWord(info, kInfoDeAlt, wordAt(h, kDeAlt));
-  putWord(info, kInfoHlAlt, wordAt(h, kHlAlt));
-  putWord(info, kInfoIx, wordAt(h, kIx));
-  putWord(info, kInfoIy, wordAt(h, kIy));
-  putWord(info, kInfoPc, pc);
-  putWord(info, kInfoSp, wordAt(h, kSp));
-  info[kInfoVersion] = version;
+void readRegisters(std::span<const std::uint8_t> h, std::uint8_t flags, std::uint16_t pc,
+                   Z80Registers& r) {
+  r.af = static_cast<std::uint16_t>(h[kF] | (h[kA] << 8));
+  r.bc = wordAt(h, kBc);
+  r.de = wordAt(h, kDe);
+  r.hl = wordAt(h, kHl);
+  r.afAlt = static_cast<std::uint16_t>(h[kFAlt] | (h[kAAlt] << 8));
+  r.bcAlt = wordAt(h, kBcAlt);
+  r.deAlt = wordAt(h, kDeAlt);
+  r.hlAlt = wordAt(h, kHlAlt);
+  r.ix = wordAt(h, kIx);
+  r.iy = wordAt(h, kIy);
+  r.sp = wordAt(h, kSp);
+  r.pc = pc;
+  r.i = h[kI];
+  r.r = static_cast<std::uint8_t>((h[kR] & 0x7F) | ((flags & 1) << 7));
+  r.iff1 = h[kIff1] != 0;
+  r.iff2 = h[kIff2] != 0;
+  r.interruptMode = h[kMode] & 3;
 }
 
-Status loadV1Memory(Reader& in, SnapshotImage& image, std::uint8_t* info) {
-  std::uint8_t* work = nullptr;
-  if (!guardedGetMem(work, kV1ReadLimit)) return kNoMemory;
-  std::size_t r = std::min(in.left(), kV1ReadLimit);
-  std::memcpy(image.data(), in.here(), r);
-  Status status = kLoaded;
-  if (info[kInfoPacked]) {
-    auto used = unpackZ80Block(image.data(), r, work, kRamSize);
-    if (used && r >= kV1EndMarker && *used == r - kV1EndMarker)
-      std::memcpy(image.data(), work, kRamSize);
-    else
-      status = kBadPackedV1;
-  } else if (r != kRamSize) {
-    status = kBadPlainV1;
+SnapshotError readV1Memory(std::span<const std::uint8_t> memory, bool packed, Snapshot& out) {
+  std::size_t taken = std::min(memory.size(), kV1ReadLimit);
+  if (!packed) {
+    if (taken != kRamSize) return SnapshotError::WrongSize;
+    std::memcpy(out.ram.data(), memory.data(), kRamSize);
+    return SnapshotError::None;
   }
-  if (status == kLoaded) std::fill_n(info + kInfoAreas, 3, 1);
-  guardedFreeMem(work, kV1ReadLimit);
-  return status;
+  auto used = unpackZ80Block(memory.data(), taken, out.ram.data(), kRamSize);
+  if (!used || taken < kV1EndMarker || *used != taken - kV1EndMarker)
+    return SnapshotError::BadPackedData;
+  return SnapshotError::None;
 }
 
-Status loadPages(Reader& in, SnapshotImage& image, std::uint8_t* info) {
-  std::uint8_t* block = nullptr;
-  std::uint8_t* page = nullptr;
-  if (!guardedGetMem(block, kBlockArea)) return kNoMemory;
-  if (!guardedGetMem(page, kBlockArea)) {
-    guardedFreeMem(block, kBlockArea);
-    return kNoMemory;
-  }
-  Status status = kLoaded;
-  while (in.left() >= kPageHeaderSize) {
-    std::uint16_t length = wordAt(in.here(), 0);
-    std::uint8_t number = in.here()[2];
-    in.pos += kPageHeaderSize;
+// Every page is unpacked and checked; those of the machine's RAM land in place.
+SnapshotError readPages(std::span<const std::uint8_t> in, Snapshot& out) {
+  static std::array<std::uint8_t, kPageSize> unplaced;
+  bool filled[kAreaCount] = {};
+  while (in.size() >= kPageHeaderSize) {
+    std::uint16_t length = wordAt(in, 0);
+    std::uint8_t number = in[2];
+    in = in.subspan(kPageHeaderSize);
+    auto area = pageArea(out.machine, number, out.last7ffd);
+    std::uint8_t* page = area ? out.ram.data() + *area * kPageSize : unplaced.data();
     if (length == kUnpackedPage) {
-      if (in.left() < kPageSize) { status = kReadFailed; break; }
-      std::memcpy(page, in.here(), kPageSize);
-      in.pos += kPageSize;
+      if (in.size() < kPageSize) return SnapshotError::TruncatedBlock;
+      std::memcpy(page, in.data(), kPageSize);
+      in = in.subspan(kPageSize);
     } else {
-      // Longer than the block area: refused before anything is read into it.
-      if (length > kBlockArea || in.left() < length) { status = kReadFailed; break; }
-      std::memcpy(block, in.here(), length);
-      in.pos += length;
-      auto used = unpackZ80Block(block, length, page, kPageSize);
-      if (!used || *used != length) { status = kBadPage; break; }
+      if (length > kLongestBlock || in.size() < length) return SnapshotError::TruncatedBlock;
+      auto used = unpackZ80Block(in.data(), length, page, kPageSize);
+      if (!used || *used != length) return SnapshotError::PageWrongLength;
+      in = in.subspan(length);
     }
-    std::size_t area = 0;
-    if (auto place = pagePlace(info[kInfoMachine], number, info[kInfoLast7ffd], area)) {
-      std::memcpy(image.data() + *place, page, kPageSize);
-      info[kInfoAreas + area] = 1;
-    }
+    if (area) filled[*area] = true;
   }
-  guardedFreeMem(page, kBlockArea);
-  guardedFreeMem(block, kBlockArea);
-  return status;
+  // Fewer bytes than a page header are the end of the file.
+  return std::all_of(std::begin(filled), std::end(filled), [](bool f) { return f; })
+             ? SnapshotError::None
+             : SnapshotError::MissingPage;
 }
 
 }  // namespace
@@ -256,74 +192,38 @@ std::optional<std::size_t> unpackZ80Block(const std::uint8_t* in, std::size_t in
   return used;
 }
 
-Z80Info readZ80Info(const SnapshotImage& image) {
-  const std::uint8_t* p = image.data() + kZ80InfoOffset;
-  Z80Info z{};
-  std::copy_n(p + kInfoAreas, 3, z.areaFilled);
-  z.interruptMode = p[kInfoIm];
-  z.iff1 = p[kInfoIff1];
-  z.iff2 = p[kInfoIff2];
-  z.i = p[kInfoI];
-  z.r = p[kInfoR];
-  z.af = wordAt(p, kInfoAf);
-  z.bc = wordAt(p, kInfoBc);
-  z.de = wordAt(p, kInfoDe);
-  z.hl = wordAt(p, kInfoHl);
-  z.afAlt = wordAt(p, kInfoAfAlt);
-  z.bcAlt = wordAt(p, kInfoBcAlt);
-  z.deAlt = wordAt(p, kInfoDeAlt);
-  z.hlAlt = wordAt(p, kInfoHlAlt);
-  z.ix = wordAt(p, kInfoIx);
-  z.iy = wordAt(p, kInfoIy);
-  z.pc = wordAt(p, kInfoPc);
-  z.sp = wordAt(p, kInfoSp);
-  z.version = p[kInfoVersion];
-  z.packed = p[kInfoPacked];
-  z.machineKind = p[kInfoMachine];
-  z.last7ffd = p[kInfoLast7ffd];
-  return z;
-}
-
-std::uint8_t loadZ80(std::string_view name, SnapshotImage& image) {
-  std::uint8_t* info = image.data() + kZ80InfoOffset;
-  std::fill_n(info, kInfoSize, 0);
-  Text fileName(name);
-  addDefaultExtension(fileName, kExtension);
-  std::vector<std::uint8_t> bytes;
-  if (!readWholeFile(fileName, bytes, kFileLimit)) return kReadFailed;
-  Reader in{bytes};
-
-  std::uint8_t header[kHeaderAreaSize] = {};
-  if (in.left() < kMainHeaderSize) return kReadFailed;
-  std::memcpy(header, in.here(), kMainHeaderSize);
-  in.pos += kMainHeaderSize;
-
+SnapshotError readZ80(std::span<const std::uint8_t> bytes, Snapshot& out) {
+  if (bytes.size() < kMainHeaderSize) return SnapshotError::TruncatedHeader;
   std::uint8_t version = 1;
-  std::uint16_t pc = wordAt(header, kPcV1);
+  std::uint16_t pc = wordAt(bytes, kPcV1);
+  std::size_t memory = kMainHeaderSize;
   if (pc == 0) {
-    if (in.left() < kExtraLengthSize) return kReadFailed;
-    std::uint16_t extra = wordAt(in.here(), 0);
-    in.pos += kExtraLengthSize;
+    if (bytes.size() < kExtraStart) return SnapshotError::TruncatedHeader;
+    std::uint16_t extra = wordAt(bytes, kExtraLength);
     if (extra == kExtraV2Short || extra == kExtraV2Long) version = 2;
-    else if (extra == kExtraV3) version = 3;
-    else return kBadExtraHeader;
-    if (in.left() < extra) return kReadFailed;
-    std::memcpy(header + kMainHeaderSize + kExtraLengthSize, in.here(), extra);
-    in.pos += extra;
-    pc = wordAt(header, kPcV2);
+    else if (extra == kExtraV3 || extra == kExtraV3With1ffd) version = 3;
+    else return SnapshotError::BadExtraHeader;
+    memory = kExtraStart + extra;
+    if (bytes.size() < memory) return SnapshotError::TruncatedHeader;
+    pc = wordAt(bytes, kPcV2);
   }
   // Some writers store 255 for a flags byte of 1.
-  if (header[kFlags] == 255) header[kFlags] = 1;
+  std::uint8_t flags = bytes[kFlags] == 255 ? 1 : bytes[kFlags];
 
-  if (version == 1) {
-    info[kInfoPacked] = (header[kFlags] & kPackedBit) != 0;
-  } else {
-    info[kInfoMachine] = machineKind(version, header[kHardwareMode]);
-    if (info[kInfoMachine] == kKind128 || info[kInfoMachine] == kKind128If1)
-      info[kInfoLast7ffd] = header[kLast7ffd];
+  startSnapshot(out, SnapshotFormat::Z80);
+  out.z80Version = version;
+  out.storedBorder = (flags >> kBorderShift) & 7;
+  readRegisters(bytes, flags, pc, out.registers);
+  if (version == 1) return readV1Memory(bytes.subspan(memory), (flags & kPackedBit) != 0, out);
+
+  Kind kind = machineKind(version, bytes[kHardwareMode]);
+  if (kind == Kind::Spectrum128 || kind == Kind::Spectrum128If1) {
+    out.machine = Machine::Spectrum128K;
+    out.last7ffd = bytes[kLast7ffd];
+  } else if (kind != Kind::Spectrum48 && kind != Kind::Spectrum48If1) {
+    return SnapshotError::UnsupportedMachine;
   }
-  storeHeader(header, version, pc, info);
-  return version == 1 ? loadV1Memory(in, image, info) : loadPages(in, image, info);
+  return readPages(bytes.subspan(memory), out);
 }
 
 }  // namespace zx

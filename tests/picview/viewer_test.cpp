@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "common/memory_display.h"
 #include "common/palette.h"
 #include "screen_files.h"
@@ -46,9 +48,28 @@ TEST(ParseViewerOptions, noParameterFailsAndTheNameIsCleaned) {
   EXPECT_FALSE(parseViewerOptions({}, options));
   ASSERT_TRUE(parseViewerOptions({"my pic.scr"}, options));
   EXPECT_EQ(options.fileName, "MYPIC.SCR");
-  EXPECT_EQ(options.format, kFormatScr);
+  EXPECT_EQ(options.format, SnapshotFormat::Scr);
   ASSERT_TRUE(parseViewerOptions({"game.tap"}, options));
-  EXPECT_EQ(options.format, kFormatUnknown);
+  EXPECT_EQ(options.format, std::nullopt);
+}
+
+TEST(PictureColours, borderIsBitsThreeToFiveOfBordcrAndAScreenDumpHasNone) {
+  struct Case {
+    std::uint8_t bordcr;
+    std::uint8_t border;
+  } cases[] = {{0x38, 7}, {0x07, 0}, {0xC8, 1}, {0xFF, 7}};
+  auto snapshot = std::make_unique<Snapshot>();
+  snapshot->hasRam = true;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.bordcr));
+    snapshot->ram[kSysBordcr - kRamStart] = c.bordcr;
+    snapshot->ram[kSysAttrP - kRamStart] = 0x47;
+    EXPECT_EQ(pictureBorder(*snapshot), c.border);
+    EXPECT_EQ(pictureAttrP(*snapshot), 0x47);
+  }
+  snapshot->hasRam = false;  // a .SCR: its bytes there are screen, not system variables
+  EXPECT_EQ(pictureBorder(*snapshot), 0);
+  EXPECT_EQ(pictureAttrP(*snapshot), 7);
 }
 
 TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {

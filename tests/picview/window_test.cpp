@@ -197,17 +197,19 @@ TEST_F(PicviewWindow, waitingForTheKeySleeps) {
 bool drawExpected(const std::string& path, MemoryDisplay& display) {
   Text name = path;
   FileNameParts parts;
-  FormatCode format = detectFormat(name, parts);
-  auto image = std::make_unique<SnapshotImage>();
-  SnapshotView view;
-  if (!loadSnapshot(format, name, *image, view, true) || !display.enterMode(DisplayMode::k640x200)) return false;
+  std::optional<SnapshotFormat> format = detectFormat(name, parts);
+  auto snapshot = std::make_unique<Snapshot>();
+  if (loadSnapshot(format, name, *snapshot, true) != SnapshotError::None ||
+      !display.enterMode(DisplayMode::k640x200))
+    return false;
   SavedPalette saved;
   savePalette(display, saved);
   setSpectrumPalette(display, saved);
-  drawSpectrumScreen(display, ScreenBitmap(image->data() + view.screen, kScreenBitmapSize),
-                     ScreenAttributes(image->data() + view.attributes, kAttributeSize), 
-                     {.fixedAttribute = view.attrP, .x0 = 63, .y0 = 3, .doubleWidth = true,
-                      .border = view.border});
+  const std::uint8_t* screen = snapshot->ram.data();
+  drawSpectrumScreen(display, ScreenBitmap(screen, kScreenBitmapSize),
+                     ScreenAttributes(screen + kScreenBitmapSize, kAttributeSize),
+                     {.fixedAttribute = pictureAttrP(*snapshot), .x0 = 63, .y0 = 3, .doubleWidth = true,
+                      .border = pictureBorder(*snapshot)});
   return true;
 }
 

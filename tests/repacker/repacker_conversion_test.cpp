@@ -92,7 +92,7 @@ TEST(RepackerConversion, everySourceFormatGivesTheSemOfItsMachineState) {
       test::Ram48 ram = state.ram;
       c.expect(state, expected, ram);
       SemFile sem{dir.read("out.SEM")};
-      ASSERT_EQ(sem.bytes.size(), kSemFileSize);
+      ASSERT_EQ(sem.bytes.size(), 49192u);
       EXPECT_EQ(sem.af(), expected.af);
       EXPECT_EQ(sem.bc(), expected.bc);
       EXPECT_EQ(sem.de(), expected.de);
@@ -112,14 +112,13 @@ TEST(RepackerConversion, everySourceFormatGivesTheSemOfItsMachineState) {
       EXPECT_EQ(sem.im(), expected.im);
       EXPECT_TRUE(std::equal(ram.begin(), ram.end(), sem.bytes.begin() + 6)) << "RAM differs";
 
-      // Read back by the .SEM reader as code 5, with the same RAM.
+      // Read back by the .SEM reader, with the same RAM.
       Text name = dir.file("out.SEM");
       FileNameParts parts;
-      static SnapshotImage image;
-      SnapshotView view;
-      ASSERT_EQ(detectFormat(name, parts), kFormatSem);
-      ASSERT_TRUE(loadSnapshot(kFormatSem, dir.file("out.SEM"), image, view, false));
-      EXPECT_TRUE(std::equal(ram.begin(), ram.end(), image.begin() + static_cast<std::ptrdiff_t>(*view.ram)));
+      static Snapshot back;
+      ASSERT_EQ(detectFormat(name, parts), SnapshotFormat::Sem);
+      ASSERT_EQ(loadSnapshot(SnapshotFormat::Sem, dir.file("out.SEM"), back, false), SnapshotError::None);
+      EXPECT_EQ(back.ram, ram);
     }
   }
 }
@@ -188,25 +187,74 @@ TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
                             "DEMO.SNA",  "DEMO.SP",   "DEMOVGA.SP", "DEMO.PRG"};
   for (const char* example : examples) {
     SCOPED_TRACE(example);
-    static SnapshotImage source;
-    static SnapshotImage converted;
-    SnapshotView sourceView, convertedView;
+    static Snapshot source;
+    static Snapshot converted;
     Text name = std::string(ZX_EXAMPLES_DIR) + "/" + example;
     FileNameParts parts;
-    FormatCode code = detectFormat(name, parts);
-    ASSERT_TRUE(loadSnapshot(code, std::string(ZX_EXAMPLES_DIR) + "/" + example, source, sourceView, false));
+    std::optional<SnapshotFormat> format = detectFormat(name, parts);
+    ASSERT_EQ(loadSnapshot(format, std::string(ZX_EXAMPLES_DIR) + "/" + example, source, false),
+              SnapshotError::None);
 
     test::TempDir dir;
     test::RunResult run =
         test::runProgram("repacker", {std::string(ZX_EXAMPLES_DIR) + "/" + example, dir.file("out")});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    ASSERT_TRUE(loadSnapshot(kFormatSem, dir.file("out.SEM"), converted, convertedView, false));
-    EXPECT_TRUE(std::equal(source.begin() + static_cast<std::ptrdiff_t>(*sourceView.ram),
-                           source.begin() + static_cast<std::ptrdiff_t>(*sourceView.ram + kRamSize),
-                           converted.begin() + static_cast<std::ptrdiff_t>(*convertedView.ram)));
-    EXPECT_EQ(convertedView.border, sourceView.border);
-    EXPECT_EQ(convertedView.attrP, sourceView.attrP);
+    ASSERT_EQ(loadSnapshot(SnapshotFormat::Sem, dir.file("out.SEM"), converted, false),
+              SnapshotError::None);
+    EXPECT_EQ(converted.ram, source.ram);
+    EXPECT_EQ(converted.registers.pc, source.registers.pc);
+    EXPECT_EQ(converted.registers.sp, source.registers.sp);
+    EXPECT_EQ(converted.registers.af, source.registers.af);
   }
+}
+
+}  // namespace
+}  // namespace zx
+
+namespace zx {
+namespace {
+
+// A "SPECTRUM" .SP cut short used to convert as the other kind, with exit 0.
+TEST(RepackerConversion, aCutSignedSpIsRefusedAndMakesNoFile) {
+  std::vector<std::uint8_t> cut = test::makeSpectrumSp(test::sampleState(3));
+  cut.resize(49184);  // the other kind's size
+  test::TempDir dir;
+  dir.write("CUT.SP", cut);
+  test::RunResult run = test::runProgram("repacker", {"CUT.SP"}, {.cwd = dir.path()});
+  EXPECT_NE(run.exitStatus, 0);
+  EXPECT_NE(run.err.find("Illegale Datei-Extension - Unbekanntes Format!"), std::string::npos);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"CUT.SP"});
+}
+
+// Version 3 with the last byte sent to port 1FFD behind the 54 header bytes.
+std::vector<std::uint8_t> z80WithThe1ffdByte(const MachineState& s, std::uint8_t mode) {
+  std::vector<std::uint8_t> file = test::makeZ80Header(s, 3, mode, 0, 55);
+  bool machine128 = test::z80Is128(3, mode);
+  std::vector<std::uint8_t> pages = machine128 ? std::vector<std::uint8_t>{3, 4, 5, 6, 7, 8, 9, 10}
+                                               : std::vector<std::uint8_t>{4, 5, 8};
+  for (std::uint8_t n : pages) test::appendZ80Page(file, n, test::z80PageData(s, machine128, 0, n), true);
+  return file;
+}
+
+TEST(RepackerConversion, aVersion3Z80WithThe1ffdByteConverts) {
+  MachineState state = test::sampleState(5);
+  for (std::uint8_t mode : {0, 4}) {  // 48K, 128K
+    SCOPED_TRACE(static_cast<int>(mode));
+    test::TempDir dir;
+    dir.write("JET.Z80", z80WithThe1ffdByte(state, mode));
+    test::RunResult run = test::runProgram("repacker", {"JET.Z80"}, {.cwd = dir.path()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "Konvertiere \"Z80\"-Format V.3 zu \"SPECEMU\"-Format:\nDatei JET.SEM geschrieben.\n");
+    SemFile sem{dir.read("JET.SEM")};
+    EXPECT_EQ(sem.pc(), state.pc);
+    EXPECT_TRUE(std::equal(state.ram.begin(), state.ram.end(), sem.bytes.begin() + 6));
+  }
+  // The +3 stays refused.
+  test::TempDir dir;
+  dir.write("PLUS3.Z80", z80WithThe1ffdByte(state, 7));
+  test::RunResult run = test::runProgram("repacker", {"PLUS3.Z80"}, {.cwd = dir.path()});
+  EXPECT_NE(run.err.find("Illegale Datei-Extension - Unbekanntes Format!"), std::string::npos);
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"PLUS3.Z80"});
 }
 
 }  // namespace

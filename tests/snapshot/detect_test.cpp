@@ -1,4 +1,4 @@
-// Format detection, the load dispatcher's view, and how names find files.
+// Format detection, the format table, the load path, and how names find files.
 #include "loader_fixture.h"
 
 namespace zx {
@@ -9,35 +9,44 @@ using test::MachineState;
 constexpr std::uint16_t kBordcr = 23624;
 constexpr std::uint16_t kAttrP = 23693;
 
+MachineState stateWithSp(std::uint16_t sp) {
+  MachineState s = test::sampleState(7);
+  s.sp = sp;
+  return s;
+}
+
 TEST(DetectFormat, cleansTheNameAndTellsTheFormatByItsExtension) {
+  using F = SnapshotFormat;
   struct Case {
     const char* given;
     const char* cleaned;
     const char* dir;
     const char* base;
     const char* ext;
-    FormatCode code;
+    std::optional<SnapshotFormat> format;
   } cases[] = {
-      {"game.z80", "GAME.Z80", "", "GAME", ".Z80", kFormatZ80},
-      {"my game.sna", "MYGAME.SNA", "", "MYGAME", ".SNA", kFormatSna},
-      {" a .s n a ", "A.SNA", "", "A", ".SNA", kFormatSna},
-      {"pic.scr", "PIC.SCR", "", "PIC", ".SCR", kFormatScr},
-      {"jet.Sem", "JET.SEM", "", "JET", ".SEM", kFormatSem},
-      {"jet.prg", "JET.PRG", "", "JET", ".PRG", kFormatPrg},
-      {"GAME", "GAME", "", "GAME", "", kFormatUnknown},
-      {"GAME.TAP", "GAME.TAP", "", "GAME", ".TAP", kFormatUnknown},
-      {"GAME.Z8", "GAME.Z8", "", "GAME", ".Z8", kFormatUnknown},
-      {"FILE.Z80X", "FILE.Z80X", "", "FILE", ".Z80", kFormatZ80},
-      {"GAME.V2.Z80", "GAME.V2.Z80", "", "GAME", ".V2.", kFormatUnknown},
-      {"VERYLONGNAME.Z80", "VERYLONGNAME.Z80", "", "VERYLONG", ".Z80", kFormatZ80},
-      {"dir.x/sub/Game.Prg", "DIR.X/SUB/GAME.PRG", "DIR.X/SUB/", "GAME", ".PRG", kFormatPrg},
-      {"C:\\SPEC\\GAME.Z80", "C:\\SPEC\\GAME.Z80", "C:\\SPEC\\", "GAME", ".Z80", kFormatZ80},
+      {"game.z80", "GAME.Z80", "", "GAME", ".Z80", F::Z80},
+      {"my game.sna", "MYGAME.SNA", "", "MYGAME", ".SNA", F::Sna},
+      {" a .s n a ", "A.SNA", "", "A", ".SNA", F::Sna},
+      {"pic.scr", "PIC.SCR", "", "PIC", ".SCR", F::Scr},
+      {"jet.Sem", "JET.SEM", "", "JET", ".SEM", F::Sem},
+      {"jet.prg", "JET.PRG", "", "JET", ".PRG", F::Prg},
+      {"jet.sp", "JET.SP", "", "JET", ".SP", F::SpectrumSp},  // the kind is told on loading
+      {"GAME", "GAME", "", "GAME", "", std::nullopt},
+      {"GAME.TAP", "GAME.TAP", "", "GAME", ".TAP", std::nullopt},
+      {"GAME.SZX", "GAME.SZX", "", "GAME", ".SZX", std::nullopt},
+      {"GAME.Z8", "GAME.Z8", "", "GAME", ".Z8", std::nullopt},
+      {"FILE.Z80X", "FILE.Z80X", "", "FILE", ".Z80", F::Z80},
+      {"GAME.V2.Z80", "GAME.V2.Z80", "", "GAME", ".V2.", std::nullopt},
+      {"VERYLONGNAME.Z80", "VERYLONGNAME.Z80", "", "VERYLONG", ".Z80", F::Z80},
+      {"dir.x/sub/Game.Prg", "DIR.X/SUB/GAME.PRG", "DIR.X/SUB/", "GAME", ".PRG", F::Prg},
+      {"C:\\SPEC\\GAME.Z80", "C:\\SPEC\\GAME.Z80", "C:\\SPEC\\", "GAME", ".Z80", F::Z80},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);
     Text name = c.given;
     FileNameParts parts;
-    EXPECT_EQ(detectFormat(name, parts), c.code);
+    EXPECT_EQ(detectFormat(name, parts), c.format);
     EXPECT_EQ(name, c.cleaned);
     EXPECT_EQ(parts.dir, c.dir);
     EXPECT_EQ(parts.base, c.base);
@@ -45,118 +54,124 @@ TEST(DetectFormat, cleansTheNameAndTellsTheFormatByItsExtension) {
   }
 }
 
+TEST(FormatTable, everyRowIsFoundByItsFormatAndNamesItsExtension) {
+  for (const FormatRow& row : snapshotFormats()) {
+    SCOPED_TRACE(row.extension);
+    EXPECT_EQ(formatRow(row.format), &row);
+    EXPECT_EQ(row.extension.front(), '.');
+    EXPECT_NE(row.read, nullptr);
+  }
+  EXPECT_EQ(formatRow(SnapshotFormat::Szx), nullptr);
+}
+
 class DispatchTest : public LoaderTest {};
 
-TEST_F(DispatchTest, spKindIsToldByTheFileSize) {
+// A .SP that begins with the signed header is of the signed kind whatever its
+// size, so a cut one fails instead of loading as the other kind.
+TEST_F(DispatchTest, spKindIsToldByTheSignatureThenByTheFileSize) {
   MachineState s = test::sampleState(9);
   struct Case {
     const char* file;
     std::vector<std::uint8_t> bytes;
-    FormatCode code;
-    bool loads;
+    SnapshotError error;
+    SnapshotFormat format;  // when it loads
   } cases[] = {
-      {"a.sp", test::makeSpectrumSp(s), kFormatSpectrumSp, true},
-      {"b.sp", test::makeVgaspecSp(s), kFormatVgaspecSp, true},
-      {"c.sp", resized(test::makeVgaspecSp(s), 50000), kFormatVgaspecSp, true},
-      {"d.sp", resized(test::makeVgaspecSp(s), 49183), kFormatVgaspecSp, false},
-      {"f.sp", resized(test::makeSpectrumSp(s), 49189), kFormatVgaspecSp, true},
-      {"e.sp", resized(test::makeSpectrumSp(s), 49191), kFormatVgaspecSp, true},
+      {"a.sp", test::makeSpectrumSp(s), SnapshotError::None, SnapshotFormat::SpectrumSp},
+      {"b.sp", test::makeVgaspecSp(s), SnapshotError::None, SnapshotFormat::VgaspecSp},
+      {"c.sp", resized(test::makeVgaspecSp(s), 50000), SnapshotError::None, SnapshotFormat::VgaspecSp},
+      {"d.sp", resized(test::makeVgaspecSp(s), 49183), SnapshotError::WrongSize, {}},
+      {"signed, cut to 49189", resized(test::makeSpectrumSp(s), 49189), SnapshotError::WrongSize, {}},
+      {"signed, cut to 100", resized(test::makeSpectrumSp(s), 100), SnapshotError::WrongSize, {}},
+      {"signed, one byte more", resized(test::makeSpectrumSp(s), 49191), SnapshotError::None,
+       SnapshotFormat::SpectrumSp},
+      {"unsigned, 49190 bytes", resized(test::makeVgaspecSp(s), 49190), SnapshotError::BadSignature, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    Text name = put(c.file, c.bytes);
-    FileNameParts parts;
-    FormatCode code = detectFormat(name, parts);
-    EXPECT_EQ(code, c.code);
-    SnapshotView view;
-    EXPECT_EQ(loadSnapshot(code, name, image(), view, false), c.loads);
+    ASSERT_EQ(detectAndLoad(put("GAME.SP", c.bytes)), c.error);
+    if (c.error == SnapshotError::None) {
+      EXPECT_EQ(snapshot().format, c.format);
+      EXPECT_EQ(snapshot().ram, s.ram);
+    }
   }
 }
 
-TEST_F(DispatchTest, missingSpCountsAsSpectrumKindAndFailsToLoad) {
-  Text name = dir_.file("NONE.SP");
-  FileNameParts parts;
-  ASSERT_EQ(detectFormat(name, parts), kFormatSpectrumSp);
-  SnapshotView view;
-  EXPECT_FALSE(loadSnapshot(kFormatSpectrumSp, name, image(), view, false));
+TEST_F(DispatchTest, missingFileFailsToRead) {
+  EXPECT_EQ(detectAndLoad(dir_.file("NONE.SP")), SnapshotError::ReadFailed);
+  EXPECT_EQ(detectAndLoad(dir_.file("NONE.Z80")), SnapshotError::ReadFailed);
 }
 
-TEST_F(DispatchTest, viewPointsAtTheRamOfEachFormat) {
+TEST_F(DispatchTest, everyFormatLoadsItsRam) {
   MachineState s = test::sampleState(11);
-  s.ram[kBordcr - 16384] = 0x2A;  // border bits 3 to 5: 5
+  s.ram[kBordcr - 16384] = 0x2A;
   s.ram[kAttrP - 16384] = 0x47;
   struct Case {
     const char* file;
     std::vector<std::uint8_t> bytes;
-    std::size_t base;
     test::Ram48 ram;
   } cases[] = {
-      {"a.sp", test::makeSpectrumSp(s), 38, s.ram},
-      {"a.z80", test::makeZ80V1(s, true), 0, s.ram},
-      {"b.z80", test::makeZ80V2(s, 0, 0), 0, s.ram},
-      {"c.z80", test::makeZ80V3(s, 4, 0), 0, s.ram},
-      {"a.sna", test::makeSna(s), 27, test::snaRam(s)},
-      {"a.sem", test::makeSem(s), 6, s.ram},
-      {"b.sp", test::makeVgaspecSp(s), 32, s.ram},
-      {"a.prg", test::makePrg(s), 256, test::prgRam(s)},
+      {"a.sp", test::makeSpectrumSp(s), s.ram},
+      {"a.z80", test::makeZ80V1(s, true), s.ram},
+      {"b.z80", test::makeZ80V2(s, 0, 0), s.ram},
+      {"c.z80", test::makeZ80V3(s, 4, 0), s.ram},
+      {"a.sna", test::makeSna(s), test::snaRam(s)},
+      {"a.sem", test::makeSem(s), s.ram},
+      {"b.sp", test::makeVgaspecSp(s), s.ram},
+      {"a.prg", test::makePrg(s), test::prgRam(s)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    SnapshotView view;
-    ASSERT_TRUE(detectAndLoad(put(c.file, c.bytes), view));
-    EXPECT_EQ(view.screen, c.base);
-    EXPECT_EQ(view.attributes, c.base + 6144);
-    EXPECT_EQ(view.ram, c.base);
-    EXPECT_EQ(view.border, 5);
-    EXPECT_EQ(view.attrP, 0x47);
-    EXPECT_TRUE(ramAt(c.base, c.ram));
+    ASSERT_EQ(detectAndLoad(put(c.file, c.bytes)), SnapshotError::None);
+    EXPECT_TRUE(snapshot().hasRam);
+    EXPECT_EQ(snapshot().ram, c.ram);
+    EXPECT_EQ(ramByte(snapshot(), kBordcr), 0x2A);
+    EXPECT_EQ(ramByte(snapshot(), kAttrP), 0x47);
   }
 }
 
-TEST_F(DispatchTest, borderIsBitsThreeToFiveOfBordcr) {
-  struct Case {
-    std::uint8_t bordcr;
-    std::uint8_t border;
-  } cases[] = {{0x38, 7}, {0x07, 0}, {0xC8, 1}, {0xFF, 7}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(static_cast<int>(c.bordcr));
-    MachineState s = test::sampleState(1);
-    s.ram[kBordcr - 16384] = c.bordcr;
-    SnapshotView view;
-    ASSERT_TRUE(detectAndLoad(put("b.sna", test::makeSna(s)), view));
-    EXPECT_EQ(view.border, c.border);
+TEST_F(DispatchTest, readersAddTheirExtensionToANameWithoutOne) {
+  MachineState s = stateWithSp(0xFF00);
+  put("GAME.SNA", test::makeSna(s));
+  put("GAME.PRG", test::makePrg(s));
+  put("GAME.SEM", test::makeSem(s));
+  put("GAME.SP", test::makeSpectrumSp(s));
+  put("GAME.SCR", test::makeScr(s));
+  put("GAME.Z80", test::makeZ80V1(s, true));
+  std::string base = dir_.file("GAME");
+  for (SnapshotFormat format : {SnapshotFormat::Sna, SnapshotFormat::Prg, SnapshotFormat::Sem,
+                                SnapshotFormat::SpectrumSp, SnapshotFormat::Scr, SnapshotFormat::Z80}) {
+    SCOPED_TRACE(formatRow(format)->extension);
+    EXPECT_EQ(loadSnapshot(format, base, snapshot(), true), SnapshotError::None);
+    EXPECT_EQ(snapshot().format, format);
   }
+  // An extension is kept.
+  EXPECT_EQ(loadSnapshot(SnapshotFormat::Sna, dir_.file("GAME.BIN"), snapshot(), true),
+            SnapshotError::ReadFailed);
 }
 
 TEST_F(DispatchTest, scrLoadsOnlyWhereAllowedAndHasNoRam) {
   std::string path = put("pic.scr", test::makeScr(test::sampleState(3)));
-  SnapshotView view;
-  ASSERT_FALSE(detectAndLoad(path, view, false));
-  EXPECT_EQ(image()[0], kUntouched);  // not even opened
-  ASSERT_TRUE(detectAndLoad(path, view, true));
-  EXPECT_EQ(view.screen, 0u);
-  EXPECT_EQ(view.attributes, 6144u);
-  EXPECT_FALSE(view.ram.has_value());
-  EXPECT_EQ(view.border, 0);
-  EXPECT_EQ(view.attrP, 7);
+  ASSERT_EQ(detectAndLoad(path, false), SnapshotError::ScreenNotAllowed);
+  ASSERT_EQ(detectAndLoad(path, true), SnapshotError::None);
+  EXPECT_FALSE(snapshot().hasRam);
+  EXPECT_EQ(snapshot().format, SnapshotFormat::Scr);
 }
 
-TEST_F(DispatchTest, unknownFormatReadsNothing) {
+TEST_F(DispatchTest, unknownFormatFails) {
   std::string path = put("game.tap", test::makeSna(test::sampleState(3)));
-  SnapshotView view;
-  EXPECT_FALSE(detectAndLoad(path, view, true));
-  EXPECT_FALSE(loadSnapshot(kFormatUnknown, path, image(), view, true));
-  EXPECT_FALSE(loadSnapshot(8, path, image(), view, true));
-  EXPECT_EQ(image()[0], kUntouched);
+  EXPECT_EQ(detectAndLoad(path, true), SnapshotError::UnknownFormat);
+  EXPECT_EQ(loadSnapshot(std::nullopt, path, snapshot(), true), SnapshotError::UnknownFormat);
+  EXPECT_EQ(loadSnapshot(SnapshotFormat::Szx, path, snapshot(), true), SnapshotError::UnknownFormat);
 }
 
-TEST(AllAreasFilled, needsEveryFlagUpToTheLastIndex) {
-  const std::uint8_t full[] = {1, 1, 1, 0};
-  const std::uint8_t gap[] = {1, 0, 1};
-  EXPECT_TRUE(allAreasFilled(full, 2));
-  EXPECT_FALSE(allAreasFilled(full, 3));
-  EXPECT_FALSE(allAreasFilled(gap, 2));
-  EXPECT_TRUE(allAreasFilled(gap, 0));
+TEST(SnapshotErrorText, everyErrorHasItsOwnShortText) {
+  std::vector<std::string_view> texts;
+  for (int e = 0; e <= static_cast<int>(SnapshotError::TruncatedBlock); ++e)
+    texts.push_back(snapshotErrorText(static_cast<SnapshotError>(e)));
+  EXPECT_EQ(snapshotErrorText(SnapshotError::WrongSize), "wrong size");
+  EXPECT_EQ(snapshotErrorText(SnapshotError::PageWrongLength), "a page unpacks to the wrong length");
+  std::sort(texts.begin(), texts.end());
+  EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end());
 }
 
 // --- names on a real directory ---------------------------------------------
@@ -165,20 +180,18 @@ TEST_F(DispatchTest, lowerCaseFileIsFoundByItsCleanedName) {
   MachineState s = test::sampleState(21);
   put("game.z80", test::makeZ80V1(s, true));
   put("my game.sna", test::makeSna(s));
-  SnapshotView view;
-  ASSERT_TRUE(detectAndLoad(dir_.file("game.z80"), view));
-  EXPECT_TRUE(ramAt(0, s.ram));
-  ASSERT_TRUE(detectAndLoad(dir_.file("my game.sna"), view));
-  EXPECT_TRUE(ramAt(27, test::snaRam(s)));
+  ASSERT_EQ(detectAndLoad(dir_.file("game.z80")), SnapshotError::None);
+  EXPECT_EQ(snapshot().ram, s.ram);
+  ASSERT_EQ(detectAndLoad(dir_.file("my game.sna")), SnapshotError::None);
+  EXPECT_EQ(snapshot().ram, test::snaRam(s));
 }
 
 TEST_F(DispatchTest, extensionCutToFourCharactersStillOpensTheWholeName) {
   MachineState s = test::sampleState(22);
   put("file.z80x", test::makeZ80V1(s, true));
-  SnapshotView view;
-  ASSERT_TRUE(detectAndLoad(dir_.file("file.z80x"), view));
-  EXPECT_TRUE(ramAt(0, s.ram));
-  EXPECT_FALSE(detectAndLoad(dir_.file("file.z80y"), view));  // no such file
+  ASSERT_EQ(detectAndLoad(dir_.file("file.z80x")), SnapshotError::None);
+  EXPECT_EQ(snapshot().ram, s.ram);
+  EXPECT_EQ(detectAndLoad(dir_.file("file.z80y")), SnapshotError::ReadFailed);  // no such file
 }
 
 TEST_F(DispatchTest, exactNameWinsOverACaseBlindMatch) {
@@ -186,11 +199,11 @@ TEST_F(DispatchTest, exactNameWinsOverACaseBlindMatch) {
   MachineState lower = test::sampleState(32);
   put("GAME.Z80", test::makeZ80V1(upper, true));
   put("game.z80", test::makeZ80V1(lower, true));
-  SnapshotView view;
-  ASSERT_TRUE(detectAndLoad(dir_.file("game.z80"), view));  // cleaned: GAME.Z80
-  EXPECT_TRUE(ramAt(0, upper.ram));
-  ASSERT_TRUE(loadSnapshot(kFormatZ80, dir_.file("game.z80"), image(), view, false));
-  EXPECT_TRUE(ramAt(0, lower.ram));
+  ASSERT_EQ(detectAndLoad(dir_.file("game.z80")), SnapshotError::None);  // cleaned: GAME.Z80
+  EXPECT_EQ(snapshot().ram, upper.ram);
+  ASSERT_EQ(loadSnapshot(SnapshotFormat::Z80, dir_.file("game.z80"), snapshot(), false),
+            SnapshotError::None);
+  EXPECT_EQ(snapshot().ram, lower.ram);
 }
 
 TEST_F(DispatchTest, longPathInDeepFoldersLoads) {
@@ -201,9 +214,8 @@ TEST_F(DispatchTest, longPathInDeepFoldersLoads) {
   Text name = path;
   removeSpaces(name);
   ASSERT_GT(name.size(), 79u);
-  SnapshotView view;
-  ASSERT_TRUE(detectAndLoad(path, view));
-  EXPECT_TRUE(ramAt(0, s.ram));
+  ASSERT_EQ(detectAndLoad(path), SnapshotError::None);
+  EXPECT_EQ(snapshot().ram, s.ram);
 }
 
 }  // namespace

@@ -6,17 +6,20 @@
 namespace zx {
 namespace {
 
+using F = SnapshotFormat;
+constexpr Machine k48 = Machine::Spectrum48K;
 struct Example {
   const char* file;
-  FormatCode code;
-  std::uint8_t z80Version, z80Packed, z80Kind;  // for .Z80 files
+  SnapshotFormat format;
+  std::uint8_t z80Version;
+  Machine machine;
 };
 constexpr Example kExamples[] = {
-    {"DEMO1.Z80", kFormatZ80, 1, 1, 0},   {"DEMO2.Z80", kFormatZ80, 2, 0, 1},
-    {"DEMO3.Z80", kFormatZ80, 3, 0, 1},   {"DEMO128.Z80", kFormatZ80, 3, 0, 3},
-    {"DEMO.SNA", kFormatSna, 0, 0, 0},    {"DEMO.SP", kFormatSpectrumSp, 0, 0, 0},
-    {"DEMOVGA.SP", kFormatVgaspecSp, 0, 0, 0}, {"DEMO.PRG", kFormatPrg, 0, 0, 0},
-    {"SCREEN.SCR", kFormatScr, 0, 0, 0},
+    {"DEMO1.Z80", F::Z80, 1, k48},    {"DEMO2.Z80", F::Z80, 2, k48},
+    {"DEMO3.Z80", F::Z80, 3, k48},    {"DEMO128.Z80", F::Z80, 3, Machine::Spectrum128K},
+    {"DEMO.SNA", F::Sna, 0, k48},     {"DEMO.SP", F::SpectrumSp, 0, k48},
+    {"DEMOVGA.SP", F::VgaspecSp, 0, k48}, {"DEMO.PRG", F::Prg, 0, k48},
+    {"SCREEN.SCR", F::Scr, 0, k48},
 };
 
 class ExamplesTest : public LoaderTest {};
@@ -26,20 +29,16 @@ TEST_F(ExamplesTest, everyExampleLoadsAsItsFormat) {
     SCOPED_TRACE(e.file);
     Text name = std::string(ZX_EXAMPLES_DIR) + "/" + e.file;
     FileNameParts parts;
-    ASSERT_EQ(detectFormat(name, parts), e.code);
-    SnapshotView view;
-    ASSERT_TRUE(loadSnapshot(e.code, name, image(), view, true));
-    if (e.code == kFormatZ80) {
-      Z80Info z = readZ80Info(image());
-      EXPECT_EQ(z.version, e.z80Version);
-      EXPECT_EQ(z.packed, e.z80Packed);
-      EXPECT_EQ(z.machineKind, e.z80Kind);
-      EXPECT_EQ(z.last7ffd, 0);
-    }
-    if (!view.ram) continue;
+    std::optional<SnapshotFormat> format = detectFormat(name, parts);
+    ASSERT_EQ(loadSnapshot(format, name, snapshot(), true), SnapshotError::None);
+    EXPECT_EQ(snapshot().format, e.format);
+    EXPECT_EQ(snapshot().z80Version, e.z80Version);
+    EXPECT_EQ(snapshot().machine, e.machine);
+    EXPECT_EQ(snapshot().last7ffd, 0);
+    if (!snapshot().hasRam) continue;
     // The BASIC program starts where a 48K machine keeps it.
-    EXPECT_EQ(word(*view.ram + 23635 - 16384), 23755);
-    EXPECT_EQ(view.border, 1);
+    EXPECT_EQ(ramByte(snapshot(), 23635) | ramByte(snapshot(), 23636) << 8, 23755);
+    EXPECT_EQ((ramByte(snapshot(), kSysBordcr) >> 3) & 7, 1);
   }
 }
 

@@ -1,12 +1,12 @@
-// The fixed-size readers: .SNA, both .SP kinds, .PRG, .SEM and .SCR.
-#include <functional>
-
+// The fixed-size readers: .SNA, both .SP kinds, .PRG, .SEM and .SCR, on bytes.
 #include "loader_fixture.h"
 
 namespace zx {
 namespace {
 
 using test::MachineState;
+using Bytes = std::vector<std::uint8_t>;
+using Reader = SnapshotError (*)(std::span<const std::uint8_t>, Snapshot&);
 
 MachineState stateWithSp(std::uint16_t sp) {
   MachineState s = test::sampleState(7);
@@ -14,125 +14,171 @@ MachineState stateWithSp(std::uint16_t sp) {
   return s;
 }
 
-std::vector<std::uint8_t> patched(std::vector<std::uint8_t> bytes, std::size_t offset,
-                                  std::vector<std::uint8_t> with) {
+Bytes patched(Bytes bytes, std::size_t offset, Bytes with) {
   std::copy(with.begin(), with.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
   return bytes;
 }
 
-std::vector<std::uint8_t> withWord(std::vector<std::uint8_t> bytes, std::size_t offset,
-                                   std::uint16_t value) {
+Bytes withWord(Bytes bytes, std::size_t offset, std::uint16_t value) {
   return patched(std::move(bytes), offset, {static_cast<std::uint8_t>(value & 0xFF),
                                             static_cast<std::uint8_t>(value >> 8)});
 }
 
-using Reader = std::function<bool(std::string_view, SnapshotImage&)>;
-
 struct FileCase {
   const char* label;
-  std::vector<std::uint8_t> bytes;
-  bool loads;
+  Bytes bytes;
+  SnapshotError error;
 };
 
 class FixedFormatTest : public LoaderTest {
  protected:
-  void expectResults(const char* fileName, const Reader& read, const std::vector<FileCase>& cases) {
+  void expectResults(Reader read, const std::vector<FileCase>& cases) {
     for (const FileCase& c : cases) {
       SCOPED_TRACE(c.label);
-      EXPECT_EQ(read(put(fileName, c.bytes), image()), c.loads);
+      EXPECT_EQ(read(c.bytes, snapshot()), c.error);
     }
   }
 };
 
+// --- the machine state of each format ---------------------------------------
+
+TEST_F(FixedFormatTest, everyFormatGivesItsMachineState) {
+  MachineState s = test::sampleState(19);
+  s.iff1 = 1;
+  s.iff2 = 1;
+  s.im = 2;
+  s.border = 5;
+  struct Case {
+    const char* label;
+    Reader read;
+    Bytes bytes;
+    SnapshotFormat format;
+    test::Ram48 ram;
+    std::optional<std::uint8_t> border;
+  } cases[] = {
+      {"SNA", readSna, test::makeSna(s), SnapshotFormat::Sna, test::snaRam(s), 5},
+      {"SPECTRUM", readSpectrumSp, test::makeSpectrumSp(s), SnapshotFormat::SpectrumSp, s.ram, 5},
+      {"VGASPEC", readVgaspecSp, test::makeVgaspecSp(s), SnapshotFormat::VgaspecSp, s.ram, 5},
+      {"SEM", readSem, test::makeSem(s), SnapshotFormat::Sem, s.ram, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(c.read(c.bytes, snapshot()), SnapshotError::None);
+    const Snapshot& got = snapshot();
+    const Z80Registers& r = got.registers;
+    EXPECT_EQ(got.format, c.format);
+    EXPECT_EQ(got.machine, Machine::Spectrum48K);
+    EXPECT_TRUE(got.hasRam);
+    EXPECT_EQ(got.ram, c.ram);
+    EXPECT_EQ(got.storedBorder, c.border);
+    EXPECT_EQ(got.z80Version, 0);
+    EXPECT_EQ(r.af, s.af);  // F low, A high, as the files store the pair
+    EXPECT_EQ(r.bc, s.bc);
+    EXPECT_EQ(r.de, s.de);
+    EXPECT_EQ(r.hl, s.hl);
+    EXPECT_EQ(r.afAlt, s.afAlt);
+    EXPECT_EQ(r.bcAlt, s.bcAlt);
+    EXPECT_EQ(r.deAlt, s.deAlt);
+    EXPECT_EQ(r.hlAlt, s.hlAlt);
+    EXPECT_EQ(r.ix, s.ix);
+    EXPECT_EQ(r.iy, s.iy);
+    EXPECT_EQ(r.sp, s.sp);
+    EXPECT_EQ(r.pc, s.pc);
+    EXPECT_EQ(r.i, s.i);
+    EXPECT_EQ(r.r, s.r);
+    EXPECT_TRUE(r.iff1);
+    EXPECT_TRUE(r.iff2);
+    EXPECT_EQ(r.interruptMode, 2);
+  }
+}
+
 // --- .SNA -------------------------------------------------------------------
 
+constexpr std::size_t kSnaIff = 19;
 constexpr std::size_t kSnaSp = 23;
-constexpr std::size_t kSnaPc = 49179;  // the popped PC, behind the file's bytes
 
 TEST_F(FixedFormatTest, snaAcceptsStackPointersThatKeepThePopInRam) {
   std::vector<FileCase> cases = {
-      {"SP 0xFEFE", test::makeSna(stateWithSp(0xFF00)), true},
-      {"SP 16384, lowest", test::makeSna(stateWithSp(16386)), true},
-      {"SP 65532, highest", test::makeSna(stateWithSp(65534)), true},
-      {"SP 16383", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 16383), false},
-      {"SP 65534", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 65534), false},
-      {"SP 0", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 0), false},
-      {"49178 bytes", resized(test::makeSna(stateWithSp(0xFF00)), 49178), false},
-      {"empty", {}, false},
-      {"49200 bytes", resized(test::makeSna(stateWithSp(0xFF00)), 49200, 0xEE), true},
+      {"SP 0xFEFE", test::makeSna(stateWithSp(0xFF00)), SnapshotError::None},
+      {"SP 16384, lowest", test::makeSna(stateWithSp(16386)), SnapshotError::None},
+      {"SP 65532, highest", test::makeSna(stateWithSp(65534)), SnapshotError::None},
+      {"SP 16383", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 16383), SnapshotError::StackOutsideRam},
+      {"SP 65534", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 65534), SnapshotError::StackOutsideRam},
+      {"SP 0", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 0), SnapshotError::StackOutsideRam},
+      {"49178 bytes", resized(test::makeSna(stateWithSp(0xFF00)), 49178), SnapshotError::WrongSize},
+      {"empty", {}, SnapshotError::WrongSize},
+      {"49200 bytes", resized(test::makeSna(stateWithSp(0xFF00)), 49200, 0xEE), SnapshotError::None},
   };
-  expectResults("GAME.SNA", loadSna, cases);
+  expectResults(readSna, cases);
 }
 
-TEST_F(FixedFormatTest, snaPopsThePcBehindTheFileAndRaisesSp) {
+TEST_F(FixedFormatTest, snaPopsThePcAndRaisesSp) {
   MachineState s = stateWithSp(65534);
   s.pc = 0xBEEF;
-  ASSERT_TRUE(loadSna(put("TOP.SNA", test::makeSna(s)), image()));
-  EXPECT_EQ(word(kSnaPc), 0xBEEF);
-  EXPECT_EQ(word(kSnaSp), 65534);
+  ASSERT_EQ(readSna(test::makeSna(s), snapshot()), SnapshotError::None);
+  EXPECT_EQ(snapshot().registers.pc, 0xBEEF);
+  EXPECT_EQ(snapshot().registers.sp, 65534);
   // The stack bytes stay in RAM, at 65532 and 65533.
-  EXPECT_TRUE(ramAt(27, test::snaRam(s)));
-  EXPECT_EQ(word(27 + 65532 - 16384), 0xBEEF);
+  EXPECT_EQ(snapshot().ram, test::snaRam(s));
+  EXPECT_EQ(ramByte(snapshot(), 65532), 0xEF);
+  EXPECT_EQ(ramByte(snapshot(), 65533), 0xBE);
 }
 
-TEST_F(FixedFormatTest, snaLongerFileIsReadOnlyToItsSize) {
-  MachineState s = stateWithSp(0xFF00);
-  ASSERT_TRUE(loadSna(put("LONG.SNA", resized(test::makeSna(s), 49200, 0xEE)), image()));
-  EXPECT_EQ(word(kSnaPc), s.pc);  // not overwritten by the file's 49180th byte
-  EXPECT_EQ(image()[49181], kUntouched);
-}
-
-TEST_F(FixedFormatTest, readersAddTheirExtensionToANameWithoutOne) {
-  MachineState s = stateWithSp(0xFF00);
-  put("GAME.SNA", test::makeSna(s));
-  put("GAME.PRG", test::makePrg(s));
-  put("GAME.SEM", test::makeSem(s));
-  put("GAME.SP", test::makeSpectrumSp(s));
-  put("GAME.SCR", test::makeScr(s));
-  std::string base = dir_.file("GAME");
-  EXPECT_TRUE(loadSna(base, image()));
-  EXPECT_TRUE(loadPrg(base, image()));
-  EXPECT_TRUE(loadSem(base, image()));
-  EXPECT_TRUE(loadSp(base, image()));
-  EXPECT_EQ(loadScr(base, image()), 0);
-  EXPECT_FALSE(loadSna(dir_.file("GAME.BIN"), image()));  // an extension is kept
+TEST_F(FixedFormatTest, snaIff1IsSetByBitZeroOrBitTwo) {
+  struct Case {
+    std::uint8_t flags;
+    bool iff1, iff2;
+  } cases[] = {{0x00, false, false}, {0x01, true, false}, {0x04, true, true},
+               {0x05, true, true},   {0xFA, false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.flags));
+    Bytes bytes = patched(test::makeSna(stateWithSp(0xFF00)), kSnaIff, {c.flags});
+    ASSERT_EQ(readSna(bytes, snapshot()), SnapshotError::None);
+    EXPECT_EQ(snapshot().registers.iff1, c.iff1);
+    EXPECT_EQ(snapshot().registers.iff2, c.iff2);
+  }
 }
 
 // --- .PRG -------------------------------------------------------------------
 
+constexpr std::size_t kPrgI = 239;
 constexpr std::size_t kPrgSp = 240;
-constexpr std::size_t kPrgPoppedAf = 49408;
-constexpr std::size_t kPrgPoppedR = 49410;
-constexpr std::size_t kPrgPoppedSpare = 49411;
-constexpr std::size_t kPrgPoppedPc = 49412;
 
 TEST_F(FixedFormatTest, prgAcceptsStackPointersThatKeepThePopsInRam) {
   std::vector<FileCase> cases = {
-      {"SP 0xFEFA", test::makePrg(stateWithSp(0xFF00)), true},
-      {"SP 16384, lowest", test::makePrg(stateWithSp(16390)), true},
-      {"SP 65528, highest", test::makePrg(stateWithSp(65534)), true},
-      {"SP 65529", withWord(test::makePrg(stateWithSp(0xFF00)), kPrgSp, 65529), false},
-      {"SP 16383", withWord(test::makePrg(stateWithSp(0xFF00)), kPrgSp, 16383), false},
-      {"49407 bytes", resized(test::makePrg(stateWithSp(0xFF00)), 49407), false},
-      {"49500 bytes", resized(test::makePrg(stateWithSp(0xFF00)), 49500, 0xEE), true},
+      {"SP 0xFEFA", test::makePrg(stateWithSp(0xFF00)), SnapshotError::None},
+      {"SP 16384, lowest", test::makePrg(stateWithSp(16390)), SnapshotError::None},
+      {"SP 65528, highest", test::makePrg(stateWithSp(65534)), SnapshotError::None},
+      {"SP 65529", withWord(test::makePrg(stateWithSp(0xFF00)), kPrgSp, 65529), SnapshotError::StackOutsideRam},
+      {"SP 16383", withWord(test::makePrg(stateWithSp(0xFF00)), kPrgSp, 16383), SnapshotError::StackOutsideRam},
+      {"49407 bytes", resized(test::makePrg(stateWithSp(0xFF00)), 49407), SnapshotError::WrongSize},
+      {"49500 bytes", resized(test::makePrg(stateWithSp(0xFF00)), 49500, 0xEE), SnapshotError::None},
   };
-  expectResults("GAME.PRG", loadPrg, cases);
+  expectResults(readPrg, cases);
 }
 
-TEST_F(FixedFormatTest, prgPopsRAfAndPcBehindTheFile) {
+TEST_F(FixedFormatTest, prgPopsRAfAndPcAndRaisesSp) {
   MachineState s = stateWithSp(65534);
   s.af = 0x12F3;
   s.r = 0x9C;
   s.pc = 0x8123;
-  std::vector<std::uint8_t> bytes = test::makePrg(s);
+  Bytes bytes = test::makePrg(s);
   bytes[256 + 65528 - 16384] = 0x77;  // the byte at SP, not interpreted
-  ASSERT_TRUE(loadPrg(put("TOP.PRG", bytes), image()));
-  EXPECT_EQ(word(kPrgPoppedAf), 0x12F3);
-  EXPECT_EQ(image()[kPrgPoppedR], 0x9C);
-  EXPECT_EQ(image()[kPrgPoppedSpare], 0x77);
-  EXPECT_EQ(word(kPrgPoppedPc), 0x8123);
-  EXPECT_EQ(word(kPrgSp), 65534);
-  EXPECT_EQ(image()[kPrgPoppedPc + 2], kUntouched);
+  ASSERT_EQ(readPrg(bytes, snapshot()), SnapshotError::None);
+  EXPECT_EQ(snapshot().registers.af, 0x12F3);
+  EXPECT_EQ(snapshot().registers.r, 0x9C);
+  EXPECT_EQ(snapshot().registers.pc, 0x8123);
+  EXPECT_EQ(snapshot().registers.sp, 65534);
+  EXPECT_EQ(ramByte(snapshot(), 65528), 0x77);  // the stack bytes stay in RAM
+}
+
+TEST_F(FixedFormatTest, prgInterruptModeTwoOnlyWithIEqualTo63) {
+  for (std::uint8_t i : {0, 62, 63, 64}) {
+    SCOPED_TRACE(static_cast<int>(i));
+    Bytes bytes = patched(test::makePrg(stateWithSp(0xFF00)), kPrgI, {i});
+    ASSERT_EQ(readPrg(bytes, snapshot()), SnapshotError::None);
+    EXPECT_EQ(snapshot().registers.interruptMode, i == 63 ? 2 : 1);
+  }
 }
 
 // --- .SP --------------------------------------------------------------------
@@ -140,92 +186,90 @@ TEST_F(FixedFormatTest, prgPopsRAfAndPcBehindTheFile) {
 TEST_F(FixedFormatTest, spectrumSpChecksSignatureLengthAndStart) {
   MachineState s = test::sampleState(2);
   std::vector<FileCase> cases = {
-      {"as made", test::makeSpectrumSp(s), true},
-      {"length word 49151", withWord(test::makeSpectrumSp(s), 2, 49151), false},
-      {"start word 16385", withWord(test::makeSpectrumSp(s), 4, 16385), false},
-      {"signature SQ", patched(test::makeSpectrumSp(s), 0, {'S', 'Q'}), false},
-      {"signature sp", patched(test::makeSpectrumSp(s), 0, {'s', 'p'}), false},
-      {"49189 bytes", resized(test::makeSpectrumSp(s), 49189), false},
-      {"49300 bytes", resized(test::makeSpectrumSp(s), 49300), true},
+      {"as made", test::makeSpectrumSp(s), SnapshotError::None},
+      {"length word 49151", withWord(test::makeSpectrumSp(s), 2, 49151), SnapshotError::BadHeader},
+      {"start word 16385", withWord(test::makeSpectrumSp(s), 4, 16385), SnapshotError::BadHeader},
+      {"signature SQ", patched(test::makeSpectrumSp(s), 0, {'S', 'Q'}), SnapshotError::BadSignature},
+      {"signature sp", patched(test::makeSpectrumSp(s), 0, {'s', 'p'}), SnapshotError::BadSignature},
+      {"49189 bytes", resized(test::makeSpectrumSp(s), 49189), SnapshotError::WrongSize},
+      {"49300 bytes", resized(test::makeSpectrumSp(s), 49300), SnapshotError::None},
   };
-  expectResults("GAME.SP", loadSp, cases);
+  expectResults(readSpectrumSp, cases);
 }
 
 TEST_F(FixedFormatTest, vgaspecSpNeedsOnlyItsSize) {
   MachineState s = test::sampleState(2);
   std::vector<FileCase> cases = {
-      {"as made", test::makeVgaspecSp(s), true},
-      {"49183 bytes", resized(test::makeVgaspecSp(s), 49183), false},
-      {"49300 bytes", resized(test::makeVgaspecSp(s), 49300), true},
+      {"as made", test::makeVgaspecSp(s), SnapshotError::None},
+      {"49183 bytes", resized(test::makeVgaspecSp(s), 49183), SnapshotError::WrongSize},
+      {"49300 bytes", resized(test::makeVgaspecSp(s), 49300), SnapshotError::None},
   };
-  expectResults("GAME.SP", loadVgaspec, cases);
+  expectResults(readVgaspecSp, cases);
+}
+
+TEST_F(FixedFormatTest, spStatusWordGivesInterruptsAndMode) {
+  constexpr std::size_t kStatus = 36;
+  struct Case {
+    std::uint8_t status;
+    bool iff1, iff2;
+    std::uint8_t mode;
+  } cases[] = {{0x00, false, false, 1}, {0x01, true, false, 1}, {0x02, false, false, 2},
+               {0x04, false, true, 1},  {0x07, true, true, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.status));
+    Bytes bytes = patched(test::makeSpectrumSp(test::sampleState(2)), kStatus, {c.status});
+    ASSERT_EQ(readSpectrumSp(bytes, snapshot()), SnapshotError::None);
+    EXPECT_EQ(snapshot().registers.iff1, c.iff1);
+    EXPECT_EQ(snapshot().registers.iff2, c.iff2);
+    EXPECT_EQ(snapshot().registers.interruptMode, c.mode);
+    // The same header, six bytes on, in the other kind.
+    Bytes vga(bytes.begin() + 6, bytes.end());
+    ASSERT_EQ(readVgaspecSp(vga, snapshot()), SnapshotError::None);
+    EXPECT_EQ(snapshot().registers.interruptMode, c.mode);
+  }
 }
 
 // --- .SEM -------------------------------------------------------------------
 
 TEST_F(FixedFormatTest, semAcceptsItsThreeLengthsAndASoundSignature) {
   MachineState s = test::sampleState(4);
-  std::vector<std::uint8_t> sem = test::makeSem(s);
+  Bytes sem = test::makeSem(s);
   std::vector<FileCase> cases = {
-      {"49192 bytes", sem, true},
-      {"49196 bytes", resized(sem, 49196), true},
-      {"49198 bytes", resized(sem, 49198), true},
-      {"50000 bytes", resized(sem, 50000), true},
-      {"49191 bytes", resized(sem, 49191), false},
-      {"49193 bytes", resized(sem, 49193), false},
-      {"49197 bytes", resized(sem, 49197), false},
-      {"first byte 6", patched(sem, 0, {6}), false},
-      {"XPEC1", patched(sem, 1, {'X'}), false},
-      {"SXEC1", patched(sem, 2, {'X'}), false},
-      {"SPXC1", patched(sem, 3, {'X'}), false},
-      {"SPEX1", patched(sem, 4, {'X'}), false},
-      {"SPEC2", patched(sem, 5, {'2'}), false},
-      {"spec1", patched(sem, 1, {'s', 'p', 'e', 'c'}), false},
+      {"49192 bytes", sem, SnapshotError::None},
+      {"49196 bytes", resized(sem, 49196), SnapshotError::None},
+      {"49198 bytes", resized(sem, 49198), SnapshotError::None},
+      {"50000 bytes", resized(sem, 50000), SnapshotError::None},
+      {"49191 bytes", resized(sem, 49191), SnapshotError::WrongSize},
+      {"49193 bytes", resized(sem, 49193), SnapshotError::WrongSize},
+      {"49197 bytes", resized(sem, 49197), SnapshotError::WrongSize},
+      {"6 bytes", {5, 'S', 'P', 'E', 'C', '1'}, SnapshotError::WrongSize},
+      {"first byte 6", patched(sem, 0, {6}), SnapshotError::BadSignature},
+      {"XPEC1", patched(sem, 1, {'X'}), SnapshotError::BadSignature},
+      {"SXEC1", patched(sem, 2, {'X'}), SnapshotError::BadSignature},
+      {"SPXC1", patched(sem, 3, {'X'}), SnapshotError::BadSignature},
+      {"SPEX1", patched(sem, 4, {'X'}), SnapshotError::BadSignature},
+      {"SPEC2", patched(sem, 5, {'2'}), SnapshotError::BadSignature},
+      {"spec1", patched(sem, 1, {'s', 'p', 'e', 'c'}), SnapshotError::BadSignature},
   };
-  expectResults("GAME.SEM", loadSem, cases);
-}
-
-TEST_F(FixedFormatTest, semClearsTheImageBehindAShorterFile) {
-  MachineState s = test::sampleState(4);
-  ASSERT_TRUE(loadSem(put("GAME.SEM", test::makeSem(s)), image()));
-  EXPECT_TRUE(ramAt(6, s.ram));
-  for (std::size_t i = 49192; i < 49198; ++i) EXPECT_EQ(image()[i], 0) << i;
-  EXPECT_EQ(image()[49198], kUntouched);
-  EXPECT_EQ(word(49174), s.pc);
-  EXPECT_EQ(word(49190), s.im);
-}
-
-TEST_F(FixedFormatTest, semTooShortStillLeavesZerosBehindWhatArrived) {
-  ASSERT_FALSE(loadSem(put("TINY.SEM", {5, 'S', 'P', 'E', 'C', '1'}), image()));
-  EXPECT_EQ(image()[0], 5);
-  EXPECT_TRUE(std::all_of(image().begin() + 6, image().begin() + 49198,
-                          [](std::uint8_t b) { return b == 0; }));
+  expectResults(readSem, cases);
 }
 
 // --- .SCR -------------------------------------------------------------------
 
-TEST_F(FixedFormatTest, scrStatusTellsAMissingFileFromAWrongLength) {
+TEST_F(FixedFormatTest, scrIsExactly6912BytesAndHoldsOnlyTheScreen) {
   MachineState s = test::sampleState(5);
-  struct Case {
-    const char* label;
-    std::vector<std::uint8_t> bytes;
-    std::uint8_t status;
-  } cases[] = {
-      {"6912 bytes", test::makeScr(s), 0},
-      {"6911 bytes", resized(test::makeScr(s), 6911), 2},
-      {"6913 bytes", resized(test::makeScr(s), 6913), 2},
-      {"empty", {}, 2},
+  std::vector<FileCase> cases = {
+      {"6912 bytes", test::makeScr(s), SnapshotError::None},
+      {"6911 bytes", resized(test::makeScr(s), 6911), SnapshotError::WrongSize},
+      {"6913 bytes", resized(test::makeScr(s), 6913), SnapshotError::WrongSize},
+      {"empty", {}, SnapshotError::WrongSize},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.label);
-    EXPECT_EQ(loadScr(put("PIC.SCR", c.bytes), image()), c.status);
-  }
-  EXPECT_EQ(loadScr(dir_.file("MISSING.SCR"), image()), 1);
-}
-
-TEST_F(FixedFormatTest, scrOfTheWrongLengthReadsNothing) {
-  ASSERT_EQ(loadScr(put("PIC.SCR", std::vector<std::uint8_t>(6913, 0x11)), image()), 2);
-  EXPECT_EQ(image()[0], kUntouched);
+  expectResults(readScr, cases);
+  ASSERT_EQ(readScr(test::makeScr(s), snapshot()), SnapshotError::None);
+  EXPECT_FALSE(snapshot().hasRam);
+  EXPECT_EQ(snapshot().format, SnapshotFormat::Scr);
+  EXPECT_TRUE(std::equal(s.ram.begin(), s.ram.begin() + 6912, snapshot().ram.begin()));
+  EXPECT_FALSE(snapshot().storedBorder.has_value());
 }
 
 }  // namespace

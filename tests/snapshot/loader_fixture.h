@@ -1,10 +1,12 @@
-// What the snapshot tests share: a scratch folder and an image to load into.
+// What the snapshot tests share: a snapshot to read into, a scratch folder
+// for the tests of the whole load path, and small byte helpers.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,34 +17,30 @@
 
 namespace zx {
 
+// Failures name the error, not its number.
+inline void PrintTo(SnapshotError error, std::ostream* os) { *os << snapshotErrorText(error); }
+
 class LoaderTest : public ::testing::Test {
  protected:
-  // Marks the image so that bytes a reader left alone can be told apart.
-  static constexpr std::uint8_t kUntouched = 0xA5;
+  LoaderTest() : snapshot_(std::make_unique<Snapshot>()) {}
 
-  LoaderTest() : image_(std::make_unique<SnapshotImage>()) { image_->fill(kUntouched); }
-
-  SnapshotImage& image() { return *image_; }
+  Snapshot& snapshot() { return *snapshot_; }
   std::string put(const std::string& name, const std::vector<std::uint8_t>& bytes) {
     dir_.write(name, bytes);
     return dir_.file(name);
   }
   // The whole tool path: clean the name, detect, load.
-  bool detectAndLoad(const std::string& path, SnapshotView& view, bool allowScr = false) {
+  SnapshotError detectAndLoad(const std::string& path, bool allowScr = false) {
     Text name = path;
     FileNameParts parts;
-    FormatCode code = detectFormat(name, parts);
-    return loadSnapshot(code, name, image(), view, allowScr);
+    std::optional<SnapshotFormat> format = detectFormat(name, parts);
+    return loadSnapshot(format, name, snapshot(), allowScr);
   }
-  bool ramAt(std::size_t base, const test::Ram48& ram) const {
-    return std::equal(ram.begin(), ram.end(), image_->begin() + static_cast<std::ptrdiff_t>(base));
-  }
-  std::uint16_t word(std::size_t offset) const { return wordAt(image_->data(), offset); }
 
   test::TempDir dir_;
 
  private:
-  std::unique_ptr<SnapshotImage> image_;
+  std::unique_ptr<Snapshot> snapshot_;
 };
 
 inline std::vector<std::uint8_t> resized(std::vector<std::uint8_t> bytes, std::size_t size,

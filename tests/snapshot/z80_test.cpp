@@ -1,7 +1,6 @@
 // The .Z80 reader and its run-length unpacker.
 #include <optional>
 
-#include "common/memory_guard.h"
 #include "loader_fixture.h"
 
 namespace zx {
@@ -81,7 +80,7 @@ TEST(PackZ80Block, unpackUndoesPackOnAwkwardData) {
   }
 }
 
-// --- loadZ80 -------------------------------------------------------------------
+// --- readZ80 -------------------------------------------------------------------
 
 constexpr std::size_t kFlags = 12;
 constexpr std::size_t kExtraLength = 30;
@@ -108,10 +107,11 @@ Bytes pageOf(const MachineState& s, std::uint8_t number) {
   return test::z80PageData(s, false, 0, number);
 }
 
-// A 48K version 3 file made of the given page blocks.
+// A 48K version 3 file: the given blocks (page 8 or a bad one), then pages 4 and 5.
 Bytes v3With(const MachineState& s, const std::vector<Bytes>& blocks) {
   Bytes out = test::makeZ80Header(s, 3, 0, 0);
   for (const Bytes& b : blocks) out = concat(out, b);
+  for (std::uint8_t number : {4, 5}) test::appendZ80Page(out, number, pageOf(s, number), true);
   return out;
 }
 
@@ -124,14 +124,11 @@ Bytes v1PackedBody(const MachineState& s) {
 
 class Z80Test : public LoaderTest {
  protected:
-  std::uint8_t load(const Bytes& bytes) { return loadZ80(put("GAME.Z80", bytes), image()); }
-  bool dispatches(const Bytes& bytes) {
-    SnapshotView view;
-    return loadSnapshot(kFormatZ80, put("GAME.Z80", bytes), image(), view, false);
-  }
+  SnapshotError read(const Bytes& bytes) { return readZ80(bytes, snapshot()); }
 };
 
-TEST_F(Z80Test, statusTellsEachWayAFileCanBeBad) {
+TEST_F(Z80Test, errorTellsEachWayAFileCanBeBad) {
+  using E = SnapshotError;
   MachineState s = test::sampleState(13);
   Bytes v1 = test::makeZ80V1(s, true);
   Bytes v1Plain = test::makeZ80V1(s, false);
@@ -150,59 +147,47 @@ TEST_F(Z80Test, statusTellsEachWayAFileCanBeBad) {
   struct Case {
     const char* label;
     Bytes bytes;
-    std::uint8_t status;
+    SnapshotError error;
   } cases[] = {
-      {"v1 packed", v1, 0},
-      {"v1 plain", v1Plain, 0},
-      {"v1 packed, any end marker", concat(v1PackedBody(s), {0xFF, 0xFF, 0xFF, 0xFF}), 0},
-      {"v1 packed, 3 bytes behind", concat(v1PackedBody(s), {0, 0xED, 0xED}), 4},
-      {"v1 packed, 5 bytes behind", concat(v1PackedBody(s), {0, 0xED, 0xED, 0, 0}), 4},
-      {"v1 packed, nothing behind", v1PackedBody(s), 4},
-      {"v1 packed, memory short", resized(v1, 20000), 4},
-      {"v1 plain, 49153 bytes", resized(v1Plain, 30 + 49153), 5},
-      {"v1 plain, 49151 bytes", resized(v1Plain, 30 + 49151), 5},
-      {"29 bytes", resized(v1, 29), 1},
-      {"empty", {}, 1},
-      {"v2 without extra length", resized(v3, 31), 1},
-      {"extra length 21", v2Short, 0},
-      {"extra length 23", v2, 0},
-      {"extra length 55", with(v3, kExtraLength, 55), 3},
-      {"extra length 0", with(v3, kExtraLength, 0), 3},
-      {"extra header cut", resized(v3, 60), 1},
-      {"page shorter than its length", resized(v3, v3.size() - 1), 1},
-      {"page header cut to 2 bytes", concat(v3, {0x10, 0x00}), 0},
-      {"page run one run past", v3With(s, {pageBlock(5, 8, {0xED, 0xED, 0x05, 0x00, 0x00})}), 6},
+      {"v1 packed", v1, E::None},
+      {"v1 plain", v1Plain, E::None},
+      {"v1 packed, any end marker", concat(v1PackedBody(s), {0xFF, 0xFF, 0xFF, 0xFF}), E::None},
+      {"v1 packed, 3 bytes behind", concat(v1PackedBody(s), {0, 0xED, 0xED}), E::BadPackedData},
+      {"v1 packed, 5 bytes behind", concat(v1PackedBody(s), {0, 0xED, 0xED, 0, 0}), E::BadPackedData},
+      {"v1 packed, nothing behind", v1PackedBody(s), E::BadPackedData},
+      {"v1 packed, memory short", resized(v1, 20000), E::BadPackedData},
+      {"v1 plain, 49153 bytes", resized(v1Plain, 30 + 49153), E::WrongSize},
+      {"v1 plain, 49151 bytes", resized(v1Plain, 30 + 49151), E::WrongSize},
+      {"29 bytes", resized(v1, 29), E::TruncatedHeader},
+      {"empty", {}, E::TruncatedHeader},
+      {"v2 without extra length", resized(v3, 31), E::TruncatedHeader},
+      {"extra length 21", v2Short, E::None},
+      {"extra length 23", v2, E::None},
+      {"extra length 56", with(v3, kExtraLength, 56), E::BadExtraHeader},
+      {"extra length 53", with(v3, kExtraLength, 53), E::BadExtraHeader},
+      {"extra length 0", with(v3, kExtraLength, 0), E::BadExtraHeader},
+      {"extra header cut", resized(v3, 60), E::TruncatedHeader},
+      {"page shorter than its length", resized(v3, v3.size() - 1), E::TruncatedBlock},
+      {"page header cut to 2 bytes", concat(v3, {0x10, 0x00}), E::None},
+      {"page run one run past", v3With(s, {pageBlock(5, 8, {0xED, 0xED, 0x05, 0x00, 0x00})}), E::PageWrongLength},
       {"page longer than its stream",
-       v3With(s, {pageBlock(static_cast<std::uint16_t>(page8.size() + 1), 8, concat(page8, {0}))}), 6},
-      {"page overshoots 16384", v3With(s, {pageBlock(static_cast<std::uint16_t>(overshoot.size()), 8, overshoot)}), 6},
-      {"page of length 0", v3With(s, {pageBlock(0, 8, {})}), 6},
-      {"page of 16640 bytes, the area's size", v3With(s, {pageBlock(16640, 8, fullArea)}), 0},
-      {"page of 16641 bytes, refused unread", v3With(s, {pageBlock(16641, 8, concat(fullArea, {0}))}), 1},
-      {"page of 0xFFFE bytes", v3With(s, {pageBlock(0xFFFE, 8, Bytes(0xFFFE, 0))}), 1},
-      {"unpacked page", v3With(s, {pageBlock(0xFFFF, 8, pageOf(s, 8))}), 0},
-      {"unpacked page cut", v3With(s, {pageBlock(0xFFFF, 8, Bytes(16383, 0))}), 1},
-      {"header only", header3, 0},
+       v3With(s, {pageBlock(static_cast<std::uint16_t>(page8.size() + 1), 8, concat(page8, {0}))}),
+       E::PageWrongLength},
+      {"page overshoots 16384",
+       v3With(s, {pageBlock(static_cast<std::uint16_t>(overshoot.size()), 8, overshoot)}), E::PageWrongLength},
+      {"page of length 0", v3With(s, {pageBlock(0, 8, {})}), E::PageWrongLength},
+      {"page of 16640 bytes, the area's size", v3With(s, {pageBlock(16640, 8, fullArea)}), E::None},
+      {"page of 16641 bytes, refused unread", v3With(s, {pageBlock(16641, 8, concat(fullArea, {0}))}),
+       E::TruncatedBlock},
+      {"page of 0xFFFE bytes", v3With(s, {pageBlock(0xFFFE, 8, Bytes(0xFFFE, 0))}), E::TruncatedBlock},
+      {"unpacked page", v3With(s, {pageBlock(0xFFFF, 8, pageOf(s, 8))}), E::None},
+      {"unpacked page cut", concat(header3, pageBlock(0xFFFF, 8, Bytes(16383, 0))), E::TruncatedBlock},
+      {"header only", header3, E::MissingPage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(load(c.bytes), c.status);
+    EXPECT_EQ(read(c.bytes), c.error);
   }
-}
-
-TEST_F(Z80Test, missingFileIsStatusOneWithTheInfoCleared) {
-  EXPECT_EQ(loadZ80(dir_.file("NONE.Z80"), image()), 1);
-  EXPECT_TRUE(std::all_of(image().begin() + kZ80InfoOffset, image().end(),
-                          [](std::uint8_t b) { return b == 0; }));
-}
-
-TEST_F(Z80Test, noRoomForAWorkAreaIsStatusTwo) {
-  struct HeapLimit {
-    HeapLimit() { setLargestFreeBlockForTesting(1000); }
-    ~HeapLimit() { setLargestFreeBlockForTesting(std::nullopt); }
-  } limit;
-  MachineState s = test::sampleState(1);
-  EXPECT_EQ(load(test::makeZ80V1(s, true)), 2);
-  EXPECT_EQ(load(test::makeZ80V3(s, 0, 0)), 2);
 }
 
 TEST_F(Z80Test, everyVersionRoundTripsRamAndRegisters) {
@@ -214,47 +199,51 @@ TEST_F(Z80Test, everyVersionRoundTripsRamAndRegisters) {
   s.im = 2;
   s.iff1 = 1;
   s.iff2 = 0;
+  s.border = 6;      // flags bits 1 to 3
   struct Case {
     const char* label;
     Bytes bytes;
-    std::uint8_t version, packed, kind;
+    std::uint8_t version;
+    Machine machine;
   } cases[] = {
-      {"v1 packed", test::makeZ80V1(s, true), 1, 1, 0},
-      {"v1 plain", test::makeZ80V1(s, false), 1, 0, 0},
-      {"v2 48K", test::makeZ80V2(s, 0, 0), 2, 0, 1},
-      {"v2 128K", test::makeZ80V2(s, 3, 0), 2, 0, 3},
-      {"v3 48K", test::makeZ80V3(s, 0, 0), 3, 0, 1},
-      {"v3 48K unpacked pages", test::makeZ80V3(s, 0, 0, {}, false), 3, 0, 1},
-      {"v3 48K with Interface 1", test::makeZ80V3(s, 1, 0), 3, 0, 2},
-      {"v3 128K", test::makeZ80V3(s, 4, 0), 3, 0, 3},
-      {"v3 128K with Interface 1", test::makeZ80V3(s, 5, 0), 3, 0, 4},
+      {"v1 packed", test::makeZ80V1(s, true), 1, Machine::Spectrum48K},
+      {"v1 plain", test::makeZ80V1(s, false), 1, Machine::Spectrum48K},
+      {"v2 48K", test::makeZ80V2(s, 0, 0), 2, Machine::Spectrum48K},
+      {"v2 128K", test::makeZ80V2(s, 3, 0), 2, Machine::Spectrum128K},
+      {"v3 48K", test::makeZ80V3(s, 0, 0), 3, Machine::Spectrum48K},
+      {"v3 48K unpacked pages", test::makeZ80V3(s, 0, 0, {}, false), 3, Machine::Spectrum48K},
+      {"v3 48K with Interface 1", test::makeZ80V3(s, 1, 0), 3, Machine::Spectrum48K},
+      {"v3 128K", test::makeZ80V3(s, 4, 0), 3, Machine::Spectrum128K},
+      {"v3 128K with Interface 1", test::makeZ80V3(s, 5, 0), 3, Machine::Spectrum128K},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ASSERT_TRUE(dispatches(c.bytes));
-    EXPECT_TRUE(ramAt(0, s.ram));
-    Z80Info z = readZ80Info(image());
-    EXPECT_EQ(z.version, c.version);
-    EXPECT_EQ(z.packed, c.packed);
-    EXPECT_EQ(z.machineKind, c.kind);
-    EXPECT_EQ(z.af, 0xF312);  // A low, F high
-    EXPECT_EQ(z.afAlt, 0xA645);
-    EXPECT_EQ(z.bc, s.bc);
-    EXPECT_EQ(z.de, s.de);
-    EXPECT_EQ(z.hl, s.hl);
-    EXPECT_EQ(z.bcAlt, s.bcAlt);
-    EXPECT_EQ(z.deAlt, s.deAlt);
-    EXPECT_EQ(z.hlAlt, s.hlAlt);
-    EXPECT_EQ(z.ix, s.ix);
-    EXPECT_EQ(z.iy, s.iy);
-    EXPECT_EQ(z.pc, s.pc);
-    EXPECT_EQ(z.sp, s.sp);
-    EXPECT_EQ(z.i, 0x3F);
-    EXPECT_EQ(z.r, 0xC5);
-    EXPECT_EQ(z.interruptMode, 2);
-    EXPECT_EQ(z.iff1, 1);
-    EXPECT_EQ(z.iff2, 0);
-    EXPECT_EQ(z.areaFilled[0] + z.areaFilled[1] + z.areaFilled[2], 3);
+    ASSERT_EQ(read(c.bytes), SnapshotError::None);
+    const Snapshot& got = snapshot();
+    const Z80Registers& r = got.registers;
+    EXPECT_EQ(got.ram, s.ram);
+    EXPECT_EQ(got.format, SnapshotFormat::Z80);
+    EXPECT_EQ(got.z80Version, c.version);
+    EXPECT_EQ(got.machine, c.machine);
+    EXPECT_TRUE(got.hasRam);
+    EXPECT_EQ(got.storedBorder, 6);
+    EXPECT_EQ(r.af, 0x12F3);  // F low, A high
+    EXPECT_EQ(r.afAlt, 0x45A6);
+    EXPECT_EQ(r.bc, s.bc);
+    EXPECT_EQ(r.de, s.de);
+    EXPECT_EQ(r.hl, s.hl);
+    EXPECT_EQ(r.bcAlt, s.bcAlt);
+    EXPECT_EQ(r.deAlt, s.deAlt);
+    EXPECT_EQ(r.hlAlt, s.hlAlt);
+    EXPECT_EQ(r.ix, s.ix);
+    EXPECT_EQ(r.iy, s.iy);
+    EXPECT_EQ(r.pc, s.pc);
+    EXPECT_EQ(r.sp, s.sp);
+    EXPECT_EQ(r.i, 0x3F);
+    EXPECT_EQ(r.r, 0xC5);
+    EXPECT_EQ(r.interruptMode, 2);
+    EXPECT_TRUE(r.iff1);
+    EXPECT_FALSE(r.iff2);
   }
 }
 
@@ -266,79 +255,111 @@ TEST_F(Z80Test, headerBytesAreNormalised) {
   bytes[29] = 0xF7;  // interrupt mode in bits 0 and 1 only
   bytes[11] = 0xFF;  // R bit 7 comes from the flags byte, not from here
   bytes[kFlags] = 0x20;
-  ASSERT_EQ(load(bytes), 0);
-  Z80Info z = readZ80Info(image());
-  EXPECT_EQ(z.iff1, 1);
-  EXPECT_EQ(z.iff2, 0);
-  EXPECT_EQ(z.interruptMode, 3);
-  EXPECT_EQ(z.r, 0x7F);
+  ASSERT_EQ(read(bytes), SnapshotError::None);
+  const Z80Registers& r = snapshot().registers;
+  EXPECT_TRUE(r.iff1);
+  EXPECT_FALSE(r.iff2);
+  EXPECT_EQ(r.interruptMode, 3);
+  EXPECT_EQ(r.r, 0x7F);
+  EXPECT_EQ(snapshot().storedBorder, 0);
 }
 
 TEST_F(Z80Test, v1FlagsByte255CountsAsOneSoTheMemoryIsPlain) {
   MachineState s = test::sampleState(3);
   s.r = 0x05;
-  ASSERT_EQ(load(with(test::makeZ80V1(s, false), kFlags, 255)), 0);
-  Z80Info z = readZ80Info(image());
-  EXPECT_EQ(z.r, 0x85);
-  EXPECT_EQ(z.packed, 0);
-  EXPECT_TRUE(ramAt(0, s.ram));
+  ASSERT_EQ(read(with(test::makeZ80V1(s, false), kFlags, 255)), SnapshotError::None);
+  EXPECT_EQ(snapshot().registers.r, 0x85);
+  EXPECT_EQ(snapshot().storedBorder, 0);  // not 7 from the bits of 255
+  EXPECT_EQ(snapshot().ram, s.ram);
   // The same byte on a packed file: read as plain, the size is wrong.
-  EXPECT_EQ(load(with(test::makeZ80V1(s, true), kFlags, 255)), 5);
+  EXPECT_EQ(read(with(test::makeZ80V1(s, true), kFlags, 255)), SnapshotError::WrongSize);
 }
 
-TEST_F(Z80Test, hardwareModeGivesTheMachineKindByVersion) {
+TEST_F(Z80Test, hardwareModeGivesTheMachineByVersion) {
   MachineState s = test::sampleState(3);
+  const std::optional<Machine> k48 = Machine::Spectrum48K, k128 = Machine::Spectrum128K, none;
   struct Case {
     int version;
-    std::uint8_t mode, kind;
+    std::uint8_t mode;
+    std::optional<Machine> machine;  // none: refused
   } cases[] = {
-      {2, 0, 1}, {2, 1, 2}, {2, 2, 5}, {2, 3, 3}, {2, 4, 4}, {2, 5, 0}, {2, 255, 0},
-      {3, 0, 1}, {3, 1, 2}, {3, 2, 5}, {3, 3, 6}, {3, 4, 3}, {3, 5, 4}, {3, 6, 0}, {3, 255, 0},
+      {2, 0, k48},  {2, 1, k48},  {2, 2, none}, {2, 3, k128}, {2, 4, k128}, {2, 5, none}, {2, 255, none},
+      {3, 0, k48},  {3, 1, k48},  {3, 2, none}, {3, 3, none}, {3, 4, k128}, {3, 5, k128}, {3, 6, none},
+      {3, 7, none}, {3, 255, none},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "version " << c.version << " mode " << int(c.mode));
-    Bytes bytes = test::makeZ80Header(s, c.version, c.mode, 0x17);
-    ASSERT_EQ(load(bytes), 0);
-    Z80Info z = readZ80Info(image());
-    EXPECT_EQ(z.machineKind, c.kind);
-    EXPECT_EQ(z.last7ffd, c.kind == 3 || c.kind == 4 ? 0x17 : 0);
+    // Header only: a machine that is taken then misses its pages.
+    SnapshotError error = read(test::makeZ80Header(s, c.version, c.mode, 0x17));
+    if (!c.machine) {
+      EXPECT_EQ(error, SnapshotError::UnsupportedMachine);
+      continue;
+    }
+    EXPECT_EQ(error, SnapshotError::MissingPage);
+    EXPECT_EQ(snapshot().machine, *c.machine);
+    EXPECT_EQ(snapshot().last7ffd, *c.machine == k128 ? 0x17 : 0);
   }
 }
 
-TEST_F(Z80Test, onlyMachinesWhosePagesArePlacedPassTheDispatcher) {
+TEST_F(Z80Test, onlyMachinesWhosePagesArePlacedLoad) {
+  using E = SnapshotError;
   MachineState s = test::sampleState(23);
   struct Case {
     const char* label;
     Bytes bytes;
-    bool loads;
+    SnapshotError error;
   } cases[] = {
-      {"v2 mode 3 is a 128K machine", test::makeZ80V2(s, 3, 0), true},
-      {"v3 mode 3 is 48K with M.G.T.", test::makeZ80V3(s, 3, 0, {4, 5, 8}), false},
-      {"SamRam", test::makeZ80V3(s, 2, 0, {4, 5, 8}), false},
-      {"48K without page 5", test::makeZ80V3(s, 0, 0, {4, 8}), false},
-      {"128K, 7FFD = 0", test::makeZ80V3(s, 4, 0), true},
-      {"128K, 7FFD = 7", test::makeZ80V3(s, 4, 7), true},
-      {"128K, 7FFD = 0x10, ROM bit", test::makeZ80V3(s, 4, 0x10), true},
-      {"128K, 7FFD = 2", test::makeZ80V3(s, 4, 2), false},
-      {"128K, 7FFD = 5", test::makeZ80V3(s, 4, 5), false},
+      {"v2 mode 3 is a 128K machine", test::makeZ80V2(s, 3, 0), E::None},
+      {"v3 mode 3 is 48K with M.G.T.", test::makeZ80V3(s, 3, 0, {4, 5, 8}), E::UnsupportedMachine},
+      {"SamRam", test::makeZ80V3(s, 2, 0, {4, 5, 8}), E::UnsupportedMachine},
+      {"48K without page 5", test::makeZ80V3(s, 0, 0, {4, 8}), E::MissingPage},
+      {"48K without page 8", test::makeZ80V3(s, 0, 0, {4, 5}), E::MissingPage},
+      {"128K, 7FFD = 0", test::makeZ80V3(s, 4, 0), E::None},
+      {"128K, 7FFD = 7", test::makeZ80V3(s, 4, 7), E::None},
+      {"128K, 7FFD = 0x10, ROM bit", test::makeZ80V3(s, 4, 0x10), E::None},
+      {"128K, 7FFD = 2", test::makeZ80V3(s, 4, 2), E::MissingPage},
+      {"128K, 7FFD = 5", test::makeZ80V3(s, 4, 5), E::MissingPage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    EXPECT_EQ(load(c.bytes), 0);
-    EXPECT_EQ(dispatches(c.bytes), c.loads);
-    if (c.loads) {
-      EXPECT_TRUE(ramAt(0, s.ram));
+    EXPECT_EQ(read(c.bytes), c.error);
+    if (c.error == E::None) {
+      EXPECT_EQ(snapshot().ram, s.ram);
     }
   }
 }
 
-TEST_F(Z80Test, missingPageLeavesItsAreaFlagClear) {
-  MachineState s = test::sampleState(23);
-  ASSERT_EQ(load(test::makeZ80V3(s, 0, 0, {8, 4})), 0);
-  Z80Info z = readZ80Info(image());
-  EXPECT_EQ(z.areaFilled[0], 1);
-  EXPECT_EQ(z.areaFilled[1], 1);
-  EXPECT_EQ(z.areaFilled[2], 0);
+// The extra header of 55 bytes: the 54 and the last byte sent to port 1FFD.
+Bytes v3With1ffdByte(const MachineState& s, std::uint8_t mode, std::uint8_t last7ffd) {
+  Bytes out = test::makeZ80Header(s, 3, mode, last7ffd, 55);
+  bool machine128 = test::z80Is128(3, mode);
+  std::vector<std::uint8_t> pages = machine128 ? std::vector<std::uint8_t>{3, 4, 5, 6, 7, 8, 9, 10}
+                                               : std::vector<std::uint8_t>{4, 5, 8};
+  for (std::uint8_t n : pages) test::appendZ80Page(out, n, test::z80PageData(s, machine128, last7ffd, n), true);
+  return out;
+}
+
+TEST_F(Z80Test, v3WithThe1ffdByteLoadsFor48KAnd128KMachines) {
+  MachineState s = test::sampleState(43);
+  struct Case {
+    const char* label;
+    std::uint8_t mode, last7ffd;
+    SnapshotError error;
+    Machine machine;
+  } cases[] = {
+      {"48K", 0, 0, SnapshotError::None, Machine::Spectrum48K},
+      {"128K, bank 3 paged", 4, 3, SnapshotError::None, Machine::Spectrum128K},
+      {"+3 stays refused", 7, 0, SnapshotError::UnsupportedMachine, Machine::Spectrum48K},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(read(v3With1ffdByte(s, c.mode, c.last7ffd)), c.error);
+    if (c.error != SnapshotError::None) continue;
+    EXPECT_EQ(snapshot().z80Version, 3);
+    EXPECT_EQ(snapshot().machine, c.machine);
+    EXPECT_EQ(snapshot().registers.pc, s.pc);
+    EXPECT_EQ(snapshot().ram, s.ram);
+  }
 }
 
 TEST_F(Z80Test, pagesArePlacedByNumberInAnyOrderAndTheLastCopyWins) {
@@ -351,8 +372,8 @@ TEST_F(Z80Test, pagesArePlacedByNumberInAnyOrderAndTheLastCopyWins) {
   test::appendZ80Page(bytes, 0, Bytes(16384, 0x66), false);  // the ROM page, dropped
   test::appendZ80Page(bytes, 4, pageOf(s, 4), false);
   test::appendZ80Page(bytes, 8, pageOf(s, 8), true);
-  ASSERT_TRUE(dispatches(bytes));
-  EXPECT_TRUE(ramAt(0, s.ram));
+  ASSERT_EQ(read(bytes), SnapshotError::None);
+  EXPECT_EQ(snapshot().ram, s.ram);
 }
 
 TEST_F(Z80Test, unpackedPageIsTakenAsItIsAndPlaced) {
@@ -368,20 +389,19 @@ TEST_F(Z80Test, unpackedPageIsTakenAsItIsAndPlaced) {
   test::appendZ80Page(bytes, 8, pageOf(s, 8), false);
   test::appendZ80Page(bytes, 4, pageOf(s, 4), true);
   test::appendZ80Page(bytes, 5, pageOf(s, 5), false);
-  ASSERT_TRUE(dispatches(bytes));
-  EXPECT_TRUE(ramAt(0, s.ram));
+  ASSERT_EQ(read(bytes), SnapshotError::None);
+  EXPECT_EQ(snapshot().ram, s.ram);
 }
 
 TEST_F(Z80Test, page128PlacementFollowsTheBankRegister) {
   MachineState s = test::sampleState(37);
   for (std::uint8_t bank = 0; bank < 8; ++bank) {
     SCOPED_TRACE(int(bank));
-    ASSERT_EQ(load(test::makeZ80V3(s, 4, bank)), 0);
     bool placed = bank != 2 && bank != 5;  // those banks stay at their fixed places
-    Z80Info z = readZ80Info(image());
-    EXPECT_EQ(z.areaFilled[2], placed ? 1 : 0);
+    ASSERT_EQ(read(test::makeZ80V3(s, 4, bank)), placed ? SnapshotError::None : SnapshotError::MissingPage);
     if (placed) {
-      EXPECT_TRUE(ramAt(0, s.ram));
+      EXPECT_EQ(snapshot().ram, s.ram);
+      EXPECT_EQ(snapshot().last7ffd, bank);
     }
   }
 }

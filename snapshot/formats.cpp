@@ -1,0 +1,103 @@
+// The format table, detection by extension and the load path.
+#include <algorithm>
+#include <vector>
+
+#include "common/files.h"
+#include "snapshot/reader_support.h"
+
+namespace zx {
+
+namespace {
+
+constexpr std::size_t kWholeFileLimit = 64u << 20;  // no real snapshot comes near this
+
+// readLimit: each reader's size plus one, where the reader must tell an exact
+// size from a longer file.
+constexpr FormatRow kFormats[] = {
+    {SnapshotFormat::Z80, ".Z80", "Z80", readZ80, nullptr, kWholeFileLimit, true},
+    {SnapshotFormat::SpectrumSp, ".SP", "SPECTRUM", readSpectrumSp, claimsSpectrumSp, 49191, false},
+    {SnapshotFormat::VgaspecSp, ".SP", "VGASPEC", readVgaspecSp, nullptr, 49191, false},
+    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 6913, false},
+    {SnapshotFormat::Sna, ".SNA", "JPP", readSna, nullptr, 49179, false},
+    {SnapshotFormat::Sem, ".SEM", "SPECEMU", readSem, nullptr, 49198, false},
+    {SnapshotFormat::Prg, ".PRG", "SPECEM", readPrg, nullptr, 49408, false},
+};
+
+const FormatRow* claimingRow(const FormatRow& detected, std::span<const std::uint8_t> bytes) {
+  for (const FormatRow& row : kFormats)
+    if (row.extension == detected.extension && (!row.claims || row.claims(bytes))) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+std::span<const FormatRow> snapshotFormats() { return kFormats; }
+
+const FormatRow* formatRow(SnapshotFormat format) {
+  auto row = std::find_if(std::begin(kFormats), std::end(kFormats),
+                          [&](const FormatRow& r) { return r.format == format; });
+  return row == std::end(kFormats) ? nullptr : row;
+}
+
+std::optional<SnapshotFormat> detectFormat(Text& name, FileNameParts& parts) {
+  removeSpaces(name);
+  upperCase(name);
+  parts = splitFileName(name);
+  auto row = std::find_if(std::begin(kFormats), std::end(kFormats),
+                          [&](const FormatRow& r) { return r.extension == parts.ext; });
+  if (row == std::end(kFormats)) return std::nullopt;
+  return row->format;
+}
+
+SnapshotError readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes,
+                           Snapshot& out) {
+  const FormatRow* row = formatRow(detected);
+  if (row) row = claimingRow(*row, bytes);
+  if (!row) return SnapshotError::UnknownFormat;
+  return row->read(bytes, out);
+}
+
+SnapshotError loadSnapshot(std::optional<SnapshotFormat> detected, std::string_view name,
+                           Snapshot& out, bool allowScr) {
+  const FormatRow* row = detected ? formatRow(*detected) : nullptr;
+  if (!row) return SnapshotError::UnknownFormat;
+  if (row->format == SnapshotFormat::Scr && !allowScr) return SnapshotError::ScreenNotAllowed;
+  Text fileName(name);
+  addDefaultExtension(fileName, row->extension);
+  // One buffer for every load of the run.
+  static std::vector<std::uint8_t> buffer;
+  std::span<const std::uint8_t> bytes;
+  if (row->wholeFile) {
+    if (!readWholeFile(fileName, buffer, row->readLimit)) return SnapshotError::ReadFailed;
+    bytes = buffer;
+  } else {
+    if (buffer.size() < row->readLimit) buffer.resize(row->readLimit);
+    FileRead read = readFilePrefix(fileName, buffer.data(), row->readLimit);
+    if (!read.ok) return SnapshotError::ReadFailed;
+    bytes = std::span<const std::uint8_t>(buffer.data(), read.count);
+  }
+  return readSnapshot(*detected, bytes, out);
+}
+
+std::string_view snapshotErrorText(SnapshotError error) {
+  switch (error) {
+    case SnapshotError::None: return "no error";
+    case SnapshotError::UnknownFormat: return "unknown format";
+    case SnapshotError::ScreenNotAllowed: return "a screen, not a snapshot";
+    case SnapshotError::ReadFailed: return "the file cannot be read";
+    case SnapshotError::WrongSize: return "wrong size";
+    case SnapshotError::BadSignature: return "bad signature";
+    case SnapshotError::BadHeader: return "bad header";
+    case SnapshotError::TruncatedHeader: return "the header is cut short";
+    case SnapshotError::BadExtraHeader: return "bad extra header length";
+    case SnapshotError::UnsupportedMachine: return "a machine that is not 48K or 128K";
+    case SnapshotError::MissingPage: return "a page is missing";
+    case SnapshotError::PageWrongLength: return "a page unpacks to the wrong length";
+    case SnapshotError::BadPackedData: return "the packed memory unpacks to the wrong length";
+    case SnapshotError::StackOutsideRam: return "the stack lies outside the RAM";
+    case SnapshotError::TruncatedBlock: return "a page block is cut short";
+  }
+  return "unknown error";
+}
+
+}  // namespace zx

@@ -1,0 +1,31 @@
+// What every reader does first, and how it reads a word of the file.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "snapshot/snapshot.h"
+
+namespace zx {
+
+// Resets everything but the RAM, which every reader fills itself.
+inline void startSnapshot(Snapshot& out, SnapshotFormat format) {
+  out.format = format;
+  out.machine = Machine::Spectrum48K;
+  out.registers = {};
+  out.hasRam = true;
+  out.storedBorder.reset();
+  out.last7ffd = 0;
+  out.z80Version = 0;
+}
+
+// Little-endian word at offset; the caller has checked the bounds.
+inline std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return wordAt(bytes.data(), offset);
+}
+
+// The row rule of the two .SP kinds: whether a .SP file is of the signed kind.
+bool claimsSpectrumSp(std::span<const std::uint8_t> bytes);
+
+}  // namespace zx
