@@ -27,9 +27,15 @@ TEST(DetectFormat, cleansTheNameAndTellsTheFormatByItsExtension) {
       {"GAME", "GAME", "", "GAME", "", kFormatUnknown},
       {"GAME.TAP", "GAME.TAP", "", "GAME", ".TAP", kFormatUnknown},
       {"GAME.Z8", "GAME.Z8", "", "GAME", ".Z8", kFormatUnknown},
-      {"FILE.Z80X", "FILE.Z80X", "", "FILE", ".Z80", kFormatZ80},
-      {"GAME.V2.Z80", "GAME.V2.Z80", "", "GAME", ".V2.", kFormatUnknown},
-      {"VERYLONGNAME.Z80", "VERYLONGNAME.Z80", "", "VERYLONG", ".Z80", kFormatZ80},
+      // The extension is the last component's part after its last full stop, whole.
+      {"FILE.Z80X", "FILE.Z80X", "", "FILE", ".Z80X", kFormatUnknown},
+      {"GAME.V2.Z80", "GAME.V2.Z80", "", "GAME.V2", ".Z80", kFormatZ80},
+      {"Timing_Tests-48k_v1.0.sna", "TIMING_TESTS-48K_V1.0.SNA", "", "TIMING_TESTS-48K_V1.0", ".SNA",
+       kFormatSna},
+      {"goldfish.img_frame1.scr", "GOLDFISH.IMG_FRAME1.SCR", "", "GOLDFISH.IMG_FRAME1", ".SCR", kFormatScr},
+      {"VERYLONGNAME.Z80", "VERYLONGNAME.Z80", "", "VERYLONGNAME", ".Z80", kFormatZ80},
+      {".z80", ".Z80", "", ".Z80", "", kFormatUnknown},  // a hidden file's name, no extension
+      {"snaps.z80/game", "SNAPS.Z80/GAME", "SNAPS.Z80/", "GAME", "", kFormatUnknown},
       {"dir.x/sub/Game.Prg", "DIR.X/SUB/GAME.PRG", "DIR.X/SUB/", "GAME", ".PRG", kFormatPrg},
       {"C:\\SPEC\\GAME.Z80", "C:\\SPEC\\GAME.Z80", "C:\\SPEC\\", "GAME", ".Z80", kFormatZ80},
   };
@@ -172,13 +178,14 @@ TEST_F(DispatchTest, lowerCaseFileIsFoundByItsCleanedName) {
   EXPECT_TRUE(ramAt(27, test::snaRam(s)));
 }
 
-TEST_F(DispatchTest, extensionCutToFourCharactersStillOpensTheWholeName) {
+TEST_F(DispatchTest, aLongerExtensionIsNoFormatAndTheLastFullStopCounts) {
   MachineState s = test::sampleState(22);
   put("file.z80x", test::makeZ80V1(s, true));
+  put("game.v2.z80", test::makeZ80V1(s, true));
   SnapshotView view;
-  ASSERT_TRUE(detectAndLoad(dir_.file("file.z80x"), view));
+  EXPECT_FALSE(detectAndLoad(dir_.file("file.z80x"), view));
+  ASSERT_TRUE(detectAndLoad(dir_.file("game.v2.z80"), view));
   EXPECT_TRUE(ramAt(0, s.ram));
-  EXPECT_FALSE(detectAndLoad(dir_.file("file.z80y"), view));  // no such file
 }
 
 TEST_F(DispatchTest, exactNameWinsOverACaseBlindMatch) {
