@@ -7,6 +7,7 @@
 #include "common/console.h"
 #include "common/fatal.h"
 #include "common/filename.h"
+#include "common/files.h"
 #include "common/palette.h"
 #include "snapshot/snapshot.h"
 
@@ -58,7 +59,9 @@ int listSnapshot(Display& display, std::span<const std::string> args, SnapshotIm
   FileNameParts parts;
   FormatCode format = detectFormat(name, parts);
   SnapshotView view;
-  if (!loadSnapshot(format, name, image, view, false) || !view.ram) {
+  // The cleaned name tells the format; the file is the one the name as typed gives.
+  if (!loadSnapshot(format, findInputFile(args[0].substr(0, kPathCapacity), name), image, view, false) ||
+      !view.ram) {
     showErrorBox(kUnknownFormatMessage);
     return kExitStartFailed;
   }

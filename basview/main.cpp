@@ -5,9 +5,11 @@
 
 #include "basview/entry.h"
 #include "common/fatal.h"
+#include "common/startup.h"
 #include "platform/sdl_display.h"
 
 int main(int argc, char** argv) {
+  zx::prepareStandardDescriptors();
   zx::installFatalErrorReport();
   std::vector<std::string> args(argv + 1, argv + argc);
   std::string title = args.empty() ? "BASVIEW" : "BASVIEW - " + args[0];

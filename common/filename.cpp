@@ -70,8 +70,11 @@ std::size_t extensionStart(std::string_view name) {
   return stop != std::string_view::npos && stop > first ? stop : std::string_view::npos;
 }
 
+// Judged on the expanded name before any cut: a relative name deep below a
+// long current directory keeps its own last component.
 bool hasNoExtension(std::string_view name) {
-  return extensionStart(normalizeFileName(name)) == std::string_view::npos;
+  name = name.substr(0, kPathCapacity);
+  return isDeviceName(name) || extensionStart(absolutePath(name)) == std::string_view::npos;
 }
 
 void addDefaultExtension(Text& name, std::string_view extension, std::size_t capacity) {

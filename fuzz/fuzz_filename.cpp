@@ -32,7 +32,8 @@ void checkNormalize(std::string_view name) {
   ZX_FUZZ_EXPECT(normal.size() <= zx::kPathCapacity);
   ZX_FUZZ_EXPECT(!hasLowerLetter(normal));
   if (normal.size() < zx::kPathCapacity) ZX_FUZZ_EXPECT(zx::normalizeFileName(normal) == normal);
-  ZX_FUZZ_EXPECT(zx::hasNoExtension(name) == (zx::extensionStart(normal) == std::string_view::npos));
+  if (normal.size() < zx::kPathCapacity)
+    ZX_FUZZ_EXPECT(zx::hasNoExtension(name) == (zx::extensionStart(normal) == std::string_view::npos));
 }
 
 void checkDefaultExtension(std::string_view name, std::string_view extension,

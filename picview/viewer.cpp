@@ -3,6 +3,7 @@
 #include <span>
 
 #include "common/console.h"
+#include "common/files.h"
 #include "common/palette.h"
 #include "picview/screen_renderer.h"
 
@@ -112,7 +113,7 @@ int runPicview(const std::vector<std::string>& params, const DisplayFactory& mak
   Display* display = nullptr;
   if (!parseViewerOptions(params, options)) {
     message = kInvalidCommandLine;
-  } else if (!loadSnapshot(options.format, options.fileName, image, view, true) ||
+  } else if (!loadSnapshot(options.format, findInputFile(params[0], options.fileName), image, view, true) ||
              !screenInImage(view)) {
     message = kCannotLoad;
   } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||

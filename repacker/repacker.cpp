@@ -175,12 +175,15 @@ int runRepacker(const std::vector<std::string>& args) {
   FileNameParts parts;
   FormatCode code = detectFormat(source, parts);
   SnapshotView view;
-  if (!loadSnapshot(code, source, image, view, false)) return fail(kUnknownFormat);
+  // The cleaned name tells the format; the file is the one the name as typed gives.
+  const std::string onDisk = findInputFile(args[0], source);
+  if (!loadSnapshot(code, onDisk, image, view, false)) return fail(kUnknownFormat);
   if (code == kFormatSem) return fail(kAlreadySem);
 
+  // Used exactly as it is spelt: on Linux OUT.SEM and out.sem are two files.
   Text targetName;
   if (args.size() == 1) {
-    targetName = parts.dir + parts.base + ".SEM";
+    targetName = onDisk.substr(0, std::min(extensionStart(onDisk), onDisk.size())) + ".SEM";
   } else {
     targetName = args[1];
     addDefaultExtension(targetName, ".SEM");

@@ -113,5 +113,13 @@ TEST(AddDefaultExtension, reachesPathsFarLongerThanEightyCharacters) {
   EXPECT_EQ(name, "/" + std::string(200, 'd') + "/file.SEM");
 }
 
+TEST(AddDefaultExtension, aRelativeNameNearThePathLimitKeepsItsOwnExtension) {
+  test::TempDir dir;
+  InDirectory here(dir.path());
+  Text name = std::string(kPathCapacity - 8, 'd') + "/out.sem";  // longer than the limit once expanded
+  addDefaultExtension(name, ".SEM");
+  EXPECT_EQ(name, std::string(kPathCapacity - 8, 'd') + "/out.sem");
+}
+
 }  // namespace
 }  // namespace zx
