@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 namespace zx {
 
 // The path on disk that the name denotes: the name itself when it exists as
@@ -61,6 +63,7 @@ class AtomicFile {
 
  private:
   bool createNamedTemp();
+  void keepOwnerAndMode(const struct stat& old);
   bool linkUnnamed();
   bool renameIntoPlace();
 

@@ -254,13 +254,25 @@ bool AtomicFile::create(std::string_view name) {
     discard();
     return false;
   }
-  if (replacing_) {
-    // Root replacing another user's file gives it back to that user; a user
-    // who may not keeps at least the group where allowed.
-    if (::fchown(fd_, old.st_uid, old.st_gid) != 0) (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
-    if (::fchmod(fd_, old.st_mode & kPermissionBits) != 0) failed_ = true;
-  }
+  if (replacing_) keepOwnerAndMode(old);
   return true;
+}
+
+void AtomicFile::keepOwnerAndMode(const struct stat& old) {
+  struct stat made {};
+  if (::fstat(fd_, &made) != 0) {
+    failed_ = true;
+    return;
+  }
+  // Root replacing another user's file gives it back to that user; a user
+  // who may not keeps at least the group where allowed.
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd_, old.st_uid, old.st_gid) != 0)
+    (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+  // Permission bits only: never setuid, setgid or sticky. fchown may have
+  // cleared bits, so the mode comes last.
+  if ((made.st_mode & 07777) != (old.st_mode & kPermissionBits) &&
+      ::fchmod(fd_, old.st_mode & kPermissionBits) != 0)
+    failed_ = true;
 }
 
 bool AtomicFile::createNamedTemp() {
@@ -289,10 +301,11 @@ bool AtomicFile::linkUnnamed() {
   char self[32];
   std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
   auto link = [&](const char* name) {
-    if (::linkat(AT_FDCWD, self, dirFd_, name, AT_SYMLINK_FOLLOW) == 0) return 0;
-    if (errno != ENOENT) return errno;
-    // No /proc: the descriptor itself, where the process may.
-    return ::linkat(fd_, "", dirFd_, name, AT_EMPTY_PATH) == 0 ? 0 : errno;
+    // The descriptor itself where the process may (it needs no /proc), else
+    // its name in /proc.
+    if (::linkat(fd_, "", dirFd_, name, AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return errno;
+    return ::linkat(AT_FDCWD, self, dirFd_, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
   };
   // A new name takes the file at once; an old one is replaced by a rename,
   // and for that short while the file has a name the signal handler removes.
