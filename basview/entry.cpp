@@ -11,6 +11,7 @@
 #include "basview/walker.h"
 #include "common/memory_guard.h"
 #include "common/filename.h"
+#include "common/files.h"
 #include "common/memory_display.h"
 #include "common/palette.h"
 #include "common/png_image.h"
@@ -77,7 +78,10 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
   Text name = args[0].substr(0, kPathCapacity);
   FileNameParts parts;
   std::optional<SnapshotFormat> format = detectFormat(name, parts);
-  if (loadSnapshot(format, name, snapshot, false) != SnapshotError::None || !snapshot.hasRam) {
+  // The cleaned name tells the format; the file is the one the name as typed gives.
+  if (loadSnapshot(format, findInputFile(args[0].substr(0, kPathCapacity), name), snapshot, false) !=
+          SnapshotError::None ||
+      !snapshot.hasRam) {
     showErrorBox(kBasviewBox, kUnknownFormatMessage);
     return kExitStartFailed;
   }

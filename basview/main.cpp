@@ -5,9 +5,11 @@
 
 #include "basview/entry.h"
 #include "common/fatal.h"
+#include "common/startup.h"
 #include "platform/sdl_display.h"
 
 int main(int argc, char** argv) {
+  zx::prepareStandardDescriptors();
   zx::installFatalErrorReport();
   zx::CommandLine line;
   if (auto status = zx::readCommandLine(zx::kBasviewTool, std::vector<std::string>(argv + 1, argv + argc), line))

@@ -9,6 +9,7 @@
 #include "common/fatal.h"
 #include "common/filename.h"
 #include "common/files.h"
+#include "common/startup.h"
 
 namespace zx::caslst {
 
@@ -59,9 +60,27 @@ constexpr OptionLetter<ListerOptions> kLetters[] = {
 };
 
 // Standard output counts as created when it is open for writing.
+// Standard output that was closed at start is told apart from the /dev/null
+// the start put in its place.
 bool standardOutputWritable() {
   int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
-  return flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
+  return flags != -1 && (flags & O_ACCMODE) != O_RDONLY && !standardDescriptorWasClosed(STDOUT_FILENO);
+}
+
+// The tape on disk is the name as typed, with ".TAP" when it has none, else
+// the cleaned name shown matched case-blind. A name
+// without an extension that gives no such file may name a file itself (a FIFO,
+// a process substitution's /dev/fd/N); shown then comes without ".TAP".
+bool readTapeFile(const std::string& param, std::vector<std::uint8_t>& tape, Text& shown) {
+  const Text typed(param.substr(0, kPathCapacity));
+  Text withExtension = typed;
+  addDefaultExtension(withExtension, ".TAP");
+  std::string path = findInputFile(withExtension, shown);
+  if (!fileExists(path) && withExtension != typed && fileExists(typed)) {
+    shown = upperCaseCopy(stripSpacesCopy(typed));
+    path = typed;
+  }
+  return readWholeFile(path, tape, kTapeFileLimit);
 }
 
 }  // namespace
@@ -125,7 +144,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
     outcome.boxMessage = kWrongParameters;
     return outcome;
   }
-  const Text name = tapeFileName(params[0]);
+  Text name = tapeFileName(params[0]);
   const ListerOptions options = parseListerOptions(params);
   if (listing == nullptr) {
     outcome.boxMessage = "Cannot create output file!";
@@ -135,7 +154,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   ListingWriter writer(*listing);
   ListingState state(options, writer);
   std::vector<std::uint8_t> tape;
-  if (readWholeFile(name, tape, kTapeFileLimit)) listTape(state, name, tape);
+  if (readTapeFile(params[0], tape, name)) listTape(state, name, tape);
   else state.fail("Disk read error!");
   outcome.errorReported = finishListing(state);
   outcome.boxMessage = state.pending;

@@ -1,3 +1,7 @@
 #include "caslst/lister.h"
+#include "common/startup.h"
 
-int main(int argc, char** argv) { return zx::caslst::caslstMain(argc, argv); }
+int main(int argc, char** argv) {
+  zx::prepareStandardDescriptors();
+  return zx::caslst::caslstMain(argc, argv);
+}

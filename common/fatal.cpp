@@ -28,6 +28,19 @@ bool gConsoleIsTerminal = false;
 int gReportFd = STDERR_FILENO;
 alignas(16) char gAltStack[kAltStackSize];
 
+constexpr std::size_t kPendingNameSize = 32;
+struct PendingRemoval {
+  volatile sig_atomic_t armed = 0;
+  int dirFd = -1;
+  char name[kPendingNameSize] = {};
+};
+PendingRemoval gPending;
+
+void removePending() {
+  if (gPending.armed) ::unlinkat(gPending.dirFd, gPending.name, 0);
+  gPending.armed = 0;
+}
+
 int findLoadBase(dl_phdr_info* info, std::size_t, void* data) {
   *static_cast<std::uintptr_t*>(data) = info->dlpi_addr;
   return 1;  // the first object is the program itself
@@ -117,6 +130,7 @@ int faultNumber(int signal, const siginfo_t* info) {
 }
 
 [[noreturn]] void writeReportAndEnd(int code, std::uint32_t address) {
+  removePending();
   if (gConsoleIsTerminal) writeRaw("\x1b[H\x1b[2J", 7);
   ReportBuffer report;
   buildReport(report, code, address);
@@ -138,6 +152,13 @@ int faultNumber(int signal, const siginfo_t* info) {
 void onFault(int signal, siginfo_t* info, void* context) {
   bool noInstruction = signal == SIGINT || sentByProcess(info);
   writeReportAndEnd(faultNumber(signal, info), noInstruction ? 0 : faultAddress(context));
+}
+
+// Ends as the signal would have, once nothing half-made is left.
+void onEndingSignal(int signal) {
+  removePending();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);  // arrives when the handler returns
 }
 
 // An allocation that no guard asked for failed, or an exception got away: the
@@ -178,7 +199,28 @@ void installFatalErrorReport() {
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
   sigfillset(&action.sa_mask);  // one report only: no second signal while it is written
   for (int signal : {SIGFPE, SIGSEGV, SIGBUS, SIGINT}) sigaction(signal, &action, nullptr);
+
+  struct sigaction ending {};
+  ending.sa_handler = onEndingSignal;
+  sigfillset(&ending.sa_mask);
+  for (int signal : {SIGTERM, SIGHUP}) {
+    struct sigaction old {};
+    // A signal the caller chose to ignore stays ignored.
+    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+    sigaction(signal, &ending, nullptr);
+  }
 }
+
+void setPendingRemoval(int dirFd, const char* name) {
+  gPending.armed = 0;
+  std::size_t n = 0;
+  for (; name[n] != '\0' && n + 1 < kPendingNameSize; ++n) gPending.name[n] = name[n];
+  gPending.name[n] = '\0';
+  gPending.dirFd = dirFd;
+  gPending.armed = 1;
+}
+
+void clearPendingRemoval() { gPending.armed = 0; }
 
 std::string fatalErrorReportText(int exitCode, std::uint32_t errorAddress) {
   if (exitCode == 0) return std::string();

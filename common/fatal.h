@@ -20,6 +20,12 @@ constexpr int kFaultBreak = 255;
 // fault number as its (non-zero) exit status.
 void installFatalErrorReport();
 
+// A temporary file that a signal ending the program removes first (SIGINT,
+// SIGTERM, SIGHUP and the faults): kept ready so that the handler only calls
+// unlinkat. The name is copied; one at a time.
+void setPendingRemoval(int dirFd, const char* name);
+void clearPendingRemoval();
+
 // The report's lines in code page 437, as the console shows them; empty for code 0.
 std::string fatalErrorReportText(int exitCode, std::uint32_t errorAddress);
 

@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::string_view kDeviceList = "CON|AUX|PRN|COMx|LPTx|NUL";
 constexpr std::size_t kDeviceCount = 6;
-constexpr std::size_t kBaseLimit = 8;
-constexpr std::size_t kExtLimit = 4;
+constexpr std::size_t kExtLimit = 4;  // of a default extension, the full stop included
+constexpr std::string_view kSeparators = "/\\:";
 
 bool isDeviceName(std::string_view name) {
   if (name.size() != 3 && name.size() != 4) return false;
@@ -60,8 +60,21 @@ Text normalizeFileName(std::string_view name) {
   return expanded;
 }
 
+std::size_t extensionStart(std::string_view name) {
+  std::size_t cut = name.find_last_of(kSeparators);
+  std::size_t componentStart = cut == std::string_view::npos ? 0 : cut + 1;
+  // Full stops that lead the component mark a hidden file, not an extension.
+  std::size_t first = name.find_first_not_of('.', componentStart);
+  if (first == std::string_view::npos) return std::string_view::npos;
+  std::size_t stop = name.rfind('.');
+  return stop != std::string_view::npos && stop > first ? stop : std::string_view::npos;
+}
+
+// Judged on the expanded name before any cut: a relative name deep below a
+// long current directory keeps its own last component.
 bool hasNoExtension(std::string_view name) {
-  return charPosition('.', normalizeFileName(name)) == 0;
+  name = name.substr(0, kPathCapacity);
+  return isDeviceName(name) || extensionStart(absolutePath(name)) == std::string_view::npos;
 }
 
 void addDefaultExtension(Text& name, std::string_view extension, std::size_t capacity) {
@@ -71,13 +84,12 @@ void addDefaultExtension(Text& name, std::string_view extension, std::size_t cap
 
 FileNameParts splitFileName(std::string_view name) {
   FileNameParts parts;
-  std::size_t cut = name.find_last_of("/\\:");
+  std::size_t cut = name.find_last_of(kSeparators);
   std::size_t restStart = cut == std::string_view::npos ? 0 : cut + 1;
-  parts.dir = Text(name.substr(0, std::min(restStart, kPathCapacity)));
-  std::string_view rest = name.substr(restStart);
-  std::size_t stop = rest.find('.');
-  parts.base = Text(rest.substr(0, std::min(stop, kBaseLimit)));
-  if (stop != std::string_view::npos) parts.ext = Text(rest.substr(stop, kExtLimit));
+  parts.dir = Text(name.substr(0, restStart));
+  std::size_t stop = std::min(extensionStart(name), name.size());
+  parts.base = Text(name.substr(restStart, stop - restStart));
+  parts.ext = Text(name.substr(stop));
   return parts;
 }
 

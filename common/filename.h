@@ -14,9 +14,14 @@ constexpr std::size_t kPathCapacity = 4095;
 
 struct FileNameParts {
   Text dir;   // up to and including the last '/', '\\' or ':'
-  Text base;  // at most 8 characters, up to the first full stop
-  Text ext;   // at most 4 characters, the full stop included
+  Text base;  // the rest up to the extension
+  Text ext;   // from the last full stop of the last component, whole
 };
+
+// Where the extension of the name's last component begins: its last full
+// stop, unless that is the component's first character (".hidden" has none).
+// npos when there is no extension.
+std::size_t extensionStart(std::string_view name);
 
 // The name expanded to an absolute, upper-cased path; a device name (CON, PRN,
 // COM1 ...) comes back upper-cased and unexpanded.

@@ -1,5 +1,6 @@
-// Interface to files as the tools see them: names matched case-blind, read in
-// one call, written in full or not at all. The Linux side is platform/files.cpp.
+// Interface to files as the tools see them: inputs found exactly, else
+// case-blind, and read to their end; outputs written under the name given, in
+// full or not at all. The Linux side is platform/files.cpp.
 #pragma once
 
 #include <cstddef>
@@ -8,19 +9,20 @@
 #include <string_view>
 #include <vector>
 
+struct stat;
+
 namespace zx {
 
-// Blanks removed and a to z upper-cased: how a directory entry compares with a cleaned name.
-std::string cleanNameForMatch(std::string_view name);
-
-// The path on disk that the name denotes: each part matches the directory
-// entry of that exact spelling, else one equal to it in upper case, else one
-// equal to it once the entry's blanks are dropped. A name that matches nothing
-// comes back as given.
+// The path on disk that the name denotes: the name itself when it exists as
+// spelt; else each part that is not there matches the directory entry of that
+// spelling in upper case, else one equal to it once the entry's blanks are
+// dropped. A name that matches nothing comes back as given.
 std::string resolveExistingPath(std::string_view name);
-// As above for the directories; the last part is an existing file that
-// matches, or else the name as spelt.
-std::string resolveTargetPath(std::string_view name);
+// For a name a tool has cleaned: the name as typed where it exists, else the
+// cleaned one resolved as above.
+std::string findInputFile(std::string_view typed, std::string_view cleaned);
+// Whether a file of any kind exists under exactly this name.
+bool fileExists(std::string_view name);
 
 struct FileRead {
   bool ok = false;          // opened, read and closed without error
@@ -29,17 +31,26 @@ struct FileRead {
   bool atEnd = false;       // nothing was left behind the bytes read
 };
 
-// Reads at most maxBytes from the start of the file into buffer, in one call.
+// Inputs are found as resolveExistingPath finds them and read to their end,
+// whatever size the file system tells (pipes and FIFOs too); a directory
+// fails.
+// Reads at most maxBytes from the start of the file into buffer.
 FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t maxBytes);
 // The whole file, up to limit bytes; ok is false when it is longer.
 bool readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit);
 bool fileLength(std::string_view name, std::uint64_t& length);
 
-// A file written in full or not at all: the bytes go to a temporary file
-// beside the target, which replaces the target only on commit. Whatever is not
-// committed is removed, so a failure leaves the old target as it was.
+// A file written in full or not at all, under the name as given: the bytes go
+// to an unnamed file (or, where the file system has none, one of a short
+// temporary name) in the target's folder, which takes the target's place only
+// on commit. Whatever is not committed is removed, so a failure leaves the old
+// target as it was. A symlink is written through; a FIFO or device is written
+// in place; a replaced file's permission bits and, where allowed, its owner
+// are kept.
 class AtomicFile {
  public:
+  static constexpr std::size_t kTempNameSize = 16;
+
   AtomicFile() = default;
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
@@ -52,15 +63,24 @@ class AtomicFile {
   void discard();
 
  private:
-  std::string target_;
-  std::string temp_;
+  bool createNamedTemp();
+  void keepOwnerAndMode(const struct stat& old);
+  bool linkUnnamed();
+  bool renameIntoPlace();
+
+  std::string base_;  // the target's name in its folder
+  int dirFd_ = -1;    // the target's folder
   int fd_ = -1;
+  char temp_[kTempNameSize] = {};  // empty while the file has no name of its own
   bool failed_ = false;
+  bool replacing_ = false;
+  bool inPlace_ = false;
 };
 
-// Writes to a temporary file beside the target and renames it over the target
-// once every byte is written and closed; on failure the target is untouched
-// and no temporary file is left.
+// One AtomicFile, written in one call.
 bool writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size);
+
+// Seam for tests: the named temporary file of a file system without unnamed files.
+void useNamedTempFilesForTesting(bool named);
 
 }  // namespace zx

@@ -32,7 +32,8 @@ void checkNormalize(std::string_view name) {
   ZX_FUZZ_EXPECT(normal.size() <= zx::kPathCapacity);
   ZX_FUZZ_EXPECT(!hasLowerLetter(normal));
   if (normal.size() < zx::kPathCapacity) ZX_FUZZ_EXPECT(zx::normalizeFileName(normal) == normal);
-  ZX_FUZZ_EXPECT(zx::hasNoExtension(name) == (normal.find('.') == zx::Text::npos));
+  if (normal.size() < zx::kPathCapacity)
+    ZX_FUZZ_EXPECT(zx::hasNoExtension(name) == (zx::extensionStart(normal) == std::string_view::npos));
 }
 
 void checkDefaultExtension(std::string_view name, std::string_view extension,
@@ -52,15 +53,15 @@ void checkDefaultExtension(std::string_view name, std::string_view extension,
 
 void checkSplit(std::string_view name) {
   zx::FileNameParts parts = zx::splitFileName(name);
-  ZX_FUZZ_EXPECT(parts.base.size() <= 8 && parts.ext.size() <= 4);
-  ZX_FUZZ_EXPECT(parts.dir.size() <= zx::kPathCapacity);
+  ZX_FUZZ_EXPECT(parts.dir + parts.base + parts.ext == name);
   ZX_FUZZ_EXPECT(parts.dir.empty() || kSeparators.find(parts.dir.back()) != std::string_view::npos);
-  ZX_FUZZ_EXPECT(parts.ext.empty() || parts.ext.front() == '.');
-  ZX_FUZZ_EXPECT(parts.base.find('.') == zx::Text::npos);
+  // The extension: one full stop, at its start, behind something other than full stops.
+  ZX_FUZZ_EXPECT(parts.ext.empty() || (parts.ext.front() == '.' && parts.ext.find('.', 1) == zx::Text::npos));
+  ZX_FUZZ_EXPECT(parts.ext.empty() || parts.base.find_first_not_of('.') != zx::Text::npos);
+  ZX_FUZZ_EXPECT(!parts.ext.empty() || parts.base.find_first_not_of('.') == zx::Text::npos ||
+                 parts.base.find('.', parts.base.find_first_not_of('.')) == zx::Text::npos);
   ZX_FUZZ_EXPECT(parts.base.find_first_of(kSeparators) == zx::Text::npos);
   ZX_FUZZ_EXPECT(parts.ext.find_first_of(kSeparators) == zx::Text::npos);
-  ZX_FUZZ_EXPECT(name.starts_with(parts.dir));
-  ZX_FUZZ_EXPECT(name.substr(parts.dir.size()).starts_with(parts.base));
 }
 
 void checkDetect(std::string_view name) {

@@ -3,10 +3,12 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "common/startup.h"
 #include "picview/viewer.h"
 #include "platform/sdl_display.h"
 
 int main(int argc, char** argv) {
+  zx::prepareStandardDescriptors();
   zx::installFatalErrorReport();
   zx::CommandLine line;
   if (auto status = zx::readCommandLine(zx::kPicviewTool, std::vector<std::string>(argv + 1, argv + argc), line))

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "common/command_line.h"
+#include "common/files.h"
 #include "common/memory_display.h"
 #include "common/palette.h"
 #include "common/png_image.h"
@@ -203,7 +204,8 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
   Display* display = nullptr;
   if (!readScale(line, scale) || !parseViewerOptions(params, options)) {
     message = kInvalidCommandLine;
-  } else if (loadSnapshot(options.format, options.fileName, snapshot, true) != SnapshotError::None) {
+  } else if (loadSnapshot(options.format, findInputFile(params[0], options.fileName), snapshot, true) !=
+             SnapshotError::None) {
     message = kCannotLoad;
   } else if (pngName != nullptr) {
     if (!writePicture(options, snapshot, *pngName, scale)) message = kCannotWriteImage;

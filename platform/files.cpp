@@ -1,12 +1,16 @@
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
-#include <optional>
+#include <climits>
+#include <cstdio>
+#include <cstring>
+#include <random>
 
+#include "common/fatal.h"
 #include "common/files.h"
 #include "common/text.h"
 
@@ -14,52 +18,94 @@ namespace zx {
 
 namespace {
 
+constexpr std::size_t kFirstPipeChunk = 64 * 1024;  // a pipe's read size until its end shows
+constexpr int kSymlinkHops = 40;                    // as the kernel allows
+constexpr int kTempNameTries = 100;
+constexpr char kTempPrefix[] = ".zx";
+constexpr std::size_t kTempRandomChars = 8;
+constexpr mode_t kNewFileMode = 0666;  // the umask takes its part
+constexpr mode_t kPermissionBits = 0777;
+
+bool gNamedTempOnly = false;  // as on a file system without unnamed files
+
+char upperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// Whether the entry, upper-cased (and with its blanks dropped), is wanted.
+bool equalsUpperCased(const char* entry, std::string_view wanted, bool dropBlanks) {
+  std::size_t i = 0;
+  for (; *entry != '\0'; ++entry) {
+    if (dropBlanks && *entry == ' ') continue;
+    if (i == wanted.size() || upperAscii(*entry) != wanted[i]) return false;
+    ++i;
+  }
+  return i == wanted.size();
+}
+
 bool exists(const std::string& path) {
   struct stat info {};
   return ::lstat(path.c_str(), &info) == 0;
 }
 
-// The entry of dir that matches part: the exact spelling first, then one equal
-// in upper case, then one equal once its blanks are dropped. The part's own
-// blanks always count: "out 2.tap" never stands for out2.tap.
-std::string matchEntry(const std::string& dir, std::string_view part) {
-  std::string exact = dir;
-  exact.append(part);
-  if (part == "." || part == ".." || exists(exact)) return std::string(part);
-  const std::string wanted = upperCaseCopy(part);
+// The entry of dir that matches a part when no entry has its exact spelling:
+// one equal to it in upper case, else one equal to the cleaned part once the
+// entry's blanks are dropped. One pass over the folder, comparing in place.
+std::string matchEntry(const std::string& dir, std::string_view part, std::string_view cleanPart) {
+  const std::string upper = upperCaseCopy(part);
   DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
   if (stream == nullptr) return std::string(part);
-  std::optional<std::string> sameCase, sameBlankless;
+  std::string blankless;
   while (dirent* entry = ::readdir(stream)) {
-    if (upperCaseCopy(entry->d_name) == wanted) {
-      sameCase = entry->d_name;
-      break;
+    if (equalsUpperCased(entry->d_name, upper, false)) {
+      std::string found = entry->d_name;
+      ::closedir(stream);
+      return found;
     }
-    if (!sameBlankless && cleanNameForMatch(entry->d_name) == wanted) sameBlankless = entry->d_name;
+    if (blankless.empty() && equalsUpperCased(entry->d_name, cleanPart, true)) blankless = entry->d_name;
   }
   ::closedir(stream);
-  return sameCase ? *sameCase : sameBlankless ? *sameBlankless : std::string(part);
+  return blankless.empty() ? std::string(part) : blankless;
 }
 
-// Walks the name part by part; a part that matches nothing stays as spelt, so
-// a new file is created under the name given.
-std::string resolve(std::string_view name) {
-  std::string result(name.starts_with('/') ? 1 : 0, '/');
+std::vector<std::string_view> pathParts(std::string_view name) {
+  std::vector<std::string_view> parts;
   while (!name.empty()) {
     std::size_t slash = name.find('/');
-    std::string_view part = name.substr(0, slash);
-    bool last = slash == std::string_view::npos;
-    name = last ? std::string_view() : name.substr(slash + 1);
-    if (part.empty()) continue;
-    result += matchEntry(result, part);
-    if (!last) result += "/";
+    if (slash != 0) parts.push_back(name.substr(0, slash));
+    name = slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
+  }
+  return parts;
+}
+
+// Walks the name part by part: a part spelt as on disk stays, another is
+// matched in its folder. cleaned is the same name as the tool cleaned it (the
+// name itself where it cleans nothing); its parts stand beside the name's.
+std::string resolve(std::string_view name, std::string_view cleaned) {
+  std::vector<std::string_view> parts = pathParts(name);
+  std::vector<std::string_view> cleanParts = pathParts(cleaned);
+  if (cleanParts.size() != parts.size()) cleanParts = parts;  // a part of blanks only
+  std::string result(name.starts_with('/') ? 1 : 0, '/');
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string exact = result;
+    exact.append(parts[i]);
+    if (parts[i] == "." || parts[i] == ".." || exists(exact)) result = std::move(exact);
+    else result += matchEntry(result, parts[i], upperCaseCopy(cleanParts[i]));
+    if (i + 1 < parts.size()) result += "/";
   }
   return result;
 }
 
-int closeChecked(int fd) { return ::close(fd); }
+// The name as typed first; only a name that is not there is matched.
+int openForReading(std::string_view name) {
+  std::string typed(name);
+  int fd = ::open(typed.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
+  std::string found = resolve(name, name);
+  return found == typed ? -1 : ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+}
 
-bool readFully(int fd, std::uint8_t* buffer, std::size_t wanted, std::size_t& count) {
+// Reads until wanted bytes arrived or the file ended: a regular file gives
+// them in the first call, a pipe in whatever pieces its writer sends.
+bool readUpTo(int fd, std::uint8_t* buffer, std::size_t wanted, std::size_t& count) {
   count = 0;
   while (count < wanted) {
     ssize_t n = ::read(fd, buffer + count, wanted - count);
@@ -82,47 +128,93 @@ bool writeFully(int fd, const std::uint8_t* data, std::size_t size) {
   return true;
 }
 
+// The file a chain of symlinks ends at (it may not exist yet), so that
+// writing replaces that file and leaves the links.
+std::string followLinks(std::string path) {
+  char target[PATH_MAX];
+  for (int hop = 0; hop < kSymlinkHops; ++hop) {
+    ssize_t n = ::readlink(path.c_str(), target, sizeof target);
+    if (n < 0 || static_cast<std::size_t>(n) >= sizeof target) return path;
+    std::string_view link(target, static_cast<std::size_t>(n));
+    std::size_t slash = path.rfind('/');
+    if (link.starts_with('/') || slash == std::string::npos) path = std::string(link);
+    else path = path.substr(0, slash + 1).append(link);
+  }
+  return path;
+}
+
+void blockEndingSignals(sigset_t& old) {
+  sigset_t ending;
+  sigemptyset(&ending);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&ending, signal);
+  ::sigprocmask(SIG_BLOCK, &ending, &old);
+}
+
+// A short name of fixed length, so that any name that fits its folder has room.
+void makeTempName(char (&name)[AtomicFile::kTempNameSize]) {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static std::minstd_rand random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+  std::size_t n = 0;
+  for (char c : std::string_view(kTempPrefix)) name[n++] = c;
+  for (std::size_t i = 0; i < kTempRandomChars; ++i) name[n++] = kChars[random() % (sizeof kChars - 1)];
+  name[n] = '\0';
+}
+
 }  // namespace
 
-std::string cleanNameForMatch(std::string_view name) { return upperCaseCopy(stripSpacesCopy(name)); }
+std::string resolveExistingPath(std::string_view name) {
+  std::string typed(name);
+  return exists(typed) ? typed : resolve(name, name);
+}
 
-std::string resolveExistingPath(std::string_view name) { return resolve(name); }
-std::string resolveTargetPath(std::string_view name) { return resolve(name); }
+std::string findInputFile(std::string_view typed, std::string_view cleaned) {
+  std::string spelt(typed);
+  return exists(spelt) ? spelt : resolve(typed, cleaned);
+}
+
+bool fileExists(std::string_view name) { return exists(std::string(name)); }
 
 FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t maxBytes) {
   FileRead result;
-  int fd = ::open(resolveExistingPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = openForReading(name);
   if (fd < 0) return result;
   struct stat info {};
   bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  if (ok && S_ISREG(info.st_mode)) {
-    // The size is known: one read takes all that is wanted.
+  ok = ok && readUpTo(fd, buffer, maxBytes, result.count);
+  // Whether bytes are left shows only by reading on.
+  std::uint8_t probe;
+  std::size_t extra = 0;
+  if (ok && result.count == maxBytes) ok = readUpTo(fd, &probe, 1, extra);
+  result.atEnd = extra == 0;
+  result.length = result.count + extra;
+  if (S_ISREG(info.st_mode) && !result.atEnd && static_cast<std::uint64_t>(info.st_size) > result.length)
     result.length = static_cast<std::uint64_t>(info.st_size);
-    std::size_t wanted = result.length < maxBytes ? static_cast<std::size_t>(result.length) : maxBytes;
-    ok = readFully(fd, buffer, wanted, result.count);
-    result.atEnd = result.count == result.length;
-  } else if (ok) {
-    // A pipe or device tells its end only by reading past the bytes wanted.
-    ok = readFully(fd, buffer, maxBytes, result.count);
-    std::uint8_t probe;
-    std::size_t extra = 0;
-    if (ok && result.count == maxBytes) ok = readFully(fd, &probe, 1, extra);
-    result.atEnd = extra == 0;
-    result.length = result.count + extra;
-  }
-  if (closeChecked(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
   result.ok = ok;
   return result;
 }
 
 bool readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit) {
-  std::uint64_t length = 0;
-  if (!fileLength(name, length) || length > limit) return false;
-  bytes.resize(static_cast<std::size_t>(length));
-  FileRead read = readFilePrefix(name, bytes.data(), bytes.size());
-  if (!read.ok || !read.atEnd) return false;
-  bytes.resize(read.count);
-  return true;
+  int fd = openForReading(name);
+  if (fd < 0) return false;
+  struct stat info {};
+  bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  // The size the file system tells is only a first guess: one byte more shows
+  // the end in the same read, and a pipe's zero grows as its bytes come.
+  std::size_t guess = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : kFirstPipeChunk;
+  bytes.resize(std::min(guess, limit) + 1);
+  std::size_t count = 0;
+  while (ok) {
+    std::size_t piece = 0;
+    ok = readUpTo(fd, bytes.data() + count, bytes.size() - count, piece);
+    count += piece;
+    if (count < bytes.size() || count > limit) break;
+    bytes.resize(std::min(bytes.size() * 2, limit + 1));
+  }
+  if (count > limit) ok = false;
+  if (::close(fd) != 0) ok = false;
+  bytes.resize(ok ? count : 0);
+  return ok;
 }
 
 bool fileLength(std::string_view name, std::uint64_t& length) {
@@ -134,32 +226,69 @@ bool fileLength(std::string_view name, std::uint64_t& length) {
 
 bool AtomicFile::create(std::string_view name) {
   discard();
-  target_ = resolveTargetPath(name);
-  std::size_t slash = target_.rfind('/');
-  std::string dir = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-  if (base.empty()) return false;
+  failed_ = false;
+  std::string target = followLinks(std::string(name));
+  std::size_t slash = target.rfind('/');
+  std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
+  base_ = slash == std::string::npos ? target : target.substr(slash + 1);
+  if (base_.empty()) return false;
+
+  struct stat old {};
+  replacing_ = ::stat(target.c_str(), &old) == 0;
+  // A directory is never replaced: the rename at the end refuses it.
+  if (replacing_ && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+    // A FIFO or a device is the destination itself: there is nothing to replace.
+    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    inPlace_ = fd_ >= 0;
+    return inPlace_;
+  }
   // A rename would replace a file that could not be opened for writing; such
   // a file stays as it is, as an overwrite in place would leave it.
-  struct stat old {};
-  bool replacing = ::stat(target_.c_str(), &old) == 0;
-  if (replacing && ((old.st_mode & 0222) == 0 || ::access(target_.c_str(), W_OK) != 0)) return false;
-  std::string temp = dir + "." + base + ".XXXXXX";
-  fd_ = ::mkstemp(temp.data());
-  if (fd_ < 0) return false;
-  temp_ = temp;
-  failed_ = false;
-  // Keep the mode of a file that is replaced; a new one gets the usual mode.
-  mode_t mode;
-  if (replacing) {
-    mode = old.st_mode & 07777;
-  } else {
-    mode_t mask = ::umask(0);
-    ::umask(mask);
-    mode = 0666 & ~mask;
+  if (replacing_ && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return false;
+
+  dirFd_ = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd_ < 0) return false;
+  // An unnamed file leaves nothing behind whatever ends the program.
+  if (!gNamedTempOnly) fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
+  if (fd_ < 0 && !createNamedTemp()) {
+    discard();
+    return false;
   }
-  if (::fchmod(fd_, mode) != 0) failed_ = true;
+  if (replacing_) keepOwnerAndMode(old);
   return true;
+}
+
+void AtomicFile::keepOwnerAndMode(const struct stat& old) {
+  struct stat made {};
+  if (::fstat(fd_, &made) != 0) {
+    failed_ = true;
+    return;
+  }
+  // Root replacing another user's file gives it back to that user; a user
+  // who may not keeps at least the group where allowed.
+  if ((made.st_uid != old.st_uid || made.st_gid != old.st_gid) && ::fchown(fd_, old.st_uid, old.st_gid) != 0)
+    (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+  // Permission bits only: never setuid, setgid or sticky. fchown may have
+  // cleared bits, so the mode comes last.
+  if ((made.st_mode & 07777) != (old.st_mode & kPermissionBits) &&
+      ::fchmod(fd_, old.st_mode & kPermissionBits) != 0)
+    failed_ = true;
+}
+
+bool AtomicFile::createNamedTemp() {
+  for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
+    makeTempName(temp_);
+    sigset_t old;
+    blockEndingSignals(old);
+    fd_ = ::openat(dirFd_, temp_, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, kNewFileMode);
+    if (fd_ >= 0) setPendingRemoval(dirFd_, temp_);
+    int error = errno;
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (fd_ >= 0) return true;
+    temp_[0] = '\0';
+    if (error != EEXIST) return false;
+  }
+  return false;
 }
 
 bool AtomicFile::write(const std::uint8_t* data, std::size_t size) {
@@ -168,25 +297,84 @@ bool AtomicFile::write(const std::uint8_t* data, std::size_t size) {
   return !failed_;
 }
 
-bool AtomicFile::commit() {
-  if (fd_ < 0) return false;
-  bool ok = !failed_;
-  if (closeChecked(fd_) != 0) ok = false;
-  fd_ = -1;
-  if (ok && ::rename(temp_.c_str(), target_.c_str()) == 0) {
-    temp_.clear();
-    return true;
+bool AtomicFile::linkUnnamed() {
+  char self[32];
+  std::snprintf(self, sizeof self, "/proc/self/fd/%d", fd_);
+  auto link = [&](const char* name) {
+    // The descriptor itself where the process may (it needs no /proc), else
+    // its name in /proc.
+    if (::linkat(fd_, "", dirFd_, name, AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return errno;
+    return ::linkat(AT_FDCWD, self, dirFd_, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+  };
+  // A new name takes the file at once; an old one is replaced by a rename,
+  // and for that short while the file has a name the signal handler removes.
+  if (!replacing_) {
+    int error = link(base_.c_str());
+    if (error != EEXIST) return error == 0;
   }
-  discard();
+  for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
+    makeTempName(temp_);
+    sigset_t old;
+    blockEndingSignals(old);
+    int error = link(temp_);
+    if (error == 0) setPendingRemoval(dirFd_, temp_);
+    ::sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (error == 0) return renameIntoPlace();
+    temp_[0] = '\0';
+    if (error != EEXIST) return false;
+  }
   return false;
 }
 
-void AtomicFile::discard() {
-  if (fd_ >= 0) closeChecked(fd_);
-  fd_ = -1;
-  if (!temp_.empty()) ::unlink(temp_.c_str());
-  temp_.clear();
+// The temporary name and the handler's note of it go together.
+bool AtomicFile::renameIntoPlace() {
+  sigset_t old;
+  blockEndingSignals(old);
+  bool renamed = ::renameat(dirFd_, temp_, dirFd_, base_.c_str()) == 0;
+  if (renamed) {
+    temp_[0] = '\0';
+    clearPendingRemoval();
+  }
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  return renamed;
 }
+
+bool AtomicFile::commit() {
+  if (fd_ < 0) return false;
+  bool ok = !failed_;
+  if (inPlace_) {
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+    discard();
+    return ok;
+  }
+  bool named = temp_[0] != '\0';
+  if (named) {
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+    ok = ok && renameIntoPlace();
+  } else {
+    ok = ok && linkUnnamed();
+    if (::close(fd_) != 0) ok = false;
+    fd_ = -1;
+  }
+  discard();
+  return ok;
+}
+
+void AtomicFile::discard() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (temp_[0] != '\0') ::unlinkat(dirFd_, temp_, 0);
+  temp_[0] = '\0';
+  clearPendingRemoval();
+  if (dirFd_ >= 0) ::close(dirFd_);
+  dirFd_ = -1;
+  inPlace_ = false;
+}
+
+void useNamedTempFilesForTesting(bool named) { gNamedTempOnly = named; }
 
 bool writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size) {
   AtomicFile file;

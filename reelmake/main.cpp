@@ -1,3 +1,7 @@
+#include "common/startup.h"
 #include "reelmake/maker.h"
 
-int main(int argc, char** argv) { return zx::reelmake::reelmakeMain(argc, argv); }
+int main(int argc, char** argv) {
+  zx::prepareStandardDescriptors();
+  return zx::reelmake::reelmakeMain(argc, argv);
+}

@@ -2,9 +2,11 @@
 #include <vector>
 
 #include "common/fatal.h"
+#include "common/startup.h"
 #include "repacker/repacker.h"
 
 int main(int argc, char** argv) {
+  zx::prepareStandardDescriptors();
   zx::installFatalErrorReport();
   zx::CommandLine line;
   if (auto status = zx::readCommandLine(zx::kRepackerTool, std::vector<std::string>(argv + 1, argv + argc), line))

@@ -75,13 +75,15 @@ int runRepacker(const std::vector<std::string>& args) {
   Text sourceName = args[0];
   FileNameParts parts;
   std::optional<SnapshotFormat> format = detectFormat(sourceName, parts);
-  if (loadSnapshot(format, sourceName, source, false) != SnapshotError::None)
-    return fail(kUnknownFormat);
+  // The cleaned name tells the format; the file is the one the name as typed gives.
+  const std::string onDisk = findInputFile(args[0], sourceName);
+  if (loadSnapshot(format, onDisk, source, false) != SnapshotError::None) return fail(kUnknownFormat);
   if (source.format == SnapshotFormat::Sem) return fail(kAlreadySem);
 
+  // Used exactly as it is spelt: on Linux OUT.SEM and out.sem are two files.
   Text targetName;
   if (args.size() == 1) {
-    targetName = parts.dir + parts.base + ".SEM";
+    targetName = onDisk.substr(0, std::min(extensionStart(onDisk), onDisk.size())) + ".SEM";
   } else {
     targetName = args[1];
     addDefaultExtension(targetName, ".SEM");

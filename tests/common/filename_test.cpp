@@ -29,13 +29,18 @@ struct SplitCase {
   const char* ext;
 };
 
-TEST(SplitFileName, cutsAtTheLastSeparatorAndTheFirstFullStop) {
+TEST(SplitFileName, cutsAtTheLastSeparatorAndTheLastFullStopOfTheLastComponent) {
   const SplitCase cases[] = {
       {"C:\\SPEC\\GAME.Z80", "C:\\SPEC\\", "GAME", ".Z80"},
-      {"GAME.V2.Z80", "", "GAME", ".V2."},
-      {"FILE.Z80X", "", "FILE", ".Z80"},
-      {"VERYLONGNAME.SNA", "", "VERYLONG", ".SNA"},
+      {"GAME.V2.Z80", "", "GAME.V2", ".Z80"},
+      {"FILE.Z80X", "", "FILE", ".Z80X"},
+      {"VERYLONGNAME.SNA", "", "VERYLONGNAME", ".SNA"},
       {"README", "", "README", ""},
+      {"TAPES.OLD/HELLO", "TAPES.OLD/", "HELLO", ""},
+      {".HIDDEN", "", ".HIDDEN", ""},
+      {"..HIDDEN", "", "..HIDDEN", ""},
+      {"DIR/.PROFILE.TAP", "DIR/", ".PROFILE", ".TAP"},
+      {"GAME.", "", "GAME", "."},
       {"/HOME/USER/GAMES/JET.Z80", "/HOME/USER/GAMES/", "JET", ".Z80"},
       {"A:B/C\\D.E", "A:B/C\\", "D", ".E"},
   };
@@ -83,16 +88,37 @@ TEST(AddDefaultExtension, looksForAFullStopInTheExpandedPath) {
     addDefaultExtension(parent, ".Z80");
     EXPECT_EQ(parent, "../GAME.Z80");
   }
+  // Only the last component's full stops count.
   InDirectory inDotted(dir.file("with.dot/sub"));
-  Text game = "GAME";
-  addDefaultExtension(game, ".TAP");
-  EXPECT_EQ(game, "GAME");
+  const struct {
+    const char* given;
+    const char* result;
+  } cases[] = {
+      {"GAME", "GAME.TAP"},
+      {"tapes.old/hello", "tapes.old/hello.TAP"},
+      {".hidden", ".hidden.TAP"},
+      {"two.full.stops", "two.full.stops"},
+      {"/x.y/z", "/x.y/z.TAP"},
+  };
+  for (const auto& c : cases) {
+    Text name = c.given;
+    addDefaultExtension(name, ".TAP");
+    EXPECT_EQ(name, c.result) << c.given;
+  }
 }
 
 TEST(AddDefaultExtension, reachesPathsFarLongerThanEightyCharacters) {
   Text name = "/" + std::string(200, 'd') + "/file";
   addDefaultExtension(name, ".SEM");
   EXPECT_EQ(name, "/" + std::string(200, 'd') + "/file.SEM");
+}
+
+TEST(AddDefaultExtension, aRelativeNameNearThePathLimitKeepsItsOwnExtension) {
+  test::TempDir dir;
+  InDirectory here(dir.path());
+  Text name = std::string(kPathCapacity - 8, 'd') + "/out.sem";  // longer than the limit once expanded
+  addDefaultExtension(name, ".SEM");
+  EXPECT_EQ(name, std::string(kPathCapacity - 8, 'd') + "/out.sem");
 }
 
 }  // namespace

@@ -1,10 +1,15 @@
 #include "common/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
+#include "common/fatal.h"
 #include "support/temp_dir.h"
 
 namespace zx {
@@ -22,7 +27,7 @@ TEST(CaseBlindNames, blanksTypedInANameAreKept) {
   dir.write("out2.tap", "other");
   dir.write("a b.bin", "x");
   // Only the entry's blanks may be dropped: "out 2.tap" is a new file.
-  EXPECT_EQ(resolveTargetPath(dir.path() + "/out 2.tap"), dir.path() + "/out 2.tap");
+  EXPECT_EQ(resolveExistingPath(dir.path() + "/out 2.tap"), dir.path() + "/out 2.tap");
   EXPECT_EQ(resolveExistingPath(dir.path() + "/A B.BIN"), dir.path() + "/a b.bin");
   EXPECT_EQ(resolveExistingPath(dir.path() + "/AB.BIN"), dir.path() + "/a b.bin");
   EXPECT_EQ(resolveExistingPath(dir.path() + "/o u t2.tap"), dir.path() + "/o u t2.tap");
@@ -36,13 +41,24 @@ TEST(CaseBlindNames, anExactNameWinsOverACaseBlindMatch) {
   EXPECT_EQ(resolveExistingPath(dir.path() + "/jet.z80"), dir.path() + "/jet.z80");
 }
 
-TEST(CaseBlindNames, aNewTargetIsCreatedAsSpeltAndAMatchIsReplaced) {
+TEST(CaseBlindNames, aTargetIsWrittenExactlyAsSpeltAndNeverMatched) {
   test::TempDir dir;
   dir.write("old.sem", "old");
   ASSERT_TRUE(writeFileAtomic(dir.path() + "/OLD.SEM", reinterpret_cast<const std::uint8_t*>("new"), 3));
-  ASSERT_TRUE(writeFileAtomic(dir.path() + "/Fresh.SEM", reinterpret_cast<const std::uint8_t*>("f"), 1));
-  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"Fresh.SEM", "old.sem"}));
-  EXPECT_EQ(dir.read("old.sem"), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OLD.SEM", "old.sem"}));
+  EXPECT_EQ(dir.read("old.sem"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+}
+
+TEST(CaseBlindNames, aTypedNameThatExistsWinsOverItsCleanedForm) {
+  test::TempDir dir;
+  dir.write("my game.tap", "blank");
+  dir.write("mygame.tap", "none");
+  EXPECT_EQ(findInputFile(dir.file("my game.tap"), dir.file("MYGAME.TAP")), dir.file("my game.tap"));
+  // Not there as typed: the entry equal in upper case, blanks and all, before one equal once cleaned.
+  EXPECT_EQ(findInputFile(dir.file("My Game.tap"), dir.file("MYGAME.TAP")), dir.file("my game.tap"));
+  EXPECT_EQ(findInputFile(dir.file("MyGame.tap"), dir.file("MYGAME.TAP")), dir.file("mygame.tap"));
+  dir.write("only here.tap", "x");
+  EXPECT_EQ(findInputFile(dir.file("ONLYHERE.TAP"), dir.file("ONLYHERE.TAP")), dir.file("only here.tap"));
 }
 
 TEST(AtomicFile, aFailedWriteLeavesTheOldTargetAndNoTemporaryFile) {
@@ -77,6 +93,51 @@ TEST(AtomicFile, aWriteProtectedTargetIsLeftAsItWas) {
   EXPECT_EQ(dir.entries(), std::vector<std::string>{"keep.tap"});
   std::vector<std::uint8_t> kept = dir.read("keep.tap");
   EXPECT_EQ(std::string(kept.begin(), kept.end()), "old bytes");
+}
+
+// Where the file system has no unnamed files, the short temporary name is
+// what a signal must not leave behind.
+class NamedTempFile : public ::testing::Test {
+ protected:
+  void SetUp() override { useNamedTempFilesForTesting(true); }
+  void TearDown() override { useNamedTempFilesForTesting(false); }
+};
+
+TEST_F(NamedTempFile, aLongTargetNameIsWrittenAndNothingElseIsLeft) {
+  test::TempDir dir;
+  const std::string name = std::string(251, 'n') + ".tap";
+  dir.write(name, "old");
+  ASSERT_TRUE(writeFileAtomic(dir.file(name), reinterpret_cast<const std::uint8_t*>("new"), 3));
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{name});
+  EXPECT_EQ(dir.read(name), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+}
+
+TEST_F(NamedTempFile, anEndingSignalRemovesItBeforeTheProgramEnds) {
+  const struct {
+    int signal;
+    int status;  // exit code, or 128 + signal
+  } cases[] = {{SIGINT, kFaultBreak}, {SIGTERM, 128 + SIGTERM}, {SIGHUP, 128 + SIGHUP}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.signal);
+    test::TempDir dir;
+    dir.write("t.tap", "old");
+    pid_t pid = fork();
+    if (pid == 0) {
+      int null = ::open("/dev/null", O_WRONLY);
+      dup2(null, STDERR_FILENO);  // the break's report
+      installFatalErrorReport();
+      AtomicFile file;
+      if (!file.create(dir.file("t.tap")) || !file.write(reinterpret_cast<const std::uint8_t*>("x"), 1)) _exit(3);
+      if (dir.entries().size() != 2) _exit(4);  // the temporary file is there to be removed
+      kill(getpid(), c.signal);
+      _exit(5);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), c.status);
+    EXPECT_EQ(dir.entries(), std::vector<std::string>{"t.tap"});
+    EXPECT_EQ(dir.read("t.tap"), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+  }
 }
 
 TEST(ReadFilePrefix, tellsCountLengthAndWhetherBytesWereLeft) {

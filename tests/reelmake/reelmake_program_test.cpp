@@ -72,7 +72,7 @@ TEST(ReelmakeProgram, existingDestinationIsReplaced) {
   TempDir dir;
   dir.write("src", Bytes{1, 2});
   dir.write("OUT.TAP", Bytes(1000, 9));
-  auto r = runProgram("reelmake", {"src", "out.tap", "n", "0"}, in(dir));
+  auto r = runProgram("reelmake", {"src", "OUT.TAP", "n", "0"}, in(dir));
   ASSERT_EQ(r.exitStatus, 0);
   EXPECT_EQ(dir.read("OUT.TAP").size(), 21u + 6u);
   EXPECT_EQ(dir.entries().size(), 2u);

@@ -23,7 +23,7 @@ std::vector<std::uint8_t> minimalSna() {
 
 std::string consoleOf(const test::RunResult& run) { return run.err; }
 
-TEST(RepackerNames, oneWordWritesTheCleanedUpperCaseNameBesideTheSource) {
+TEST(RepackerNames, oneWordWritesTheSourceNameWithItsExtensionMadeSem) {
   test::TempDir dir;
   const test::MachineState state = test::sampleState();
   dir.write("jet.z80", test::makeZ80V1(state, true));
@@ -31,9 +31,9 @@ TEST(RepackerNames, oneWordWritesTheCleanedUpperCaseNameBesideTheSource) {
   test::RunResult run = test::runProgram("repacker", {"jet.z80"}, {.cwd = dir.path()});
   EXPECT_EQ(run.exitStatus, 0) << consoleOf(run);
   EXPECT_EQ(consoleOf(run),
-            "Konvertiere \"Z80\"-Format V.1 zu \"SPECEMU\"-Format:\nDatei JET.SEM geschrieben.\n");
-  ASSERT_TRUE(dir.exists("JET.SEM"));
-  EXPECT_EQ(dir.read("JET.SEM").size(), kSemSize);
+            "Konvertiere \"Z80\"-Format V.1 zu \"SPECEMU\"-Format:\nDatei jet.SEM geschrieben.\n");
+  ASSERT_TRUE(dir.exists("jet.SEM"));
+  EXPECT_EQ(dir.read("jet.SEM").size(), kSemSize);
 }
 
 TEST(RepackerNames, aNameWithBlanksIsFoundAndTheSecondWordIsUsedAsTyped) {
@@ -66,20 +66,20 @@ TEST(RepackerNames, aSourceFarBelowAnEightyCharacterPathConverts) {
   ASSERT_GT(source.size(), 79u);
   test::RunResult run = test::runProgram("repacker", {source});
   EXPECT_EQ(run.exitStatus, 0) << consoleOf(run);
-  EXPECT_TRUE(dir.exists(deep + "/JET.SEM"));
+  EXPECT_TRUE(dir.exists(deep + "/jet.SEM"));
 }
 
 TEST(RepackerNames, anExistingTargetIsReplacedWholeAndAFailedCreateLeavesNothing) {
   test::TempDir dir;
   dir.write("jet.sna", minimalSna());
-  dir.write("JET.SEM", std::string(100000, 'x'));
+  dir.write("jet.SEM", std::string(100000, 'x'));
   ASSERT_EQ(test::runProgram("repacker", {"jet.sna"}, {.cwd = dir.path()}).exitStatus, 0);
-  EXPECT_EQ(dir.read("JET.SEM").size(), kSemSize);
+  EXPECT_EQ(dir.read("jet.SEM").size(), kSemSize);
 
   test::RunResult run = test::runProgram("repacker", {"jet.sna", "no-such-dir/out"}, {.cwd = dir.path()});
   EXPECT_NE(run.exitStatus, 0);
   EXPECT_NE(consoleOf(run).find("Fehler beim Schreiben von no-such-dir/out.SEM!\n\a\a\n"), std::string::npos);
-  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"JET.SEM", "jet.sna"}));
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"jet.SEM", "jet.sna"}));
 }
 
 }  // namespace

@@ -36,9 +36,15 @@ TEST(DetectFormat, cleansTheNameAndTellsTheFormatByItsExtension) {
       {"GAME.TAP", "GAME.TAP", "", "GAME", ".TAP", std::nullopt},
       {"GAME.SZX", "GAME.SZX", "", "GAME", ".SZX", std::nullopt},
       {"GAME.Z8", "GAME.Z8", "", "GAME", ".Z8", std::nullopt},
-      {"FILE.Z80X", "FILE.Z80X", "", "FILE", ".Z80", F::Z80},
-      {"GAME.V2.Z80", "GAME.V2.Z80", "", "GAME", ".V2.", std::nullopt},
-      {"VERYLONGNAME.Z80", "VERYLONGNAME.Z80", "", "VERYLONG", ".Z80", F::Z80},
+      // The extension is the last component's part after its last full stop, whole.
+      {"FILE.Z80X", "FILE.Z80X", "", "FILE", ".Z80X", std::nullopt},
+      {"GAME.V2.Z80", "GAME.V2.Z80", "", "GAME.V2", ".Z80", F::Z80},
+      {"Timing_Tests-48k_v1.0.sna", "TIMING_TESTS-48K_V1.0.SNA", "", "TIMING_TESTS-48K_V1.0", ".SNA",
+       F::Sna},
+      {"goldfish.img_frame1.scr", "GOLDFISH.IMG_FRAME1.SCR", "", "GOLDFISH.IMG_FRAME1", ".SCR", F::Scr},
+      {"VERYLONGNAME.Z80", "VERYLONGNAME.Z80", "", "VERYLONGNAME", ".Z80", F::Z80},
+      {".z80", ".Z80", "", ".Z80", "", std::nullopt},  // a hidden file's name, no extension
+      {"snaps.z80/game", "SNAPS.Z80/GAME", "SNAPS.Z80/", "GAME", "", std::nullopt},
       {"dir.x/sub/Game.Prg", "DIR.X/SUB/GAME.PRG", "DIR.X/SUB/", "GAME", ".PRG", F::Prg},
       {"C:\\SPEC\\GAME.Z80", "C:\\SPEC\\GAME.Z80", "C:\\SPEC\\", "GAME", ".Z80", F::Z80},
   };
@@ -186,12 +192,13 @@ TEST_F(DispatchTest, lowerCaseFileIsFoundByItsCleanedName) {
   EXPECT_EQ(snapshot().ram, test::snaRam(s));
 }
 
-TEST_F(DispatchTest, extensionCutToFourCharactersStillOpensTheWholeName) {
+TEST_F(DispatchTest, aLongerExtensionIsNoFormatAndTheLastFullStopCounts) {
   MachineState s = test::sampleState(22);
   put("file.z80x", test::makeZ80V1(s, true));
-  ASSERT_EQ(detectAndLoad(dir_.file("file.z80x")), SnapshotError::None);
+  put("game.v2.z80", test::makeZ80V1(s, true));
+  EXPECT_NE(detectAndLoad(dir_.file("file.z80x")), SnapshotError::None);
+  ASSERT_EQ(detectAndLoad(dir_.file("game.v2.z80")), SnapshotError::None);
   EXPECT_EQ(snapshot().ram, s.ram);
-  EXPECT_EQ(detectAndLoad(dir_.file("file.z80y")), SnapshotError::ReadFailed);  // no such file
 }
 
 TEST_F(DispatchTest, exactNameWinsOverACaseBlindMatch) {

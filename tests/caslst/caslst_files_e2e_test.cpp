@@ -1,0 +1,102 @@
+// The tape CASLST opens: the name as typed first, FIFOs and process
+// substitution read to their end, extensions of the name's own last part.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "listing_fixture.h"
+#include "support/run_program.h"
+#include "support/special_files.h"
+#include "support/temp_dir.h"
+
+namespace zx::caslst {
+namespace {
+
+using test::Bytes;
+using test::concat;
+using test::headerBlock;
+using test::tapeBlock;
+using zx::test::runProgram;
+using zx::test::TempDir;
+
+// Two tapes told apart by their one header's name.
+const Bytes kTapeA = concat({headerBlock(3, "alpha", 1, 32768, 32768), tapeBlock(255, {1})});
+const Bytes kTapeB = concat({headerBlock(3, "beta", 1, 32768, 32768), tapeBlock(255, {2})});
+
+std::string listing(const std::string& file, const std::string& blockName) {
+  std::string name = blockName + std::string(10 - blockName.size(), ' ');
+  return "\nFILE: " + file + "\nBYTES \"" + name + "\"  Len=     1  Adr=  32768  DMY= 32768  Blk=    1\n";
+}
+
+zx::test::RunResult caslstIn(const TempDir& dir, const std::vector<std::string>& args) {
+  return runProgram("caslst", args, {.cwd = dir.path()});
+}
+
+TEST(CaslstFiles, theNameAsTypedWinsOverOneEqualOnceCleaned) {
+  TempDir dir;
+  dir.write("my game.tap", kTapeA);
+  dir.write("mygame.tap", kTapeB);
+  EXPECT_EQ(caslstIn(dir, {"my game.tap"}).out, listing("MYGAME.TAP", "alpha"));
+  // No "my game.TAP": the one equal in upper case, blanks and all, comes first.
+  EXPECT_EQ(caslstIn(dir, {"my game"}).out, listing("MYGAME.TAP", "alpha"));
+  EXPECT_EQ(caslstIn(dir, {"mygame.tap"}).out, listing("MYGAME.TAP", "beta"));
+  EXPECT_EQ(caslstIn(dir, {"My Game"}).out, listing("MYGAME.TAP", "alpha"));
+  EXPECT_EQ(caslstIn(dir, {"MYGAME"}).out, listing("MYGAME.TAP", "beta"));
+}
+
+TEST(CaslstFiles, theExtensionIsThatOfTheNamesLastPart) {
+  TempDir dir;
+  dir.write("tapes.old/hello.tap", kTapeA);
+  dir.write("game.v2.tap", kTapeB);
+  dir.write(".hidden.tap", kTapeA);
+  EXPECT_EQ(caslstIn(dir, {"tapes.old/hello"}).out, listing("TAPES.OLD/HELLO.TAP", "alpha"));
+  EXPECT_EQ(caslstIn(dir, {"game.v2.tap"}).out, listing("GAME.V2.TAP", "beta"));
+  EXPECT_EQ(caslstIn(dir, {".hidden"}).out, listing(".HIDDEN.TAP", "alpha"));
+}
+
+TEST(CaslstFiles, aFifoWithAWriterIsReadToItsEnd) {
+  TempDir dir;
+  Bytes longTape;  // more than a pipe holds at once
+  for (int i = 0; i < 2000; ++i) longTape.insert(longTape.end(), kTapeA.begin(), kTapeA.end());
+  zx::test::FifoWriter writer(dir.file("live.tap"), longTape);
+  zx::test::RunResult run = caslstIn(dir, {"live"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  // Each header line stays open until its data block's length ends it.
+  const std::string line = listing("", "alpha").substr(7);  // "\nBYTES ... Blk=    1\n"
+  std::string expected = "\nFILE: LIVE.TAP";
+  for (int i = 0; i < 2000; ++i) expected += line.substr(0, line.size() - 1);
+  expected += "\n";
+  EXPECT_EQ(run.out.size(), expected.size());
+  EXPECT_TRUE(run.out == expected);
+}
+
+TEST(CaslstFiles, aProcessSubstitutionIsListedUnderItsOwnName) {
+  TempDir dir;
+  dir.write("t.tap", kTapeB);
+  zx::test::RunResult run = runProgram("/bin/bash", {"-c", "exec " + zx::test::binPath("caslst") + " <(cat t.tap)"},
+                                   {.cwd = dir.path()});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  // bash names the pipe /dev/fd/<n>.
+  ASSERT_TRUE(run.out.starts_with("\nFILE: /DEV/FD/")) << run.out;
+  EXPECT_EQ(run.out.substr(run.out.find('\n', 1)), listing("", "beta").substr(7));
+}
+
+TEST(CaslstFiles, aDirectoryIsADiskReadErrorAndAClosedOutputCannotBeCreated) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.file("folder.tap"));
+  zx::test::RunResult run = caslstIn(dir, {"folder", "E"});
+  EXPECT_EQ(run.out, "*** Disk read error!\n");
+  EXPECT_NE(run.exitStatus, 0);
+  dir.write("t.tap", kTapeA);
+  // Standard output closed, and standard error too: the start's /dev/null on
+  // them must not pass for a listing output.
+  for (const char* closing : {">&-", ">&- 2>&-"}) {
+    SCOPED_TRACE(closing);
+    run = runProgram("/bin/sh", {"-c", "exec " + zx::test::binPath("caslst") + " t " + closing}, {.cwd = dir.path()});
+    EXPECT_NE(run.exitStatus, 0);
+    if (std::string(closing) == ">&-") EXPECT_NE(run.err.find("   Cannot create output file!\n"), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace zx::caslst
