@@ -42,6 +42,7 @@ constexpr std::string_view kUsageLines[] = {
     " P-output for printer",
     " A-no colour-attributes",
     " C-no colour emulation",
+    " B-border stored in the file",
     "",
     " --png FILE  the picture as a PNG image, no window",
     " --scale N   every pixel N x N in the image (1 to 8)",
@@ -68,6 +69,7 @@ constexpr OptionLetter<ViewerOptions> kLetters[] = {
     {'P', &ViewerOptions::twoColour},
     {'A', &ViewerOptions::colourAttributes},
     {'C', &ViewerOptions::colourEmulation},
+    {'B', &ViewerOptions::storedBorder},
 };
 
 // The palette and the picture, as the window and the image both show them.
@@ -89,7 +91,7 @@ void drawPicture(Display& display, const ViewerOptions& options, const Snapshot&
                       .x0 = x0,
                       .y0 = y0,
                       .doubleWidth = true,
-                      .border = pictureBorder(snapshot)});
+                      .border = pictureBorder(snapshot, options.storedBorder)});
 }
 
 void showPicture(Display& display, const ViewerOptions& options, const Snapshot& snapshot) {
@@ -168,10 +170,13 @@ IndexedImage screenImage(const FrameBuffer& display, int scale) {
   return picture;
 }
 
-// The border the Spectrum's ROM keeps in BORDCR, bits 3 to 5; a screen dump
-// carries no system variables and has a black border.
-std::uint8_t pictureBorder(const Snapshot& snapshot) {
-  return snapshot.hasRam ? (ramByte(snapshot, kSysBordcr) >> 3) & 7 : 0;
+// The border the Spectrum's ROM keeps in BORDCR, bits 3 to 5: a game that
+// sets the border itself leaves BORDCR alone, so the file's own border is
+// there to be asked for. A screen dump carries neither and has a black border.
+std::uint8_t pictureBorder(const Snapshot& snapshot, bool storedBorder) {
+  if (!snapshot.hasRam) return 0;
+  if (storedBorder && snapshot.storedBorder) return *snapshot.storedBorder & 7;
+  return (ramByte(snapshot, kSysBordcr) >> 3) & 7;
 }
 
 // ATTR_P; white ink on black paper for a screen dump.

@@ -22,10 +22,12 @@ struct ViewerOptions {
   bool colourEmulation = true;   // option C toggles
   bool twoColour = false;        // option P toggles
   bool colourAttributes = true;  // option A toggles
+  bool storedBorder = false;     // option B toggles: the file's border, not BORDCR
 };
 
 // The colours the picture takes from the snapshot: border 0 to 7 and ATTR_P.
-std::uint8_t pictureBorder(const Snapshot& snapshot);
+// storedBorder takes the border the file itself records, where it records one.
+std::uint8_t pictureBorder(const Snapshot& snapshot, bool storedBorder);
 std::uint8_t pictureAttrP(const Snapshot& snapshot);
 
 // params are the command-line words after the program name. False when there

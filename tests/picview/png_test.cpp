@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/palette.h"
 #include "picview/viewer.h"
 #include "screen_files.h"
 #include "support/png_read.h"
@@ -130,6 +131,45 @@ TEST(PicviewPng, theBorderColourSurroundsThePictureInTheColoursOfTheLetters) {
       EXPECT_EQ(png.at(x, y), c.border) << c.letters << " " << x << "," << y;
     EXPECT_EQ(png.at(32, 24), c.topLeftInk) << c.letters;
     EXPECT_EQ(png.at(33, 24), 0x000000u) << c.letters;  // black paper of column 0
+  }
+}
+
+TEST(PicviewPng, optionBTakesTheBorderTheFileStoresAndBordcrWhereItStoresNone) {
+  TempDir dir;
+  test::MachineState machine = test::machineShowing(test::testPattern(), 2);  // BORDCR: red
+  machine.border = 5;  // what the file stores: cyan, set by the game, not by BORDER
+  std::vector<std::uint8_t> sna = test::makeSna(machine);
+  ASSERT_EQ(sna[26], 5);  // .SNA byte 26: the border
+  dir.write("SHOT.SNA", sna);
+  dir.write("SHOT.Z80", test::makeZ80V1(machine, true));
+  dir.write("SHOT.SP", test::makeSpectrumSp(machine));
+  dir.write("SHOT.SEM", test::makeSem(machine));  // these three store no border
+  dir.write("SHOT.PRG", test::makePrg(machine));
+  dir.write("SHOT.SCR", test::makeScr(machine));
+  const std::uint32_t red = test::eightBit(spectrumRgb[2]), cyan = test::eightBit(spectrumRgb[5]);
+  struct Case {
+    const char* file;
+    const char* letters;
+    std::uint32_t border;
+  };
+  const Case cases[] = {
+      {"SHOT.SNA", "", red},       {"SHOT.SNA", "B", cyan}, {"SHOT.SNA", "/b", cyan},
+      {"SHOT.SNA", "BB", cyan},    {"SHOT.Z80", "", red},   {"SHOT.Z80", "B", cyan},
+      {"SHOT.SP", "", red},        {"SHOT.SP", "b", cyan},  {"SHOT.SEM", "B", red},
+      {"SHOT.PRG", "B", red},      {"SHOT.SCR", "B", 0x000000},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> words{c.file, "--png", "out.png"};
+    if (*c.letters) words.push_back(c.letters);
+    test::RunResult run = runHeadless(words, dir.path());
+    std::string label = std::string(c.file) + " " + c.letters;
+    ASSERT_EQ(run.exitStatus, 0) << label << run.err;
+    DecodedPng png = imageIn(dir, "out.png");
+    ASSERT_TRUE(png.ok) << label << png.error;
+    for (auto [x, y] : {std::pair{0, 0}, {319, 239}, {31, 100}, {288, 100}})
+      EXPECT_EQ(png.at(x, y), c.border) << label << " " << x << "," << y;
+    // The letter changes the border alone: the picture is the same.
+    EXPECT_EQ(png.at(32, 24), test::eightBit(spectrumRgb[1])) << label;  // cell (0, 0): blue ink
   }
 }
 

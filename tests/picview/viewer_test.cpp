@@ -17,22 +17,26 @@ using test::TempDir;
 
 struct OptionCase {
   std::vector<std::string> params;
-  bool twoColour, colourAttributes, colourEmulation;
+  bool twoColour, colourAttributes, colourEmulation, storedBorder;
 };
 
 TEST(ParseViewerOptions, eachLetterAnywhereTogglesItsFlagOnce) {
   const OptionCase cases[] = {
-      {{"a.scr"}, false, true, true},
-      {{"a.scr", "p"}, true, true, true},
-      {{"a.scr", "/P"}, true, true, true},
-      {{"a.scr", "/p"}, true, true, true},
-      {{"a.scr", "PP"}, true, true, true},
-      {{"a.scr", "/CA"}, false, false, false},
-      {{"a.scr", "PAC"}, true, false, false},
-      {{"a.scr", "/P", "/A", "/C"}, true, false, false},
-      {{"a.scr", "P", "A", "C"}, true, false, false},
-      {{"a.scr", " a "}, false, false, true},
-      {{"a.scr", "xyz", "123"}, false, true, true},
+      {{"a.scr"}, false, true, true, false},
+      {{"a.scr", "p"}, true, true, true, false},
+      {{"a.scr", "/P"}, true, true, true, false},
+      {{"a.scr", "/p"}, true, true, true, false},
+      {{"a.scr", "PP"}, true, true, true, false},
+      {{"a.scr", "/CA"}, false, false, false, false},
+      {{"a.scr", "PAC"}, true, false, false, false},
+      {{"a.scr", "/P", "/A", "/C"}, true, false, false, false},
+      {{"a.scr", "P", "A", "C"}, true, false, false, false},
+      {{"a.scr", " a "}, false, false, true, false},
+      {{"a.scr", "xyz", "123"}, false, true, true, false},
+      {{"a.scr", "b"}, false, true, true, true},
+      {{"a.scr", "/B", "b"}, false, true, true, true},  // found twice, inverted once
+      {{"a.scr", "/PB"}, true, true, true, true},
+      {{"a.scr", "PACB"}, true, false, false, true},
   };
   for (const OptionCase& c : cases) {
     ViewerOptions options;
@@ -40,6 +44,7 @@ TEST(ParseViewerOptions, eachLetterAnywhereTogglesItsFlagOnce) {
     EXPECT_EQ(options.twoColour, c.twoColour) << c.params.back();
     EXPECT_EQ(options.colourAttributes, c.colourAttributes) << c.params.back();
     EXPECT_EQ(options.colourEmulation, c.colourEmulation) << c.params.back();
+    EXPECT_EQ(options.storedBorder, c.storedBorder) << c.params.back();
   }
 }
 
@@ -64,12 +69,35 @@ TEST(PictureColours, borderIsBitsThreeToFiveOfBordcrAndAScreenDumpHasNone) {
     SCOPED_TRACE(static_cast<int>(c.bordcr));
     snapshot->ram[kSysBordcr - kRamStart] = c.bordcr;
     snapshot->ram[kSysAttrP - kRamStart] = 0x47;
-    EXPECT_EQ(pictureBorder(*snapshot), c.border);
+    EXPECT_EQ(pictureBorder(*snapshot, false), c.border);
     EXPECT_EQ(pictureAttrP(*snapshot), 0x47);
   }
   snapshot->hasRam = false;  // a .SCR: its bytes there are screen, not system variables
-  EXPECT_EQ(pictureBorder(*snapshot), 0);
+  EXPECT_EQ(pictureBorder(*snapshot, false), 0);
   EXPECT_EQ(pictureAttrP(*snapshot), 7);
+}
+
+TEST(PictureColours, optionBTakesTheFileBorderWhereTheFileStoresOne) {
+  struct Case {
+    const char* label;
+    bool hasRam;
+    std::optional<std::uint8_t> stored;
+    bool optionB;
+    std::uint8_t border;
+  } cases[] = {
+      {"stored, no B: BORDCR", true, 5, false, 2},
+      {"stored, B: the file's", true, 5, true, 5},
+      {"stored black, B", true, 0, true, 0},
+      {"none stored, B: BORDCR", true, std::nullopt, true, 2},
+      {"screen dump, B: black", false, std::nullopt, true, 0},
+  };
+  auto snapshot = std::make_unique<Snapshot>();
+  snapshot->ram[kSysBordcr - kRamStart] = 2 << 3;  // BORDCR: red
+  for (const Case& c : cases) {
+    snapshot->hasRam = c.hasRam;
+    snapshot->storedBorder = c.stored;
+    EXPECT_EQ(pictureBorder(*snapshot, c.optionB), c.border) << c.label;
+  }
 }
 
 TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {
@@ -94,6 +122,7 @@ TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {
       " P-output for printer\n"
       " A-no colour-attributes\n"
       " C-no colour emulation\n"
+      " B-border stored in the file\n"
       "\n"
       " --png FILE  the picture as a PNG image, no window\n"
       " --scale N   every pixel N x N in the image (1 to 8)\n"
@@ -196,6 +225,34 @@ TEST(RunPicview, optionCLeavesThePaletteAndOptionAUsesAttrP) {
   EXPECT_EQ(at(63, 3), 6);   // ink 6 of ATTR_P
   EXPECT_EQ(at(65, 3), 1);   // paper 1
   EXPECT_EQ(at(63 + 16 * 9 + 2, 3), 1);
+}
+
+TEST(RunPicview, optionBDrawsTheBorderTheFileStoresElseBordcr) {
+  TempDir dir;
+  test::MachineState machine = test::machineShowing(test::testPattern(), 2);  // BORDCR: red
+  machine.border = 5;  // the file's own border: cyan, as a game that OUTs it leaves it
+  dir.write("SHOT.SNA", test::makeSna(machine));
+  dir.write("SHOT.SEM", test::makeSem(machine));  // stores no border
+  const std::uint8_t red = spectrumColourIndex[0][2], cyan = spectrumColourIndex[0][5];
+  struct Case {
+    const char* file;
+    const char* letters;
+    std::uint8_t border;  // display colour
+  } cases[] = {
+      {"SHOT.SNA", "", red},    // from BORDCR
+      {"SHOT.SNA", "b", cyan},  // from byte 26
+      {"SHOT.SNA", "BB", cyan},
+      {"SHOT.SNA", "PB", 0},  // two colours: the border stays black
+      {"SHOT.SEM", "B", red},
+  };
+  for (const Case& c : cases) {
+    RecordingDisplay display;
+    display.pressKey(' ');
+    ViewerRun run = runWith({dir.file(c.file), c.letters}, display);
+    ASSERT_EQ(run.status, 0) << c.file << " " << c.letters;
+    EXPECT_EQ(display.pixelsAtKey[0], c.border) << c.file << " " << c.letters;
+    EXPECT_EQ(display.pixelsAtKey[199 * 640 + 639], c.border) << c.file << " " << c.letters;
+  }
 }
 
 TEST(RunPicview, aScrWithOptionADrawsWhiteOnBlack) {

@@ -209,7 +209,7 @@ bool drawExpected(const std::string& path, MemoryDisplay& display) {
   drawSpectrumScreen(display, ScreenBitmap(screen, kScreenBitmapSize),
                      ScreenAttributes(screen + kScreenBitmapSize, kAttributeSize),
                      {.fixedAttribute = pictureAttrP(*snapshot), .x0 = 63, .y0 = 3, .doubleWidth = true,
-                      .border = pictureBorder(*snapshot)});
+                      .border = pictureBorder(*snapshot, false)});
   return true;
 }
 
