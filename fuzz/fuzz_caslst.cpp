@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A listing that took every byte never reports a write error.
     ZX_FUZZ_EXPECT(state.pending != kCannotWrite);
     // UTF-8 is left unchanged by the conversion, and nothing else is.
-    if (options.writesUtf8()) ZX_FUZZ_EXPECT(cp437ToUtf8(out) == out);
+    if (options.writesUtf8()) ZX_FUZZ_EXPECT(zx::cp437ToUtf8(out) == out);
   }
   ZX_FUZZ_EXPECT(reported || state.pending.empty());
   // With E the message went into the listing; a refused write keeps it for the box.
