@@ -50,7 +50,10 @@ libX11 libx11
 libpng libpng16
 libz.so zlib1g
 LIBRARIES
-    grep -q libsdl2 <<<"$depends" || { echo "Depends names no libsdl2"; status=1; }
+    # The window's libraries are opened only when a window is wanted.
+    for package in libsdl2-2.0-0 libx11-6; do
+      grep -q "$package" <<<"$depends" || { echo "Depends names no $package"; status=1; }
+    done
     [ "$(dpkg-deb -f "$deb" Package)" = zxtools ] || { echo "package is not zxtools"; status=1; }
     ;;
   *) echo "unknown mode $mode"; exit 1 ;;
