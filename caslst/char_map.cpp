@@ -1,6 +1,9 @@
 #include "caslst/char_map.h"
 
 #include <algorithm>
+#include <array>
+
+#include "common/console.h"
 
 namespace zx::caslst {
 
@@ -32,6 +35,48 @@ constexpr char kWinPound = static_cast<char>(163);
 constexpr char kWinCopyright = static_cast<char>(169);
 constexpr char kWinDoubleDagger = static_cast<char>(135);
 constexpr char kWinDagger = static_cast<char>(134);
+
+// UTF-8.
+constexpr char16_t kUnicodeInvertedQuestion = 0x00BF;
+constexpr char16_t kUnicodePound = 0x00A3;
+constexpr char16_t kUnicodeCopyright = 0x00A9;
+constexpr char16_t kCircledCapitalA = 0x24B6;  // the UDGs A to U: U+24B6 to U+24CA
+// The block graphics by their quadrant bits (bit 0 top right, bit 1 top left,
+// bit 2 bottom right, bit 3 bottom left).
+constexpr char16_t kQuadrants[16] = {
+    0x0020, 0x259D, 0x2598, 0x2580, 0x2597, 0x2590, 0x259A, 0x259C,
+    0x2596, 0x259E, 0x258C, 0x259B, 0x2584, 0x259F, 0x2599, 0x2588,
+};
+
+char16_t unicodeOf(std::uint8_t c) {
+  if (c < 32) return kUnicodeInvertedQuestion;
+  if (c == kPound) return kUnicodePound;
+  if (c == kCopyright) return kUnicodeCopyright;
+  if (c >= kFirstGraphic && c < kFirstUdg) return kQuadrants[c - kFirstGraphic];
+  if (c >= kFirstUdg && c <= kLastUdg) return static_cast<char16_t>(kCircledCapitalA + (c - kFirstUdg));
+  return cp437CodePoint(c);
+}
+
+// Every code's UTF-8 bytes, made once.
+struct Utf8Char {
+  char bytes[3];
+  std::uint8_t size;
+};
+
+const std::array<Utf8Char, 256>& utf8Table() {
+  static const std::array<Utf8Char, 256> table = [] {
+    std::array<Utf8Char, 256> chars{};
+    std::string bytes;
+    for (unsigned c = 0; c < chars.size(); ++c) {
+      bytes.clear();
+      appendUtf8(bytes, unicodeOf(static_cast<std::uint8_t>(c)));
+      bytes.copy(chars[c].bytes, bytes.size());
+      chars[c].size = static_cast<std::uint8_t>(bytes.size());
+    }
+    return chars;
+  }();
+  return table;
+}
 
 char singleGraphic(std::uint8_t c) {
   switch (c) {
@@ -73,9 +118,16 @@ std::string graphicPair(std::uint8_t c) {
   return pair;
 }
 
+void appendSpectrumUtf8(std::string& out, std::uint8_t c) {
+  const Utf8Char& u = utf8Table()[c];
+  out.append(u.bytes, u.size);
+}
+
 void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& options) {
   if (options.windows) {
     appendWindowsChar(out, c);
+  } else if (options.utf8) {
+    appendSpectrumUtf8(out, c);
   } else if (c < 32) {
     out.push_back(kInvertedQuestion);
   } else if (c == kPound) {
@@ -98,10 +150,12 @@ void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& o
 }
 
 bool writeSpectrumText(ListingState& state, std::string_view text) {
-  // Most text needs no mapping at all: ASCII apart from the pound and the sign.
-  auto unchanged = [](char ch) {
+  // Most text needs no mapping at all: ASCII apart from the pound and the
+  // sign, and in the byte-wide character sets the codes past the UDGs.
+  const bool utf8 = state.options.writesUtf8();
+  auto unchanged = [utf8](char ch) {
     const auto c = static_cast<std::uint8_t>(ch);
-    return (c >= 32 && c < kCopyright && c != kPound) || c > kLastUdg;
+    return (c >= 32 && c < kCopyright && c != kPound) || (!utf8 && c > kLastUdg);
   };
   if (std::all_of(text.begin(), text.end(), unchanged)) return state.writeText(text);
   std::string& mapped = state.scratch;

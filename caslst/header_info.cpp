@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "caslst/basic_lister.h"
+#include "caslst/char_map.h"
 #include "caslst/code_dump.h"
 #include "caslst/variables_lister.h"
 
@@ -42,10 +43,14 @@ Text cleanHeaderName(std::string_view name) {
   return clean;
 }
 
-Text headerInfoLine(const TapeHeader& header) {
+Text headerInfoLine(const TapeHeader& header, const ListerOptions& options) {
   const HeaderLabels& labels = kLabels[std::min<std::uint8_t>(header.type, kLastType)];
   Text line(labels.kind);
-  line += cleanHeaderName(std::string_view(reinterpret_cast<const char*>(header.name.data()), header.name.size()));
+  if (options.writesUtf8()) {
+    for (std::uint8_t c : header.name) appendSpectrumUtf8(line, c);
+  } else {
+    line += cleanHeaderName(std::string_view(reinterpret_cast<const char*>(header.name.data()), header.name.size()));
+  }
   line += "\"  Len=";
   line += numberToText(header.dataLength, 6);
   line += labels.param1;
@@ -63,7 +68,7 @@ bool writeHeaderInfo(ListingState& state, const TapeHeader& header) {
     if (!state.writeLine()) return false;
   }
   if (header.type > kLastType) return state.fail("Wrong type of header!");
-  if (!state.out.writeText(headerInfoLine(header))) return state.fail("Error during output of header infos!");
+  if (!state.out.writeText(headerInfoLine(header, state.options))) return state.fail("Error during output of header infos!");
   // Any header decides what the next data block is: a program's only after a program header.
   state.programPending = header.type == kProgramType;
   state.programLength = state.programPending ? header.param2 : 0;

@@ -12,7 +12,8 @@ namespace zx::caslst {
 
 // Bytes below 32 become character 168.
 Text cleanHeaderName(std::string_view name);
-Text headerInfoLine(const TapeHeader& header);
+// Under UTF-8 the name takes the mapping of the listing's characters.
+Text headerInfoLine(const TapeHeader& header, const ListerOptions& options = {});
 
 bool writeHeaderInfo(ListingState& state, const TapeHeader& header);
 // body: the data block without flag and checksum. Its listers' failures leave

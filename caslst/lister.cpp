@@ -6,6 +6,7 @@
 
 #include "caslst/tape_block.h"
 #include "common/command_line.h"
+#include "common/console.h"
 #include "common/fatal.h"
 #include "common/filename.h"
 #include "common/files.h"
@@ -37,16 +38,17 @@ constexpr std::string_view kMessageIndent = "   ";
 
 // In code page 437: \xB3 is the vertical line, \xC4 the horizontal, \xD9 the corner.
 constexpr std::string_view kUsageLines[] = {
-    "Syntax: CASLST <.TAP/.TZX> [P] [V] [C] [H] [W] [G] [E] [K]",
-    "                            \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
-    "   Output program listing  <\xD9   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
-    "   Output variable data    <\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
-    "   Output code data        <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3   \xB3",
-    "   Hold back header infos  <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3",
-    "   Output for Windows      <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3",
-    "   Emulate graphic chars   <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3",
-    "   Output short error-message <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3",
-    "   Keep going after bad block <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
+    "Syntax: CASLST <.TAP/.TZX> [P] [V] [C] [H] [W] [G] [E] [K] [U]",
+    "                            \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
+    "   Output program listing  <\xD9   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
+    "   Output variable data    <\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
+    "   Output code data        <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3   \xB3   \xB3",
+    "   Hold back header infos  <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3   \xB3",
+    "   Output for Windows      <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3   \xB3",
+    "   Emulate graphic chars   <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3   \xB3",
+    "   Output short error-message <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3",
+    "   Keep going after bad block <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3",
+    "   Output in UTF-8         <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
     "",
 };
 
@@ -57,6 +59,7 @@ constexpr OptionLetter<ListerOptions> kLetters[] = {
     {'C', &ListerOptions::code},        {'H', &ListerOptions::holdHeaders},
     {'W', &ListerOptions::windows},     {'G', &ListerOptions::graphics},
     {'E', &ListerOptions::shortError},  {'K', &ListerOptions::keepGoing},
+    {'U', &ListerOptions::utf8},
 };
 
 // Standard output counts as created when it is open for writing.
@@ -111,7 +114,9 @@ Text tapeFileName(const std::string& param) {
 
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
   state.out.writeLine();
-  if (!state.writeText("FILE: " + Text(name))) return;
+  // A name typed in UTF-8 stays so; a stray byte shows as its code page 437 character.
+  const Text shownName = state.options.writesUtf8() ? cp437ToUtf8(name) : Text(name);
+  if (!state.writeText("FILE: " + shownName)) return;
   // The first line goes out at once: an output that takes nothing is found
   // here, before the walk, and not at some later line the buffer fills on.
   if (!state.out.flush()) {
@@ -137,7 +142,7 @@ bool finishListing(ListingState& state) {
   return reported || state.blockRefused;
 }
 
-ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing) {
+ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing, bool utf8Terminal) {
   ListerOutcome outcome;
   outcome.errorReported = true;
   if (params.empty()) {
@@ -145,7 +150,9 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
     return outcome;
   }
   Text name = tapeFileName(params[0]);
-  const ListerOptions options = parseListerOptions(params);
+  ListerOptions options = parseListerOptions(params);
+  // A terminal that shows UTF-8 gets it; a file or a pipe keeps code page 437.
+  if (utf8Terminal) options.utf8 = true;
   if (listing == nullptr) {
     outcome.boxMessage = "Cannot create output file!";
     return outcome;
@@ -169,7 +176,9 @@ int caslstMain(int argc, char** argv) {
   if (auto status = readCommandLine(kCaslstTool, std::vector<std::string>(argv + 1, argv + argc), line))
     return *status;
   FileDescriptorSink standardOutput(STDOUT_FILENO);
-  ListerOutcome outcome = runLister(line.words, standardOutputWritable() ? &standardOutput : nullptr);
+  const bool writable = standardOutputWritable();
+  ListerOutcome outcome =
+      runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO));
   if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
   return outcome.errorReported ? 1 : 0;
 }

@@ -31,7 +31,9 @@ void listTape(ListingState& state, std::string_view name, std::span<const std::u
 bool finishListing(ListingState& state);
 
 // Runs the lister; listing is null when the output cannot be opened.
-ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing);
+// utf8Terminal: the listing goes to a terminal whose locale writes UTF-8.
+ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing,
+                        bool utf8Terminal = false);
 
 extern const ErrorBox kCaslstBox;
 extern const ToolInfo kCaslstTool;

@@ -21,6 +21,10 @@ struct ListerOptions {
   bool graphics = false;     // G: block graphics and UDGs as character pairs
   bool shortError = false;   // E: the message ends the listing instead of a box
   bool keepGoing = false;    // K: a refused block leaves a line and the walk goes on
+  bool utf8 = false;         // U: UTF-8 instead of code page 437
+
+  // W wins over U.
+  bool writesUtf8() const { return utf8 && !windows; }
 };
 
 inline constexpr std::string_view kCannotWrite = "Cannot write to output file!";

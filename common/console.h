@@ -3,6 +3,7 @@
 // converted to UTF-8 on the way out.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,12 @@
 namespace zx {
 
 std::string cp437ToUtf8(std::string_view cp437);
+// The Unicode character that a code page 437 byte shows.
+char16_t cp437CodePoint(std::uint8_t byte);
+void appendUtf8(std::string& out, char16_t codePoint);
+
+// True when fd is a terminal and the user's locale writes UTF-8.
+bool isUtf8Terminal(int fd);
 
 void consoleWrite(std::string_view cp437);
 void consoleWriteLine(std::string_view cp437 = {});

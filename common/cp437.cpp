@@ -21,6 +21,8 @@ constexpr char16_t kHighHalf[128] = {
     0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320, 0x2321, 0x00F7, 0x2248, 0x00B0,
     0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
 
+}  // namespace
+
 void appendUtf8(std::string& out, char16_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));
@@ -33,6 +35,10 @@ void appendUtf8(std::string& out, char16_t cp) {
     out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
   }
 }
+
+char16_t cp437CodePoint(std::uint8_t byte) { return byte < 0x80 ? byte : kHighHalf[byte - 0x80]; }
+
+namespace {
 
 // Length of the well-formed UTF-8 sequence of two or more bytes at text[at], or 0.
 std::size_t utf8SequenceAt(std::string_view text, std::size_t at) {
@@ -68,7 +74,7 @@ std::string cp437ToUtf8(std::string_view cp437) {
       at += length - 1;
       continue;
     }
-    appendUtf8(out, kHighHalf[byte - 0x80]);
+    appendUtf8(out, cp437CodePoint(byte));
   }
   return out;
 }

@@ -1,6 +1,7 @@
 // CASLST's walk of a whole tape: byte 0 picks the option letters (bits 0 to 6:
 // P, V, C, H, W, G, E) and, with bit 7, a sink that refuses bytes after the
-// room given by byte 1; the rest is the tape, in an exact-size heap copy.
+// room given by byte 1; bit 0 of byte 1 is U; the rest is the tape, in an
+// exact-size heap copy.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "caslst/lister.h"
 #include "caslst/listing_writer.h"
 #include "check.h"
+#include "common/console.h"
 #include "tests/caslst/limited_sink.h"
 
 namespace {
@@ -40,7 +42,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   OutputSink& sink = refusing ? static_cast<OutputSink&>(limited) : memory;
   // A small buffer makes the writer hand bytes on often.
   ListingWriter writer(sink, refusing ? 64 : kListingBufferSize);
-  ListingState state(listerOptionsOf(bits), writer);
+  ListerOptions options = listerOptionsOf(bits);
+  options.utf8 = data[1] & 1;
+  ListingState state(options, writer);
   listTape(state, kName, bytes);
   const bool reported = finishListing(state);
 
@@ -51,6 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ZX_FUZZ_EXPECT(std::string_view(out).starts_with("\nFILE: GAME.TAP"));
     // A listing that took every byte never reports a write error.
     ZX_FUZZ_EXPECT(state.pending != kCannotWrite);
+    // UTF-8 is left unchanged by the conversion, and nothing else is.
+    if (options.writesUtf8()) ZX_FUZZ_EXPECT(zx::cp437ToUtf8(out) == out);
   }
   ZX_FUZZ_EXPECT(reported || state.pending.empty());
   // With E the message went into the listing; a refused write keeps it for the box.

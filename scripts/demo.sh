@@ -23,8 +23,8 @@ $bin/reelmake SCREEN.SCR SCRDUMP.TAP screen 16384
 for f in BASIC.TAP CODE.TAP SCREEN.TAP NOHEADER.TAP SCRDUMP.TAP; do
   $bin/caslst "$f" P V C > "${f%.TAP}.LST"
 done
-echo "== caslst BASIC.TAP P V C (the listing is code page 437; shown here in UTF-8)"
-iconv -f CP437 -t UTF-8 BASIC.LST
+echo "== caslst BASIC.TAP P V C U (U: in UTF-8; the .LST files are code page 437)"
+$bin/caslst BASIC.TAP P V C U
 echo "== caslst BASIC.TZX (the same program on turbo and pure data blocks)"
 $bin/caslst BASIC.TZX P V C > BASIC-TZX.LST
 head -n 3 BASIC-TZX.LST

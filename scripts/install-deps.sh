@@ -1,9 +1,21 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need, when missing.
+# Installs the Debian packages that are missing.
+#   scripts/install-deps.sh           what building, installing and packaging the tools needs
+#   scripts/install-deps.sh --tests   that, and what the tests, benchmarks and fuzzing need
 set -euo pipefail
 
-packages=(cmake g++ make libsdl2-dev libpng-dev libgtest-dev libgmock-dev libbenchmark-dev
-          opense-basic xvfb xdotool x11-apps imagemagick hyperfine clang libclang-rt-14-dev)
+# Build tools, the libraries the programs link, the character set's ROM
+# image, and dpkg-dev and file for `cpack -G DEB`.
+packages=(cmake g++ make libsdl2-dev libpng-dev zlib1g-dev opense-basic dpkg-dev file)
+if [ "${1:-}" = "--tests" ]; then
+  # Test frameworks, the window tests' X server and tools, the image and
+  # man-page checks, whole-run timing, and clang for fuzzing.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick
+             groff-base hyperfine clang libclang-rt-14-dev)
+elif [ $# -gt 0 ]; then
+  echo "usage: $0 [--tests]" >&2
+  exit 2
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -85,5 +85,59 @@ TEST(SpectrumCharacters, failedWriteSetsTheMessage) {
   EXPECT_EQ(state.pending, "Cannot write to output file!");
 }
 
+// Codes 128 to 255 under U.
+const char* const kHighCodes[128] = {
+    // 128 to 143: block graphics, by their quadrants
+    " ", "▝", "▘", "▀", "▗", "▐", "▚", "▜", "▖", "▞", "▌", "▛", "▄", "▟", "▙", "█",
+    // 144 to 164: the user-defined graphics A to U
+    "Ⓐ", "Ⓑ", "Ⓒ", "Ⓓ", "Ⓔ", "Ⓕ", "Ⓖ", "Ⓗ", "Ⓘ", "Ⓙ", "Ⓚ", "Ⓛ", "Ⓜ", "Ⓝ", "Ⓞ", "Ⓟ",
+    "Ⓠ", "Ⓡ", "Ⓢ", "Ⓣ", "Ⓤ",
+    // 165 to 255: the code page 437 character of the byte
+    "Ñ", "ª", "º", "¿", "⌐", "¬", "½", "¼", "¡", "«", "»", "░", "▒", "▓", "│", "┤",
+    "╡", "╢", "╖", "╕", "╣", "║", "╗", "╝", "╜", "╛", "┐", "└", "┴", "┬", "├", "─",
+    "┼", "╞", "╟", "╚", "╔", "╩", "╦", "╠", "═", "╬", "╧", "╨", "╤", "╥", "╙", "╘",
+    "╒", "╓", "╫", "╪", "┘", "┌", "█", "▄", "▌", "▐", "▀", "α", "ß", "Γ", "π", "Σ",
+    "σ", "µ", "τ", "Φ", "Θ", "Ω", "δ", "∞", "φ", "ε", "∩", "≡", "±", "≥", "≤", "⌠",
+    "⌡", "÷", "≈", "°", "∙", "·", "√", "ⁿ", "²", "■", "\u00A0",
+};
+
+std::string expectedUtf8(int code) {
+  if (code < 32) return "¿";
+  if (code == 96) return "£";
+  if (code == 127) return "©";
+  if (code < 128) return std::string(1, static_cast<char>(code));
+  return kHighCodes[code - 128];
+}
+
+TEST(Utf8Characters, everySpectrumCodeThroughU) {
+  ListerOptions u;
+  u.utf8 = true;
+  ListerOptions withGraphics = u;
+  withGraphics.graphics = true;
+  for (int code = 0; code < 256; ++code) {
+    SCOPED_TRACE(code);
+    EXPECT_EQ(mapped(code, u), expectedUtf8(code));
+    EXPECT_EQ(mapped(code, withGraphics), expectedUtf8(code));  // G has no effect under U
+  }
+}
+
+TEST(Utf8Characters, windowsWinsOverU) {
+  ListerOptions both;
+  both.utf8 = true;
+  both.windows = true;
+  EXPECT_EQ(mapped(96, both), textOf({163}));
+  EXPECT_EQ(mapped(134, both), textOf({135}));
+  EXPECT_EQ(mapped(200, both), textOf({200}));
+  EXPECT_FALSE(both.writesUtf8());
+}
+
+TEST(Utf8Characters, codesPastTheUdgsAreMappedInStrings) {
+  ListerOptions u;
+  u.utf8 = true;
+  test::Listing listing(u);
+  EXPECT_TRUE(writeSpectrumText(listing.state, textOf({'A', 165, 255})));
+  EXPECT_EQ(listing.text(), "AÑ\u00A0");
+}
+
 }  // namespace
 }  // namespace zx::caslst

@@ -216,6 +216,8 @@ TEST(ListerOptions, lettersAnywhereInAnyCase) {
   EXPECT_FALSE(o.program || o.variables || o.code || o.holdHeaders || o.windows || o.graphics);
   o = optionsOf("N");
   EXPECT_FALSE(o.holdHeaders);
+  EXPECT_TRUE(optionsOf("u").utf8);
+  EXPECT_FALSE(o.utf8);
 }
 
 TEST(ListerOptions, tapeNameIsCleanedAndGetsTheExtension) {
@@ -226,7 +228,7 @@ TEST(ListerOptions, tapeNameIsCleanedAndGetsTheExtension) {
 
 TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   std::vector<Text> lines = errorBoxLines(kCaslstBox, "Disk read error!");
-  ASSERT_EQ(lines.size(), 24u);
+  ASSERT_EQ(lines.size(), 25u);
   EXPECT_EQ(lines[1], std::string(42, '*'));
   EXPECT_EQ(lines[2], "*        C A S L S T . E X E  V1.0       *");
   for (int i = 4; i <= 7; ++i) {
@@ -236,14 +238,14 @@ TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   }
   EXPECT_EQ(lines[10], "The following error has occurred:");
   EXPECT_EQ(lines[11], "   Disk read error!");
-  EXPECT_EQ(lines[13], "Syntax: CASLST <.TAP/.TZX> [P] [V] [C] [H] [W] [G] [E] [K]");
-  constexpr std::size_t kLetters = 8;
-  for (int i = 14; i <= 22; ++i) {
-    EXPECT_EQ(lines[i].size(), 57u) << i;
+  EXPECT_EQ(lines[13], "Syntax: CASLST <.TAP/.TZX> [P] [V] [C] [H] [W] [G] [E] [K] [U]");
+  constexpr std::size_t kLetters = 9;
+  for (int i = 14; i <= 23; ++i) {
+    EXPECT_EQ(lines[i].size(), 61u) << i;
     const std::size_t pointer = static_cast<std::size_t>(i - 14);  // legends from line 15 on
     for (std::size_t letter = 0; letter < kLetters; ++letter) {
       const char c = lines[i][28 + 4 * letter];
-      EXPECT_EQ(lines[13][28 + 4 * letter], "PVCHWGEK"[letter]);
+      EXPECT_EQ(lines[13][28 + 4 * letter], "PVCHWGEKU"[letter]);
       if (i == 14 || letter + 1 > pointer) {
         EXPECT_EQ(c, '\xB3') << i << " " << letter;
       } else if (letter + 1 == pointer) {
@@ -254,6 +256,7 @@ TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   EXPECT_EQ(lines[15].substr(0, 28), "   Output program listing  <");
   EXPECT_EQ(lines[21].substr(0, 31), "   Output short error-message <");
   EXPECT_EQ(lines[22].substr(0, 31), "   Keep going after bad block <");
+  EXPECT_EQ(lines[23].substr(0, 28), "   Output in UTF-8         <");
 }
 
 }  // namespace

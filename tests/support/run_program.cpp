@@ -2,6 +2,8 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
+#include <termios.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -47,13 +49,19 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
   RunResult result;
   int outPipe[2] = {-1, -1}, errPipe[2];
   if (options.stdoutMode == StdoutMode::capture && pipe(outPipe) != 0) return result;
+  if (options.stdoutMode == StdoutMode::terminal) {
+    termios raw{};
+    cfmakeraw(&raw);
+    if (openpty(&outPipe[0], &outPipe[1], nullptr, &raw, nullptr) != 0) return result;
+  }
   if (pipe(errPipe) != 0) return result;
   std::string path = binPath(program);
   pid_t pid = fork();
   if (pid == 0) {
     int devNull = open("/dev/null", O_RDONLY);
     dup2(devNull, 0);
-    if (options.stdoutMode == StdoutMode::capture) dup2(outPipe[1], 1);
+    if (options.stdoutMode == StdoutMode::capture || options.stdoutMode == StdoutMode::terminal)
+      dup2(outPipe[1], 1);
     else if (options.stdoutMode == StdoutMode::devFull) dup2(open("/dev/full", O_WRONLY), 1);
     else if (options.stdoutMode == StdoutMode::file)
       dup2(open(options.stdoutFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);

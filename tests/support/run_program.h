@@ -6,7 +6,8 @@
 
 namespace zx::test {
 
-enum class StdoutMode { capture, closed, devFull, file };
+// terminal: a pseudo-terminal that passes bytes as written (no CR added), read back as out.
+enum class StdoutMode { capture, closed, devFull, file, terminal };
 
 struct RunResult {
   std::string out;   // standard output, bytes as written
