@@ -2,7 +2,7 @@
 # Installs the Debian packages the build, the tests and the demo need, when missing.
 set -euo pipefail
 
-packages=(cmake g++ make libsdl2-dev libgtest-dev libgmock-dev libbenchmark-dev
+packages=(cmake g++ make libsdl2-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
           opense-basic xvfb xdotool x11-apps imagemagick hyperfine clang libclang-rt-14-dev)
 
 missing=()

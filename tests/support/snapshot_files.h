@@ -91,6 +91,31 @@ std::vector<std::uint8_t> makeZ80V3(const MachineState& state, std::uint8_t hard
                                     const std::vector<std::uint8_t>& pages = {},
                                     bool packed = true);
 
+// .SZX (zx-state): the 8-byte header ("ZXST", version 1.4, machine id, flags 0),
+// then blocks of a 4-byte id and a 4-byte length.
+std::vector<std::uint8_t> szxHeader(std::uint8_t machineId);
+void appendSzxBlock(std::vector<std::uint8_t>& file, std::string_view id,
+                    std::span<const std::uint8_t> data);
+// Z80R's 37 bytes: the pairs as words (AF: F low, A high), I, R, IFF1, IFF2,
+// IM, then zero T-states, hold cycles, flags and MEMPTR.
+std::vector<std::uint8_t> szxZ80Regs(const MachineState& state);
+// SPCR's 8 bytes: border, 7FFD, then zeros.
+std::vector<std::uint8_t> szxSpecRegs(std::uint8_t border, std::uint8_t last7ffd);
+// RAMP: flags word (bit 0 packed), the bank, the data (zlib-packed when packed).
+void appendSzxRamPage(std::vector<std::uint8_t>& file, std::uint8_t bank,
+                      std::span<const std::uint8_t> data, bool packed);
+// Contents of a bank: the view's banks 5, 2 and the one at 49152 (0 on a 48K
+// machine, last7ffd & 7 on a 128K one) hold the state's RAM (bank 5 paged
+// at 49152 too holds the first third); every other bank is filled with 0x60 + bank.
+std::vector<std::uint8_t> szxBankData(const MachineState& state, bool machine128,
+                                      std::uint8_t last7ffd, std::uint8_t bank);
+// A whole file: header, a creator block, Z80R, SPCR (state.border), then the
+// RAMP blocks of banks (empty: 5, 2, 0 for a 48K machine id, 0 to 7 otherwise).
+// machineId 1 and 15 count as 48K machines here, any other as 128K.
+std::vector<std::uint8_t> makeSzx(const MachineState& state, std::uint8_t machineId,
+                                  std::uint8_t last7ffd = 0, bool packed = true,
+                                  const std::vector<std::uint8_t>& banks = {});
+
 // A BASIC program in RAM.
 struct BasicLine {
   std::uint16_t number;
