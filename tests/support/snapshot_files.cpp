@@ -177,6 +177,23 @@ std::vector<std::uint8_t> makeSna(const MachineState& s) {
   return out;
 }
 
+std::vector<std::uint8_t> makeSna128(const MachineState& s, std::uint8_t last7ffd,
+                                     std::uint8_t trdos) {
+  MachineState unpushed = s;
+  unpushed.sp = static_cast<std::uint16_t>(s.sp + 2);  // makeSna stores sp - 2
+  std::vector<std::uint8_t> out = makeSna(unpushed);
+  std::copy(s.ram.begin(), s.ram.end(), out.begin() + 27);
+  push16(out, s.pc);
+  out.push_back(last7ffd);
+  out.push_back(trdos);
+  const std::uint8_t paged = last7ffd & 7;
+  for (std::uint8_t bank = 0; bank < 8; ++bank) {
+    if (bank == 5 || bank == 2 || bank == paged) continue;
+    out.insert(out.end(), kZ80PageSize, static_cast<std::uint8_t>(0x60 + bank));
+  }
+  return out;
+}
+
 std::vector<std::uint8_t> makeSpectrumSp(const MachineState& s) {
   std::vector<std::uint8_t> out = withRam(38, s.ram);
   out[0] = 'S';

@@ -37,6 +37,14 @@ std::vector<std::uint8_t> makeSna(const MachineState& state);
 // The RAM a loaded .SNA holds: state.ram with PC pushed at state.sp - 2.
 Ram48 snaRam(const MachineState& state);
 
+// A 128K .SNA: the 48K file's header with SP as it is (nothing pushed) and the
+// state's RAM as banks 5, 2 and the paged bank (last7ffd & 7), then PC, the
+// 7FFD value, the TR-DOS flag and the other banks in ascending order, each
+// filled with 0x60 + its number: 131103 bytes, or 147487 when the paged bank
+// is 2 or 5 (it then stands twice in the first 48K, and six banks follow).
+std::vector<std::uint8_t> makeSna128(const MachineState& state, std::uint8_t last7ffd,
+                                     std::uint8_t trdos = 0);
+
 // .SP "SPECTRUM" (49190 bytes, "SP" signature) and "VGASPEC" (49184 bytes).
 // Status word: bit 0 IFF1, bit 1 set for im 2, bit 2 IFF2.
 std::vector<std::uint8_t> makeSpectrumSp(const MachineState& state);
