@@ -4,7 +4,7 @@
 #include <span>
 
 #include "fuzz/check.h"
-#include "snapshot/snapshot_model_draft.h"
+#include "snapshot/snapshot.h"
 
 namespace {
 

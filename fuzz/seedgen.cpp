@@ -288,6 +288,10 @@ int main(int argc, char** argv) {
   const Bytes full48 = szx(1, 0, ram, banks48, true);
   append(unknownBlocks, Bytes(full48.begin() + static_cast<std::ptrdiff_t>(pagesStart), full48.end()));
   ok &= writeSeed(szxDir, "48k-unknown-blocks", unknownBlocks);
+  // And behind their format for the snapshot harness, which writes them as .SEM.
+  ok &= writeSeed(snap, "szx-48k-packed", coded(zx::SnapshotFormat::Szx, full48));
+  ok &= writeSeed(snap, "szx-128k-plain-bank5",
+                  coded(zx::SnapshotFormat::Szx, szx(2, 0x05, ram, banks128, false)));
 
   // Packed streams: the wanted count as a little-endian word, then the bytes.
   std::string unpack = out + "/unpack";
@@ -443,10 +447,11 @@ int main(int argc, char** argv) {
       {"DEMO3.Z80", zx::SnapshotFormat::Z80},        {"DEMO128.Z80", zx::SnapshotFormat::Z80},
       {"DEMO.SNA", zx::SnapshotFormat::Sna},         {"DEMO.SP", zx::SnapshotFormat::SpectrumSp},
       {"DEMOVGA.SP", zx::SnapshotFormat::VgaspecSp}, {"DEMO.PRG", zx::SnapshotFormat::Prg},
-      {"SCREEN.SCR", zx::SnapshotFormat::Scr},
+      {"SCREEN.SCR", zx::SnapshotFormat::Scr},       {"DEMO.SZX", zx::SnapshotFormat::Szx},
   };
   for (const auto& s : snapshots)
     if (example(s.file, file)) ok &= writeSeed(snap, std::string("example-") + s.file, coded(s.format, file));
+  if (example("DEMO.SZX", file)) ok &= writeSeed(szxDir, "example-DEMO.SZX", file);
 
   // Each tape with P, V and C, and with every letter.
   for (const char* name : {"BASIC.TAP", "CODE.TAP", "SCREEN.TAP", "NOHEADER.TAP"}) {

@@ -9,8 +9,7 @@
 #include <array>
 #include <climits>
 
-#include "common/text.h"
-#include "snapshot/snapshot_model_draft.h"
+#include "snapshot/reader_support.h"
 
 namespace zx {
 
@@ -141,12 +140,13 @@ class PageInflater {
 
   // Unpacks into exactly kPageSize bytes of page; zlib never writes past them.
   SnapshotError unpack(std::span<const std::uint8_t> packed, std::uint8_t* page) {
-    if (packed.size() > UINT_MAX) return SnapshotError::BadPackedData;
+    if (packed.size() > UINT_MAX) return SnapshotError::BadZlibStream;
     if (!started_) {
-      if (inflateInit(&stream_) != Z_OK) return SnapshotError::BadPackedData;
+      // Fails only for want of memory.
+      if (inflateInit(&stream_) != Z_OK) return SnapshotError::ReadFailed;
       started_ = true;
     } else if (inflateReset(&stream_) != Z_OK) {
-      return SnapshotError::BadPackedData;
+      return SnapshotError::ReadFailed;
     }
     stream_.next_in = packed.data();
     stream_.avail_in = static_cast<uInt>(packed.size());
@@ -162,10 +162,11 @@ class PageInflater {
       status = inflate(&stream_, Z_FINISH);
       if (stream_.avail_out == 0) return SnapshotError::PageWrongLength;
     }
-    if (status != Z_STREAM_END) return SnapshotError::BadPackedData;
+    if (status == Z_MEM_ERROR) return SnapshotError::ReadFailed;
+    if (status != Z_STREAM_END) return SnapshotError::BadZlibStream;
     if (stream_.total_out != kPageSize) return SnapshotError::PageWrongLength;
     // The block's length is the stream's length: bytes behind it are a fault.
-    if (stream_.avail_in != 0) return SnapshotError::BadPackedData;
+    if (stream_.avail_in != 0) return SnapshotError::BadZlibStream;
     return SnapshotError::None;
   }
 
@@ -177,6 +178,7 @@ class PageInflater {
 }  // namespace
 
 SnapshotError readSzx(std::span<const std::uint8_t> bytes, Snapshot& out) {
+  startSnapshot(out, SnapshotFormat::Szx);
   if (bytes.size() < kHeaderSize) return SnapshotError::WrongSize;
   if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return SnapshotError::BadSignature;
   switch (bytes[kMachineId]) {
@@ -192,7 +194,6 @@ SnapshotError readSzx(std::span<const std::uint8_t> bytes, Snapshot& out) {
   // Blocks may come in any order, so the pages wait for the paging port.
   bool haveRegisters = false;
   std::uint8_t last7ffd = 0;
-  out.storedBorder.reset();
   for (std::size_t pos = kHeaderSize; pos < bytes.size();) {
     Block block;
     if (SnapshotError e = takeBlock(bytes, pos, block); e != SnapshotError::None) return e;
@@ -229,7 +230,7 @@ SnapshotError readSzx(std::span<const std::uint8_t> bytes, Snapshot& out) {
                              ? spare.data()
                              : out.ram.data() + static_cast<std::size_t>(slot - viewBanks.begin()) * kPageSize;
     std::span<const std::uint8_t> data = block.data.subspan(kRampData);
-    if (wordAt(block.data.data(), kRampFlags) & kRampPacked) {
+    if (wordAt(block.data, kRampFlags) & kRampPacked) {
       if (SnapshotError e = inflater.unpack(data, page); e != SnapshotError::None) return e;
     } else {
       if (data.size() != kPageSize) return SnapshotError::PageWrongLength;
@@ -247,9 +248,6 @@ SnapshotError readSzx(std::span<const std::uint8_t> bytes, Snapshot& out) {
   if (!std::all_of(filled.begin(), filled.end(), [](bool f) { return f; }))
     return SnapshotError::MissingPage;
 
-  out.format = SnapshotFormat::Szx;
-  out.hasRam = true;
-  out.z80Version = 0;
   return SnapshotError::None;
 }
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "snapshot/snapshot_model_draft.h"
+#include "snapshot/snapshot.h"
 #include "support/snapshot_files.h"
 
 namespace zx {
@@ -319,16 +319,16 @@ std::vector<Refusal> refusals() {
 
   Bytes packedPage = zlibPacked(Bytes(kPage, 7));
   Bytes cut(packedPage.begin(), packedPage.end() - 5);
-  add("packed page cut short", withPage(0, true, cut), SnapshotError::BadPackedData);
+  add("packed page cut short", withPage(0, true, cut), SnapshotError::BadZlibStream);
   Bytes behind = packedPage;
   behind.push_back(0);
-  add("a byte behind the packed page", withPage(0, true, behind), SnapshotError::BadPackedData);
+  add("a byte behind the packed page", withPage(0, true, behind), SnapshotError::BadZlibStream);
   Bytes badCheck = packedPage;
   badCheck.back() ^= 1;
-  add("packed page with a wrong check sum", withPage(0, true, badCheck), SnapshotError::BadPackedData);
-  add("plain bytes flagged as packed", withPage(0, true, Bytes(kPage, 0)), SnapshotError::BadPackedData);
-  add("packed page of no bytes", withPage(0, true, Bytes{}), SnapshotError::BadPackedData);
-  add("bank 6 of a 48K file not unpacking", withPage(6, true, Bytes(100, 0xFF)), SnapshotError::BadPackedData);
+  add("packed page with a wrong check sum", withPage(0, true, badCheck), SnapshotError::BadZlibStream);
+  add("plain bytes flagged as packed", withPage(0, true, Bytes(kPage, 0)), SnapshotError::BadZlibStream);
+  add("packed page of no bytes", withPage(0, true, Bytes{}), SnapshotError::BadZlibStream);
+  add("bank 6 of a 48K file not unpacking", withPage(6, true, Bytes(100, 0xFF)), SnapshotError::BadZlibStream);
 
   Bytes pastEnd = good48;
   pastEnd.pop_back();
