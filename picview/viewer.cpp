@@ -31,7 +31,7 @@ constexpr std::string_view kUsageLines[] = {
     "\a\a",
     "Usage:  PICVIEW <filename>.<extension> [<options>]",
     "",
-    "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG",
+    "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG  *.SZX",
     "",
     "Options (single letters):",
     " P-output for printer",

@@ -184,7 +184,8 @@ namespace {
 
 TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
   const char* examples[] = {"DEMO1.Z80", "DEMO2.Z80", "DEMO3.Z80", "DEMO128.Z80",
-                            "DEMO.SNA",  "DEMO.SP",   "DEMOVGA.SP", "DEMO.PRG"};
+                            "DEMO.SNA",  "DEMO.SP",   "DEMOVGA.SP", "DEMO.PRG",
+                            "DEMO.SZX"};
   for (const char* example : examples) {
     SCOPED_TRACE(example);
     static Snapshot source;
@@ -213,6 +214,18 @@ TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
 
 namespace zx {
 namespace {
+
+TEST(RepackerConversion, theExampleSzxWritesTheSemOfTheExampleZ80OfTheSameState) {
+  test::TempDir dir;
+  test::RunResult z80 = test::runProgram("repacker", {std::string(ZX_EXAMPLES_DIR) + "/DEMO3.Z80", dir.file("z80")});
+  test::RunResult szx = test::runProgram("repacker", {std::string(ZX_EXAMPLES_DIR) + "/DEMO.SZX", dir.file("szx")});
+  ASSERT_EQ(z80.exitStatus, 0) << z80.err;
+  ASSERT_EQ(szx.exitStatus, 0) << szx.err;
+  EXPECT_EQ(szx.err, "Konvertiere \"SZX\"-Format zu \"SPECEMU\"-Format:\nDatei " + dir.file("szx.SEM") +
+                         " geschrieben.\n");
+  EXPECT_EQ(dir.read("szx.SEM").size(), 49192u);
+  EXPECT_EQ(dir.read("szx.SEM"), dir.read("z80.SEM"));
+}
 
 // A "SPECTRUM" .SP cut short used to convert as the other kind, with exit 0.
 TEST(RepackerConversion, aCutSignedSpIsRefusedAndMakesNoFile) {

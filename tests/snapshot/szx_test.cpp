@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "snapshot/sem.h"
 #include "snapshot/snapshot.h"
 #include "support/snapshot_files.h"
 
@@ -259,6 +260,46 @@ TEST(SzxReader, withoutSpcrThe128KPagesBank0AndNoBorderIsStored) {
   EXPECT_FALSE(snap.storedBorder.has_value());
   EXPECT_EQ(snap.last7ffd, 0);
   EXPECT_TRUE(sameRam(snap, view128(s, 0)));
+}
+
+TEST(SzxReader, theSameMachineAsZ80AndAsSzxGivesTheSameRamRegistersAndSem) {
+  struct Case {
+    const char* label;
+    std::uint8_t z80Mode, szxMachine, last7ffd;
+    bool packed;
+  } cases[] = {
+      {"48K, packed", 0, kId48K, 0, true},
+      {"48K, plain", 0, kId48K, 0, false},
+      {"128K bank 0", 4, kId128K, 0x00, true},
+      {"128K bank 3, ROM 1", 4, kId128K, 0x13, true},
+      {"128K bank 7, plain", 4, kIdPlus2, 0x07, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    MachineState s = test::sampleState(20);
+    s.r = 0xC5;  // bit 7 goes its own way in a .Z80
+    static Snapshot fromZ80, fromSzx;
+    ASSERT_EQ(readZ80(test::makeZ80V3(s, c.z80Mode, c.last7ffd, {}, c.packed), fromZ80), SnapshotError::None);
+    Bytes szx = test::szxHeader(c.szxMachine);
+    test::appendSzxBlock(szx, "Z80R", test::szxZ80Regs(s));
+    test::appendSzxBlock(szx, "SPCR", test::szxSpecRegs(s.border, c.last7ffd));
+    bool is128 = c.szxMachine != kId48K;
+    // The banks the .Z80 builder gives the view; the others as its other pages.
+    for (std::uint8_t bank = 0; bank < (is128 ? 8 : 6); ++bank) {
+      if (!is128 && bank != 5 && bank != 2 && bank != 0) continue;
+      test::appendSzxRamPage(szx, bank, test::szxBankData(s, is128, c.last7ffd, bank), c.packed);
+    }
+    ASSERT_EQ(readSzx(szx, fromSzx), SnapshotError::None);
+    EXPECT_EQ(fromSzx.machine, fromZ80.machine);
+    EXPECT_EQ(fromSzx.last7ffd, fromZ80.last7ffd);
+    EXPECT_EQ(fromSzx.ram, fromZ80.ram);
+    expectRegisters(fromSzx.registers, s);
+    expectRegisters(fromZ80.registers, s);
+    std::array<std::uint8_t, kSemFileSize> semZ80{}, semSzx{};
+    writeSem(fromZ80, semZ80);
+    writeSem(fromSzx, semSzx);
+    EXPECT_EQ(semSzx, semZ80);
+  }
 }
 
 // --- refusals -----------------------------------------------------------------------
