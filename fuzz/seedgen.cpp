@@ -233,6 +233,14 @@ int main(int argc, char** argv) {
   Bytes sna = withHeader(27, ram);
   zx::putWord(sna.data(), 23, 65000);
   ok &= writeSeed(snap, "sna", coded(zx::SnapshotFormat::Sna, sna));
+  // The 128K kinds: PC, 7FFD and the TR-DOS flag behind the 48K, then five
+  // banks, or six when bank 2 or 5 is paged at 49152.
+  for (const std::uint8_t last7ffd : {0x03, 0x05}) {
+    Bytes sna128 = sna;
+    append(sna128, {0x34, 0x12, last7ffd, 0});
+    sna128.resize(sna128.size() + (last7ffd == 0x05 ? 6 : 5) * kPageSize, 0x60);
+    ok &= writeSeed(snap, last7ffd == 0x05 ? "sna-128k-six-banks" : "sna-128k", coded(zx::SnapshotFormat::Sna, sna128));
+  }
 
   Bytes sp = withHeader(38, ram);
   sp[0] = 'S';

@@ -18,7 +18,8 @@ constexpr FormatRow kFormats[] = {
     {SnapshotFormat::SpectrumSp, ".SP", "SPECTRUM", readSpectrumSp, claimsSpectrumSp, 49191, false},
     {SnapshotFormat::VgaspecSp, ".SP", "VGASPEC", readVgaspecSp, nullptr, 49191, false},
     {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 6913, false},
-    {SnapshotFormat::Sna, ".SNA", "JPP", readSna, nullptr, 49179, false},
+    // Up to the longer 128K size plus one, to tell that size from a longer file.
+    {SnapshotFormat::Sna, ".SNA", "JPP", readSna, nullptr, 147488, false},
     {SnapshotFormat::Sem, ".SEM", "SPECEMU", readSem, nullptr, 49198, false},
     {SnapshotFormat::Prg, ".PRG", "SPECEM", readPrg, nullptr, 49408, false},
     {SnapshotFormat::Szx, ".SZX", "SZX", readSzx, nullptr, kWholeFileLimit, true},

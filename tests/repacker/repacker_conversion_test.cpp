@@ -166,6 +166,25 @@ TEST(RepackerConversion, z80InterruptModeIsCopiedAsStored) {
   }
 }
 
+// It used to convert with exit 0 and the PC taken from the stack (0 here).
+TEST(RepackerConversion, a128KSnaOfEitherSizeKeepsItsPcAndSp) {
+  MachineState state = test::sampleState(4);
+  state.pc = 4272;
+  state.sp = 0x5C00;
+  for (std::uint8_t last7ffd : {0x10, 0x05}) {
+    SCOPED_TRACE(last7ffd);
+    test::TempDir dir;
+    dir.write("GAME128.SNA", test::makeSna128(state, last7ffd));
+    test::RunResult run = test::runProgram("repacker", {"GAME128.SNA"}, {.cwd = dir.path()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nDatei GAME128.SEM geschrieben.\n");
+    SemFile sem{dir.read("GAME128.SEM")};
+    EXPECT_EQ(sem.pc(), 4272);
+    EXPECT_EQ(sem.sp(), 0x5C00);
+    EXPECT_TRUE(std::equal(state.ram.begin(), state.ram.end(), sem.bytes.begin() + 6));
+  }
+}
+
 TEST(RepackerConversion, a128KSnapshotPagedToAnotherBankIsRefused) {
   MachineState state = test::sampleState();
   test::TempDir dir;
