@@ -72,23 +72,7 @@ TEST_F(FixedFormatTest, everyFormatGivesItsMachineState) {
     EXPECT_EQ(got.ram, c.ram);
     EXPECT_EQ(got.storedBorder, c.border);
     EXPECT_EQ(got.z80Version, 0);
-    EXPECT_EQ(r.af, s.af);  // F low, A high, as the files store the pair
-    EXPECT_EQ(r.bc, s.bc);
-    EXPECT_EQ(r.de, s.de);
-    EXPECT_EQ(r.hl, s.hl);
-    EXPECT_EQ(r.afAlt, s.afAlt);
-    EXPECT_EQ(r.bcAlt, s.bcAlt);
-    EXPECT_EQ(r.deAlt, s.deAlt);
-    EXPECT_EQ(r.hlAlt, s.hlAlt);
-    EXPECT_EQ(r.ix, s.ix);
-    EXPECT_EQ(r.iy, s.iy);
-    EXPECT_EQ(r.sp, s.sp);
-    EXPECT_EQ(r.pc, s.pc);
-    EXPECT_EQ(r.i, s.i);
-    EXPECT_EQ(r.r, s.r);
-    EXPECT_TRUE(r.iff1);
-    EXPECT_TRUE(r.iff2);
-    EXPECT_EQ(r.interruptMode, 2);
+    expectRegistersOf(r, s);
   }
 }
 

@@ -1,15 +1,10 @@
 // The .SZX reader on byte arrays built here.
-#include <gtest/gtest.h>
-
 #include <zlib.h>
 
-#include <algorithm>
 #include <string>
-#include <vector>
 
+#include "loader_fixture.h"
 #include "snapshot/sem.h"
-#include "snapshot/snapshot.h"
-#include "support/snapshot_files.h"
 
 namespace zx {
 namespace {
@@ -52,26 +47,6 @@ Bytes szxStart(const MachineState& s, std::uint8_t machineId, std::uint8_t last7
 void appendBanks(Bytes& file, const MachineState& s, bool is128, std::uint8_t last7ffd,
                  std::initializer_list<std::uint8_t> banks, bool packed = true) {
   for (std::uint8_t b : banks) test::appendSzxRamPage(file, b, test::szxBankData(s, is128, last7ffd, b), packed);
-}
-
-void expectRegisters(const Z80Registers& r, const MachineState& s) {
-  EXPECT_EQ(r.af, s.af);
-  EXPECT_EQ(r.bc, s.bc);
-  EXPECT_EQ(r.de, s.de);
-  EXPECT_EQ(r.hl, s.hl);
-  EXPECT_EQ(r.afAlt, s.afAlt);
-  EXPECT_EQ(r.bcAlt, s.bcAlt);
-  EXPECT_EQ(r.deAlt, s.deAlt);
-  EXPECT_EQ(r.hlAlt, s.hlAlt);
-  EXPECT_EQ(r.ix, s.ix);
-  EXPECT_EQ(r.iy, s.iy);
-  EXPECT_EQ(r.sp, s.sp);
-  EXPECT_EQ(r.pc, s.pc);
-  EXPECT_EQ(r.i, s.i);
-  EXPECT_EQ(r.r, s.r);
-  EXPECT_EQ(r.iff1, s.iff1 != 0);
-  EXPECT_EQ(r.iff2, s.iff2 != 0);
-  EXPECT_EQ(r.interruptMode, s.im);
 }
 
 bool sameRam(const Snapshot& snap, const test::Ram48& ram) {
@@ -173,7 +148,7 @@ TEST(SzxReader, machines48KGiveBanks5And2And0PackedOrPlain) {
       ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
       EXPECT_EQ(snap.machine, Machine::Spectrum48K);
       EXPECT_TRUE(sameRam(snap, s.ram));
-      expectRegisters(snap.registers, s);
+      expectRegistersOf(snap.registers, s);
       EXPECT_EQ(snap.storedBorder, 3);
       EXPECT_EQ(snap.last7ffd, 0);
     }
@@ -194,7 +169,7 @@ TEST(SzxReader, machines128KShowBanks5And2AndThePagedBankOfEveryNumber) {
         EXPECT_EQ(snap.machine, Machine::Spectrum128K);
         EXPECT_EQ(snap.last7ffd, last7ffd);
         EXPECT_TRUE(sameRam(snap, view128(s, last7ffd)));
-        expectRegisters(snap.registers, s);
+        expectRegistersOf(snap.registers, s);
         EXPECT_EQ(snap.storedBorder, 6);
       }
     }
@@ -237,7 +212,7 @@ TEST(SzxReader, unknownAndUnneededBlocksAreSteppedOver) {
   Snapshot snap;
   ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
   EXPECT_TRUE(sameRam(snap, s.ram));
-  expectRegisters(snap.registers, s);
+  expectRegistersOf(snap.registers, s);
 }
 
 TEST(SzxReader, aPageStoredTwiceTakesTheLaterCopy) {
@@ -293,8 +268,8 @@ TEST(SzxReader, theSameMachineAsZ80AndAsSzxGivesTheSameRamRegistersAndSem) {
     EXPECT_EQ(fromSzx.machine, fromZ80.machine);
     EXPECT_EQ(fromSzx.last7ffd, fromZ80.last7ffd);
     EXPECT_EQ(fromSzx.ram, fromZ80.ram);
-    expectRegisters(fromSzx.registers, s);
-    expectRegisters(fromZ80.registers, s);
+    expectRegistersOf(fromSzx.registers, s);
+    expectRegistersOf(fromZ80.registers, s);
     std::array<std::uint8_t, kSemFileSize> semZ80{}, semSzx{};
     writeSem(fromZ80, semZ80);
     writeSem(fromSzx, semSzx);
