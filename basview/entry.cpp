@@ -42,7 +42,7 @@ constexpr std::string_view kBoxLines[] = {
 constexpr std::string_view kUsageLines[] = {
     "Usage:  BASVIEW <filename>.<extension> [<options>]",
     "",
-    "Avaiable extensions: *.Z80  *.SNA  *.SP  *.SEM  *.PRG",
+    "Avaiable extensions: *.Z80  *.SNA  *.SP  *.SEM  *.PRG  *.SZX",
     "",
     "Options (single letters):",
     " S-mark spaces     P-output for printer  C-colours  as characters",

@@ -1,8 +1,10 @@
 // Speed of the .Z80 unpacker, of loading each snapshot format and of its reader alone.
 #include <benchmark/benchmark.h>
 
+#include <string>
 #include <vector>
 
+#include "common/files.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/z80.h"
 #include "support/snapshot_files.h"
@@ -78,6 +80,10 @@ Bytes z80V1(const zx::test::MachineState& s) { return zx::test::makeZ80V1(s, tru
 Bytes z80V3(const zx::test::MachineState& s) { return zx::test::makeZ80V3(s, 0, 0); }
 Bytes z80V3Unpacked(const zx::test::MachineState& s) { return zx::test::makeZ80V3(s, 0, 0, {}, false); }
 Bytes z80V3x128(const zx::test::MachineState& s) { return zx::test::makeZ80V3(s, 4, 0); }
+Bytes sna128(const zx::test::MachineState& s) { return zx::test::makeSna128(s, 0); }
+Bytes szx48(const zx::test::MachineState& s) { return zx::test::makeSzx(s, 1, 0, true); }
+Bytes szx48Plain(const zx::test::MachineState& s) { return zx::test::makeSzx(s, 1, 0, false); }
+Bytes szx128(const zx::test::MachineState& s) { return zx::test::makeSzx(s, 2, 0, true); }
 
 const FormatFile kFormats[] = {
     {"V1.Z80", z80V1},
@@ -90,15 +96,18 @@ const FormatFile kFormats[] = {
     {"GAME.PRG", zx::test::makePrg},
     {"GAME.SEM", zx::test::makeSem},
     {"GAME.SCR", zx::test::makeScr},
+    {"GAME128.SNA", sna128},
+    {"GAME.SZX", szx48},
+    {"PLAIN.SZX", szx48Plain},
+    {"GAME128.SZX", szx128},
 };
 
-void loadFormat(benchmark::State& state) {
-  const FormatFile& format = kFormats[state.range(0)];
-  state.SetLabel(format.name);
+// loadSnapshot of the bytes as file in a scratch folder, again and again.
+void loadFile(benchmark::State& state, const char* file, const Bytes& bytes) {
+  state.SetLabel(file);
   zx::test::TempDir dir;
-  zx::test::MachineState machine = zx::test::sampleState(3);
-  dir.write(format.name, format.make(machine));
-  zx::Text name = dir.file(format.name);
+  dir.write(file, bytes);
+  zx::Text name = dir.file(file);
   zx::FileNameParts parts;
   std::optional<zx::SnapshotFormat> detected = zx::detectFormat(name, parts);
   static zx::Snapshot snapshot;
@@ -107,6 +116,11 @@ void loadFormat(benchmark::State& state) {
       state.SkipWithError("load failed");
     benchmark::DoNotOptimize(snapshot.ram.data());
   }
+}
+
+void loadFormat(benchmark::State& state) {
+  const FormatFile& format = kFormats[state.range(0)];
+  loadFile(state, format.name, format.make(zx::test::sampleState(3)));
 }
 BENCHMARK(loadFormat)->DenseRange(0, std::size(kFormats) - 1);
 
@@ -126,6 +140,20 @@ void readFormat(benchmark::State& state) {
   }
 }
 BENCHMARK(readFormat)->DenseRange(0, std::size(kFormats) - 1);
+
+// The example program's one state as a packed 48K .Z80 and as a packed .SZX.
+const char* const kExamples[] = {"DEMO3.Z80", "DEMO.SZX"};
+
+void loadExample(benchmark::State& state) {
+  const char* file = kExamples[state.range(0)];
+  Bytes bytes;
+  if (!zx::readWholeFile(std::string(ZX_EXAMPLES_DIR) + "/" + file, bytes, 1 << 20)) {
+    state.SkipWithError("no example");
+    return;
+  }
+  loadFile(state, file, bytes);
+}
+BENCHMARK(loadExample)->DenseRange(0, std::size(kExamples) - 1);
 
 }  // namespace
 

@@ -255,6 +255,7 @@ int main(int argc, char** argv) {
       {"DEMO2.Z80", zx::test::makeZ80V2(s, 0, 0)},
       {"DEMO3.Z80", zx::test::makeZ80V3(s, 0, 0)},
       {"DEMO128.Z80", zx::test::makeZ80V3(s, 4, 0)},
+      {"DEMO.SZX", zx::test::makeSzx(s, 1, 0, true)},  // 48K, zlib-packed pages
       {"DEMO.SNA", zx::test::makeSna(s)},
       {"DEMO.SP", zx::test::makeSpectrumSp(s)},
       {"DEMOVGA.SP", zx::test::makeVgaspecSp(s)},

@@ -21,7 +21,7 @@ constexpr std::size_t kParamSize = 6;
 constexpr std::size_t kWidthLimit = 16;
 constexpr std::size_t kFieldCheckLimit = 64;  // keeps the field walk linear enough
 constexpr std::string_view kSeparators = "/\\:";
-constexpr std::string_view kKnownExtensions[] = {".Z80", ".SP", ".SCR", ".SNA", ".SEM", ".PRG"};
+constexpr std::string_view kKnownExtensions[] = {".Z80", ".SP", ".SCR", ".SNA", ".SEM", ".PRG", ".SZX"};
 
 bool hasLowerLetter(std::string_view text) {
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });

@@ -36,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZX_FUZZ_EXPECT(!s.storedBorder || *s.storedBorder < 8);
   ZX_FUZZ_EXPECT((s.z80Version != 0) == (s.format == zx::SnapshotFormat::Z80));
   ZX_FUZZ_EXPECT(s.z80Version <= 3);
-  ZX_FUZZ_EXPECT(s.machine == zx::Machine::Spectrum48K || s.format == zx::SnapshotFormat::Z80);
+  ZX_FUZZ_EXPECT(s.machine == zx::Machine::Spectrum48K || s.format == zx::SnapshotFormat::Z80 ||
+                 s.format == zx::SnapshotFormat::Szx || s.format == zx::SnapshotFormat::Sna);
   if (s.format == zx::SnapshotFormat::Z80) ZX_FUZZ_EXPECT(s.registers.interruptMode <= 3);
   if (!s.hasRam) return 0;
 

@@ -5,6 +5,7 @@
 //   fuzz_seeds OUTPUT_DIR [EXAMPLES_DIR]   (writes OUTPUT_DIR/<harness>/<seed>)
 // EXAMPLES_DIR defaults to the source tree's examples/.
 #include <sys/stat.h>
+#include <zlib.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -112,6 +113,47 @@ Bytes z80Paged(std::uint16_t extraLength, std::uint8_t mode, const Bytes& ram,
   return file;
 }
 
+// A zx-state block: id, length, data.
+void appendSzxBlock(Bytes& file, std::string_view id, const Bytes& data) {
+  file.insert(file.end(), id.begin(), id.begin() + 4);
+  for (int shift = 0; shift < 32; shift += 8)
+    file.push_back(static_cast<std::uint8_t>(data.size() >> shift));
+  append(file, data);
+}
+
+// A .SZX of the fixture machine: Z80R, SPCR, then the banks (RAM thirds for
+// 5, 2 and the paged bank, a filled page for the others), zlib-packed or plain.
+Bytes szx(std::uint8_t machineId, std::uint8_t last7ffd, const Bytes& ram, const Bytes& banks,
+          bool packed) {
+  Bytes file = {'Z', 'X', 'S', 'T', 1, 4, machineId, 0};
+  Bytes regs(37, 0);
+  zx::putWord(regs.data(), 20, 65000);   // SP
+  zx::putWord(regs.data(), 22, 0x1234);  // PC
+  regs[28] = 1;                          // IM
+  appendSzxBlock(file, "Z80R", regs);
+  appendSzxBlock(file, "SPCR", {1, last7ffd, 0, 0, 0, 0, 0, 0});
+  const std::uint8_t paged = last7ffd & 7;
+  for (std::uint8_t bank : banks) {
+    Bytes page(kPageSize, static_cast<std::uint8_t>(0x60 + bank));
+    const std::size_t third = bank == 5 ? 0 : bank == 2 ? 1 : bank == paged ? 2 : 3;
+    if (third < 3)
+      page.assign(ram.begin() + static_cast<std::ptrdiff_t>(third * kPageSize),
+                  ram.begin() + static_cast<std::ptrdiff_t>((third + 1) * kPageSize));
+    Bytes body = {static_cast<std::uint8_t>(packed ? 1 : 0), 0, bank};
+    if (packed) {
+      uLongf length = compressBound(kPageSize);
+      Bytes data(length);
+      if (compress2(data.data(), &length, page.data(), kPageSize, Z_BEST_COMPRESSION) != Z_OK) length = 0;
+      data.resize(length);
+      append(body, data);
+    } else {
+      append(body, page);
+    }
+    appendSzxBlock(file, "RAMP", body);
+  }
+  return file;
+}
+
 bool writeSeed(const std::string& dir, std::string_view name, const Bytes& bytes) {
   ::mkdir(dir.c_str(), 0755);
   std::string path = dir + "/" + std::string(name);
@@ -192,6 +234,14 @@ int main(int argc, char** argv) {
   Bytes sna = withHeader(27, ram);
   zx::putWord(sna.data(), 23, 65000);
   ok &= writeSeed(snap, "sna", coded(zx::SnapshotFormat::Sna, sna));
+  // The 128K kinds: PC, 7FFD and the TR-DOS flag behind the 48K, then five
+  // banks, or six when bank 2 or 5 is paged at 49152.
+  for (const std::uint8_t last7ffd : {0x03, 0x05}) {
+    Bytes sna128 = sna;
+    append(sna128, {0x34, 0x12, last7ffd, 0});
+    sna128.resize(sna128.size() + (last7ffd == 0x05 ? 6 : 5) * kPageSize, 0x60);
+    ok &= writeSeed(snap, last7ffd == 0x05 ? "sna-128k-six-banks" : "sna-128k", coded(zx::SnapshotFormat::Sna, sna128));
+  }
 
   Bytes sp = withHeader(38, ram);
   sp[0] = 'S';
@@ -228,6 +278,29 @@ int main(int argc, char** argv) {
                         z80Paged(54, 4, ram, {{5, 0}, {8, 0}, {3, 32768}, {4, 16384}}, false)));
   ok &= writeSeed(snap, "z80-v3-plain-page",
                   coded(zx::SnapshotFormat::Z80, z80Paged(54, 0, ram, {{8, 0}, {4, 16384}, {5, 32768}}, true)));
+
+  // zx-state files of each machine the reader takes, packed and plain.
+  std::string szxDir = out + "/szx";
+  const Bytes banks48 = {5, 2, 0}, banks128 = {0, 1, 2, 3, 4, 5, 6, 7};
+  ok &= writeSeed(szxDir, "48k-packed", szx(1, 0, ram, banks48, true));
+  ok &= writeSeed(szxDir, "48k-plain", szx(1, 0, ram, banks48, false));
+  ok &= writeSeed(szxDir, "ntsc48k-packed", szx(15, 0, ram, banks48, true));
+  ok &= writeSeed(szxDir, "128k-packed-bank3", szx(2, 0x13, ram, banks128, true));
+  ok &= writeSeed(szxDir, "128k-plain-bank0", szx(2, 0x00, ram, banks128, false));
+  ok &= writeSeed(szxDir, "plus2-packed-bank5", szx(3, 0x05, ram, banks128, true));
+  ok &= writeSeed(szxDir, "pentagon-plain-bank2", szx(7, 0x02, ram, {5, 2}, false));
+  // Blocks the reader steps over between the port and the pages.
+  Bytes unknownBlocks = szx(1, 0, ram, {}, true);
+  const std::size_t pagesStart = unknownBlocks.size();
+  appendSzxBlock(unknownBlocks, "CRTR", Bytes(36, 0));
+  appendSzxBlock(unknownBlocks, "NULL", {});
+  const Bytes full48 = szx(1, 0, ram, banks48, true);
+  append(unknownBlocks, Bytes(full48.begin() + static_cast<std::ptrdiff_t>(pagesStart), full48.end()));
+  ok &= writeSeed(szxDir, "48k-unknown-blocks", unknownBlocks);
+  // And behind their format for the snapshot harness, which writes them as .SEM.
+  ok &= writeSeed(snap, "szx-48k-packed", coded(zx::SnapshotFormat::Szx, full48));
+  ok &= writeSeed(snap, "szx-128k-plain-bank5",
+                  coded(zx::SnapshotFormat::Szx, szx(2, 0x05, ram, banks128, false)));
 
   // Packed streams: the wanted count as a little-endian word, then the bytes.
   std::string unpack = out + "/unpack";
@@ -411,10 +484,11 @@ int main(int argc, char** argv) {
       {"DEMO3.Z80", zx::SnapshotFormat::Z80},        {"DEMO128.Z80", zx::SnapshotFormat::Z80},
       {"DEMO.SNA", zx::SnapshotFormat::Sna},         {"DEMO.SP", zx::SnapshotFormat::SpectrumSp},
       {"DEMOVGA.SP", zx::SnapshotFormat::VgaspecSp}, {"DEMO.PRG", zx::SnapshotFormat::Prg},
-      {"SCREEN.SCR", zx::SnapshotFormat::Scr},
+      {"SCREEN.SCR", zx::SnapshotFormat::Scr},       {"DEMO.SZX", zx::SnapshotFormat::Szx},
   };
   for (const auto& s : snapshots)
     if (example(s.file, file)) ok &= writeSeed(snap, std::string("example-") + s.file, coded(s.format, file));
+  if (example("DEMO.SZX", file)) ok &= writeSeed(szxDir, "example-DEMO.SZX", file);
 
   // Each tape with P, V and C, and with every letter.
   for (const char* name : {"BASIC.TAP", "CODE.TAP", "SCREEN.TAP", "NOHEADER.TAP"}) {

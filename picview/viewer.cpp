@@ -36,7 +36,7 @@ constexpr std::string_view kBoxLines[] = {
 constexpr std::string_view kUsageLines[] = {
     "Usage:  PICVIEW <filename>.<extension> [<options>]",
     "",
-    "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG",
+    "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG  *.SZX",
     "",
     "Options (single letters):",
     " P-output for printer",

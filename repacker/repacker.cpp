@@ -43,7 +43,7 @@ constexpr std::string_view kUsage[] = {
     "Benutzung:  REPACKER <Dateiname>.<Extension>",
     "     oder:  REPACKER <Dateiname>.<Extension> <Zieldatei>[.SEM]",
     "",
-    "Verf\x81gbare Extensionen: *.Z80  *.SNA  *.SP  *.PRG",
+    "Verf\x81gbare Extensionen: *.Z80  *.SNA  *.SP  *.PRG  *.SZX",
     "",
 };
 

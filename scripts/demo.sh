@@ -9,12 +9,12 @@ cmake --build build -j "$(nproc)" >/dev/null
 
 out=build/demo
 rm -rf "$out" && mkdir -p "$out"
-cp examples/*.Z80 examples/*.SNA examples/*.SP examples/*.PRG examples/*.SCR examples/*.TAP examples/*.TZX "$out"/
+cp examples/*.Z80 examples/*.SNA examples/*.SP examples/*.PRG examples/*.SZX examples/*.SCR examples/*.TAP examples/*.TZX "$out"/
 cd "$out"
 bin=../bin
 
 echo "== repacker: every snapshot to .SEM"
-for f in DEMO1.Z80 DEMO2.Z80 DEMO3.Z80 DEMO128.Z80 DEMO.SNA DEMO.SP DEMOVGA.SP DEMO.PRG; do
+for f in DEMO1.Z80 DEMO2.Z80 DEMO3.Z80 DEMO128.Z80 DEMO.SNA DEMO.SP DEMOVGA.SP DEMO.PRG DEMO.SZX; do
   $bin/repacker "$f" "${f%.*}-${f##*.}.SEM"
 done
 
@@ -40,7 +40,9 @@ if [ -t 0 ] && { [ -n "${DISPLAY:-}" ] || [ -n "${WAYLAND_DISPLAY:-}" ]; }; then
   $bin/picview DEMO.SNA
   echo "== basview DEMO2.Z80 (S scrolls, N new page, Q quits)"
   $bin/basview DEMO2.Z80
+  echo "== picview DEMO.SZX (press a key in the window)"
+  $bin/picview DEMO.SZX
 else
-  echo "(no desktop here: try '$bin/picview DEMO.SNA' and '$bin/basview DEMO2.Z80' on one)"
+  echo "(no desktop here: try '$bin/picview DEMO.SZX' and '$bin/basview DEMO2.Z80' on one)"
 fi
 echo "Results (.SEM, .TAP and .LST listings) are in $(pwd); the images in docs/"

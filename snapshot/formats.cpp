@@ -18,9 +18,11 @@ constexpr FormatRow kFormats[] = {
     {SnapshotFormat::SpectrumSp, ".SP", "SPECTRUM", readSpectrumSp, claimsSpectrumSp, 49191, false},
     {SnapshotFormat::VgaspecSp, ".SP", "VGASPEC", readVgaspecSp, nullptr, 49191, false},
     {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 6913, false},
-    {SnapshotFormat::Sna, ".SNA", "JPP", readSna, nullptr, 49179, false},
+    // Up to the longer 128K size plus one, to tell that size from a longer file.
+    {SnapshotFormat::Sna, ".SNA", "JPP", readSna, nullptr, 147488, false},
     {SnapshotFormat::Sem, ".SEM", "SPECEMU", readSem, nullptr, 49198, false},
     {SnapshotFormat::Prg, ".PRG", "SPECEM", readPrg, nullptr, 49408, false},
+    {SnapshotFormat::Szx, ".SZX", "SZX", readSzx, nullptr, kWholeFileLimit, true},
 };
 
 const FormatRow* claimingRow(const FormatRow& detected, std::span<const std::uint8_t> bytes) {
@@ -95,7 +97,10 @@ std::string_view snapshotErrorText(SnapshotError error) {
     case SnapshotError::PageWrongLength: return "a page unpacks to the wrong length";
     case SnapshotError::BadPackedData: return "the packed memory unpacks to the wrong length";
     case SnapshotError::StackOutsideRam: return "the stack lies outside the RAM";
-    case SnapshotError::TruncatedBlock: return "a page block is cut short";
+    case SnapshotError::TruncatedBlock: return "a block runs past the end of the file";
+    case SnapshotError::MissingRegisters: return "the registers are missing";
+    case SnapshotError::BlockTooShort: return "a block is too short for its fields";
+    case SnapshotError::BadZlibStream: return "a packed page is no sound zlib stream";
   }
   return "unknown error";
 }

@@ -1,5 +1,5 @@
 // .SNA ("JPP"): a 27-byte header, then the RAM; the program counter waits on
-// the Spectrum stack.
+// the Spectrum stack, except in the 128K kind, which keeps it behind the RAM.
 #include "snapshot/reader_support.h"
 
 #include <cstring>
@@ -27,6 +27,16 @@ constexpr std::size_t kBorder = 26;
 constexpr std::size_t kRam = 27;
 constexpr std::size_t kFileSize = kRam + kRamSize;
 
+// The 128K kind: the 48K file (its RAM the view: banks 5, 2 and the paged one),
+// then these, then the other banks. Told by its size alone.
+constexpr std::size_t kPc128 = kFileSize;  // the program counter itself, not on the stack
+constexpr std::size_t kLast7ffd128 = kFileSize + 2;
+constexpr std::size_t kTrDos128 = kFileSize + 3;  // TR-DOS paged in; not interpreted
+constexpr std::size_t kBankSize = 16384;
+constexpr std::size_t kFileSize128 = kTrDos128 + 1 + 5 * kBankSize;  // 131103
+// Bank 2 or 5 paged at 49152 stands twice in the view, so six banks follow.
+constexpr std::size_t kFileSize128Six = kFileSize128 + kBankSize;  // 147487
+
 constexpr std::uint8_t kIff1Bit = 0x01;
 constexpr std::uint8_t kIff2Bit = 0x04;
 // The popped word must lie in RAM: 65532 pops from 65532 and 65533.
@@ -35,11 +45,13 @@ constexpr std::uint16_t kHighestSp = 65532;
 
 }  // namespace
 
-// Longer files pass: only the first 49179 bytes are used.
+// A file of either 128K size is of the 128K kind; other longer files pass as
+// 48K files, of which only the first 49179 bytes are used.
 SnapshotError readSna(std::span<const std::uint8_t> bytes, Snapshot& out) {
   if (bytes.size() < kFileSize) return SnapshotError::WrongSize;
+  const bool is128 = bytes.size() == kFileSize128 || bytes.size() == kFileSize128Six;
   std::uint16_t sp = wordAt(bytes, kSp);
-  if (sp < kLowestSp || sp > kHighestSp) return SnapshotError::StackOutsideRam;
+  if (!is128 && (sp < kLowestSp || sp > kHighestSp)) return SnapshotError::StackOutsideRam;
   startSnapshot(out, SnapshotFormat::Sna);
   std::memcpy(out.ram.data(), bytes.data() + kRam, kRamSize);
   Z80Registers& r = out.registers;
@@ -59,10 +71,17 @@ SnapshotError readSna(std::span<const std::uint8_t> bytes, Snapshot& out) {
   r.r = bytes[kR];
   r.af = wordAt(bytes, kAf);
   r.interruptMode = bytes[kIm];
+  out.storedBorder = bytes[kBorder] & 7;
+  if (is128) {
+    out.machine = Machine::Spectrum128K;
+    out.last7ffd = bytes[kLast7ffd128];
+    r.pc = wordAt(bytes, kPc128);
+    r.sp = sp;
+    return SnapshotError::None;
+  }
   // The program counter is popped as RETN would: the stack bytes stay in RAM.
   r.pc = wordAt(out.ram.data(), sp - kRamStart);
   r.sp = static_cast<std::uint16_t>(sp + 2);
-  out.storedBorder = bytes[kBorder] & 7;
   return SnapshotError::None;
 }
 

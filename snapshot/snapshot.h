@@ -31,7 +31,7 @@ constexpr std::uint16_t kSysAttrP = 23693;
 
 enum class Machine : std::uint8_t { Spectrum48K, Spectrum128K };
 
-// One per row of the format table (Szx has no row yet).
+// One per row of the format table.
 enum class SnapshotFormat : std::uint8_t { Scr, SpectrumSp, VgaspecSp, Z80, Sna, Sem, Prg, Szx };
 
 struct Z80Registers {
@@ -78,6 +78,9 @@ enum class SnapshotError : std::uint8_t {
   BadPackedData,
   StackOutsideRam,
   TruncatedBlock,
+  MissingRegisters,  // no block holds the registers
+  BlockTooShort,     // a block ends before the fields it must hold
+  BadZlibStream,     // a packed page that is not one sound zlib stream
 };
 // A short lower-case text per value ("wrong size", "bad signature", ...).
 std::string_view snapshotErrorText(SnapshotError error);
@@ -90,6 +93,7 @@ SnapshotError readZ80(std::span<const std::uint8_t> bytes, Snapshot& out);
 SnapshotError readSna(std::span<const std::uint8_t> bytes, Snapshot& out);
 SnapshotError readSem(std::span<const std::uint8_t> bytes, Snapshot& out);
 SnapshotError readPrg(std::span<const std::uint8_t> bytes, Snapshot& out);
+SnapshotError readSzx(std::span<const std::uint8_t> bytes, Snapshot& out);
 
 // One row per format. Rows that share an extension are told apart by their
 // claim on the file's bytes, tried in table order.

@@ -80,7 +80,7 @@ TEST(ErrorBox, holdsTheBannerTheMessageTwoBellsAndTheUsage) {
       "\a\a\n"
       "Usage:  BASVIEW <filename>.<extension> [<options>]\n"
       "\n"
-      "Avaiable extensions: *.Z80  *.SNA  *.SP  *.SEM  *.PRG\n"
+      "Avaiable extensions: *.Z80  *.SNA  *.SP  *.SEM  *.PRG  *.SZX\n"
       "\n"
       "Options (single letters):\n"
       " S-mark spaces     P-output for printer  C-colours  as characters\n"
@@ -196,6 +196,22 @@ TEST_F(Entry, aLineNumberedAbove16383EndsTheListingAsVarsDoes) {
   for (int row = 3; row <= 42; ++row) ASSERT_TRUE(cellsBlank(atPrompt, 1, 80, row, 7)) << row;
   EXPECT_TRUE(textShows(atPrompt, 1, 43, "(S)croll (N)ew page (Q)uit", 15, 8));
   EXPECT_TRUE(textShows(display.shots[1], 1, 43, "Ready. Press any key to exit...", 15, 8));
+}
+
+TEST_F(Entry, theExampleSzxListsTheFirstPageOfTheExampleZ80OfTheSameState) {
+  test::ScriptDisplay fromZ80, fromSzx;
+  fromZ80.answers = fromSzx.answers = {{'Q'}, {'X'}};
+  RunResult z80 = runWith(fromZ80, {std::string(ZX_EXAMPLES_DIR) + "/DEMO3.Z80"});
+  RunResult szx = runWith(fromSzx, {std::string(ZX_EXAMPLES_DIR) + "/DEMO.SZX"});
+  ASSERT_EQ(z80.status, 0);
+  ASSERT_EQ(szx.status, 0) << szx.console;
+  EXPECT_EQ(szx.console, "");
+  ASSERT_FALSE(fromZ80.shots.empty());
+  ASSERT_EQ(fromSzx.shots.size(), fromZ80.shots.size());
+  const FrameBuffer& first = fromSzx.shots[0];
+  EXPECT_TRUE(textShows(first, 1, 1, "  10 REM  ZX tools demo program", 0, 7));
+  EXPECT_EQ(first.pixels(), fromZ80.shots[0].pixels());
+  for (int d = 0; d < 16; ++d) EXPECT_EQ(first.shownColour(d), fromZ80.shots[0].shownColour(d)) << d;
 }
 
 TEST_F(Entry, optionEKeepsTheStandardColours) {

@@ -116,7 +116,7 @@ TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {
       "\a\a\n"
       "Usage:  PICVIEW <filename>.<extension> [<options>]\n"
       "\n"
-      "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG\n"
+      "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG  *.SZX\n"
       "\n"
       "Options (single letters):\n"
       " P-output for printer\n"
@@ -209,6 +209,20 @@ TEST(RunPicview, showsTheScreenInSpectrumColoursUntilOneWholeKey) {
   EXPECT_EQ(at(65, 3), 0);
   EXPECT_EQ(at(63 + 16 * 9, 3), 9);  // column 9: bright paper 1 -> 9
   EXPECT_EQ(at(78, 11), 1);          // cell (1, 0), its full first pixel line
+}
+
+TEST(RunPicview, theExampleSzxShowsTheFrameOfTheExampleZ80OfTheSameState) {
+  RecordingDisplay fromZ80, fromSzx;
+  fromZ80.pressKey('x');
+  fromSzx.pressKey('x');
+  ViewerRun z80 = runWith({std::string(ZX_EXAMPLES_DIR) + "/DEMO3.Z80"}, fromZ80);
+  ViewerRun szx = runWith({std::string(ZX_EXAMPLES_DIR) + "/DEMO.SZX"}, fromSzx);
+  ASSERT_EQ(z80.status, 0);
+  ASSERT_EQ(szx.status, 0) << szx.console;
+  EXPECT_EQ(szx.console, "");
+  ASSERT_FALSE(fromSzx.pixelsAtKey.empty());
+  EXPECT_EQ(fromSzx.pixelsAtKey, fromZ80.pixelsAtKey);
+  EXPECT_EQ(fromSzx.shownAtKey, fromZ80.shownAtKey);
 }
 
 TEST(RunPicview, optionCLeavesThePaletteAndOptionAUsesAttrP) {

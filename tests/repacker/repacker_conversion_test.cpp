@@ -166,6 +166,25 @@ TEST(RepackerConversion, z80InterruptModeIsCopiedAsStored) {
   }
 }
 
+// It used to convert with exit 0 and the PC taken from the stack (0 here).
+TEST(RepackerConversion, a128KSnaOfEitherSizeKeepsItsPcAndSp) {
+  MachineState state = test::sampleState(4);
+  state.pc = 4272;
+  state.sp = 0x5C00;
+  for (std::uint8_t last7ffd : {0x10, 0x05}) {
+    SCOPED_TRACE(last7ffd);
+    test::TempDir dir;
+    dir.write("GAME128.SNA", test::makeSna128(state, last7ffd));
+    test::RunResult run = test::runProgram("repacker", {"GAME128.SNA"}, {.cwd = dir.path()});
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    EXPECT_EQ(run.err, "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nDatei GAME128.SEM geschrieben.\n");
+    SemFile sem{dir.read("GAME128.SEM")};
+    EXPECT_EQ(sem.pc(), 4272);
+    EXPECT_EQ(sem.sp(), 0x5C00);
+    EXPECT_TRUE(std::equal(state.ram.begin(), state.ram.end(), sem.bytes.begin() + 6));
+  }
+}
+
 TEST(RepackerConversion, a128KSnapshotPagedToAnotherBankIsRefused) {
   MachineState state = test::sampleState();
   test::TempDir dir;
@@ -184,7 +203,8 @@ namespace {
 
 TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
   const char* examples[] = {"DEMO1.Z80", "DEMO2.Z80", "DEMO3.Z80", "DEMO128.Z80",
-                            "DEMO.SNA",  "DEMO.SP",   "DEMOVGA.SP", "DEMO.PRG"};
+                            "DEMO.SNA",  "DEMO.SP",   "DEMOVGA.SP", "DEMO.PRG",
+                            "DEMO.SZX"};
   for (const char* example : examples) {
     SCOPED_TRACE(example);
     static Snapshot source;
@@ -213,6 +233,18 @@ TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
 
 namespace zx {
 namespace {
+
+TEST(RepackerConversion, theExampleSzxWritesTheSemOfTheExampleZ80OfTheSameState) {
+  test::TempDir dir;
+  test::RunResult z80 = test::runProgram("repacker", {std::string(ZX_EXAMPLES_DIR) + "/DEMO3.Z80", dir.file("z80")});
+  test::RunResult szx = test::runProgram("repacker", {std::string(ZX_EXAMPLES_DIR) + "/DEMO.SZX", dir.file("szx")});
+  ASSERT_EQ(z80.exitStatus, 0) << z80.err;
+  ASSERT_EQ(szx.exitStatus, 0) << szx.err;
+  EXPECT_EQ(szx.err, "Konvertiere \"SZX\"-Format zu \"SPECEMU\"-Format:\nDatei " + dir.file("szx.SEM") +
+                         " geschrieben.\n");
+  EXPECT_EQ(dir.read("szx.SEM").size(), 49192u);
+  EXPECT_EQ(dir.read("szx.SEM"), dir.read("z80.SEM"));
+}
 
 // A "SPECTRUM" .SP cut short used to convert as the other kind, with exit 0.
 TEST(RepackerConversion, aCutSignedSpIsRefusedAndMakesNoFile) {

@@ -15,7 +15,7 @@ const std::string kUsage =
     "Benutzung:  REPACKER <Dateiname>.<Extension>\n"
     "     oder:  REPACKER <Dateiname>.<Extension> <Zieldatei>[.SEM]\n"
     "\n"
-    "Verf\xC3\xBCgbare Extensionen: *.Z80  *.SNA  *.SP  *.PRG\n"
+    "Verf\xC3\xBCgbare Extensionen: *.Z80  *.SNA  *.SP  *.PRG  *.SZX\n"
     "\n";
 
 std::vector<std::uint8_t> minimalSna() {

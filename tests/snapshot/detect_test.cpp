@@ -34,7 +34,7 @@ TEST(DetectFormat, cleansTheNameAndTellsTheFormatByItsExtension) {
       {"jet.sp", "JET.SP", "", "JET", ".SP", F::SpectrumSp},  // the kind is told on loading
       {"GAME", "GAME", "", "GAME", "", std::nullopt},
       {"GAME.TAP", "GAME.TAP", "", "GAME", ".TAP", std::nullopt},
-      {"GAME.SZX", "GAME.SZX", "", "GAME", ".SZX", std::nullopt},
+      {"state.szx", "STATE.SZX", "", "STATE", ".SZX", F::Szx},
       {"GAME.Z8", "GAME.Z8", "", "GAME", ".Z8", std::nullopt},
       // The extension is the last component's part after its last full stop, whole.
       {"FILE.Z80X", "FILE.Z80X", "", "FILE", ".Z80X", std::nullopt},
@@ -67,7 +67,7 @@ TEST(FormatTable, everyRowIsFoundByItsFormatAndNamesItsExtension) {
     EXPECT_EQ(row.extension.front(), '.');
     EXPECT_NE(row.read, nullptr);
   }
-  EXPECT_EQ(formatRow(SnapshotFormat::Szx), nullptr);
+  EXPECT_EQ(snapshotFormats().size(), 8u);  // every SnapshotFormat has its row
 }
 
 class DispatchTest : public LoaderTest {};
@@ -167,12 +167,11 @@ TEST_F(DispatchTest, unknownFormatFails) {
   std::string path = put("game.tap", test::makeSna(test::sampleState(3)));
   EXPECT_EQ(detectAndLoad(path, true), SnapshotError::UnknownFormat);
   EXPECT_EQ(loadSnapshot(std::nullopt, path, snapshot(), true), SnapshotError::UnknownFormat);
-  EXPECT_EQ(loadSnapshot(SnapshotFormat::Szx, path, snapshot(), true), SnapshotError::UnknownFormat);
 }
 
 TEST(SnapshotErrorText, everyErrorHasItsOwnShortText) {
   std::vector<std::string_view> texts;
-  for (int e = 0; e <= static_cast<int>(SnapshotError::TruncatedBlock); ++e)
+  for (int e = 0; e <= static_cast<int>(SnapshotError::BadZlibStream); ++e)
     texts.push_back(snapshotErrorText(static_cast<SnapshotError>(e)));
   EXPECT_EQ(snapshotErrorText(SnapshotError::WrongSize), "wrong size");
   EXPECT_EQ(snapshotErrorText(SnapshotError::PageWrongLength), "a page unpacks to the wrong length");

@@ -19,7 +19,7 @@ constexpr Example kExamples[] = {
     {"DEMO3.Z80", F::Z80, 3, k48},    {"DEMO128.Z80", F::Z80, 3, Machine::Spectrum128K},
     {"DEMO.SNA", F::Sna, 0, k48},     {"DEMO.SP", F::SpectrumSp, 0, k48},
     {"DEMOVGA.SP", F::VgaspecSp, 0, k48}, {"DEMO.PRG", F::Prg, 0, k48},
-    {"SCREEN.SCR", F::Scr, 0, k48},
+    {"SCREEN.SCR", F::Scr, 0, k48},   {"DEMO.SZX", F::Szx, 0, k48},
 };
 
 class ExamplesTest : public LoaderTest {};

@@ -72,23 +72,7 @@ TEST_F(FixedFormatTest, everyFormatGivesItsMachineState) {
     EXPECT_EQ(got.ram, c.ram);
     EXPECT_EQ(got.storedBorder, c.border);
     EXPECT_EQ(got.z80Version, 0);
-    EXPECT_EQ(r.af, s.af);  // F low, A high, as the files store the pair
-    EXPECT_EQ(r.bc, s.bc);
-    EXPECT_EQ(r.de, s.de);
-    EXPECT_EQ(r.hl, s.hl);
-    EXPECT_EQ(r.afAlt, s.afAlt);
-    EXPECT_EQ(r.bcAlt, s.bcAlt);
-    EXPECT_EQ(r.deAlt, s.deAlt);
-    EXPECT_EQ(r.hlAlt, s.hlAlt);
-    EXPECT_EQ(r.ix, s.ix);
-    EXPECT_EQ(r.iy, s.iy);
-    EXPECT_EQ(r.sp, s.sp);
-    EXPECT_EQ(r.pc, s.pc);
-    EXPECT_EQ(r.i, s.i);
-    EXPECT_EQ(r.r, s.r);
-    EXPECT_TRUE(r.iff1);
-    EXPECT_TRUE(r.iff2);
-    EXPECT_EQ(r.interruptMode, 2);
+    expectRegistersOf(r, s);
   }
 }
 
@@ -122,6 +106,70 @@ TEST_F(FixedFormatTest, snaPopsThePcAndRaisesSp) {
   EXPECT_EQ(snapshot().ram, test::snaRam(s));
   EXPECT_EQ(ramByte(snapshot(), 65532), 0xEF);
   EXPECT_EQ(ramByte(snapshot(), 65533), 0xBE);
+}
+
+// A 128K .SNA used to be read as a 48K one, with the PC taken from the stack.
+TEST_F(FixedFormatTest, sna128KOfEitherSizeTakesPcAnd7ffdFromBehindTheRam) {
+  struct Case {
+    std::uint8_t last7ffd;
+    std::size_t size;
+  } cases[] = {
+      {0x00, 131103}, {0x03, 131103}, {0x17, 131103},  // bank 7, ROM 1
+      {0x02, 147487}, {0x05, 147487}, {0x15, 147487},  // bank 2 or 5 paged: six banks follow
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.last7ffd);
+    MachineState s = test::sampleState(30 + c.last7ffd);
+    s.pc = 4272;
+    s.sp = 0x0002;  // outside RAM: nothing is popped, so nothing is read there
+    Bytes file = test::makeSna128(s, c.last7ffd, 1);
+    ASSERT_EQ(file.size(), c.size);
+    ASSERT_EQ(readSna(file, snapshot()), SnapshotError::None);
+    const Snapshot& got = snapshot();
+    EXPECT_EQ(got.machine, Machine::Spectrum128K);
+    EXPECT_EQ(got.last7ffd, c.last7ffd);
+    EXPECT_EQ(got.registers.pc, 4272);
+    EXPECT_EQ(got.registers.sp, 0x0002);
+    EXPECT_EQ(got.registers.hl, s.hl);
+    EXPECT_EQ(got.registers.afAlt, s.afAlt);
+    // The first 48K is the view: banks 5, 2 and the paged one, as they lie.
+    EXPECT_EQ(got.ram, s.ram);
+  }
+}
+
+TEST_F(FixedFormatTest, snaOfAnyOtherLengthIsThe48KKindFromItsFirstBytes) {
+  MachineState s = stateWithSp(0xFF00);
+  s.pc = 0x1234;
+  Bytes file128 = test::makeSna128(s, 0x03);
+  for (std::size_t size : {std::size_t{131102}, std::size_t{131104}, std::size_t{147486}, std::size_t{147488},
+                           std::size_t{200000}}) {
+    SCOPED_TRACE(size);
+    // A 48K file with bytes behind it: its stack holds the PC.
+    Bytes file = resized(test::makeSna(s), size, 0x77);
+    ASSERT_EQ(readSna(file, snapshot()), SnapshotError::None);
+    EXPECT_EQ(snapshot().machine, Machine::Spectrum48K);
+    EXPECT_EQ(snapshot().registers.pc, 0x1234);
+    EXPECT_EQ(snapshot().registers.sp, 0xFF00);
+    EXPECT_EQ(snapshot().last7ffd, 0);
+  }
+  // A 128K file cut by one byte: its SP points at no pushed PC, which is taken as it lies.
+  Bytes cut = resized(file128, file128.size() - 1);
+  ASSERT_EQ(readSna(cut, snapshot()), SnapshotError::None);
+  EXPECT_EQ(snapshot().machine, Machine::Spectrum48K);
+  EXPECT_EQ(snapshot().registers.sp, 0xFF02);
+}
+
+TEST_F(FixedFormatTest, sna128KThroughTheLoadPathAndTheSem) {
+  MachineState s = test::sampleState(33);
+  s.pc = 4272;
+  for (std::uint8_t last7ffd : {0x04, 0x05}) {
+    SCOPED_TRACE(last7ffd);
+    std::string path = put("GAME128.SNA", test::makeSna128(s, last7ffd));
+    ASSERT_EQ(loadSnapshot(SnapshotFormat::Sna, path, snapshot(), false), SnapshotError::None);
+    EXPECT_EQ(snapshot().machine, Machine::Spectrum128K);
+    EXPECT_EQ(snapshot().registers.pc, 4272);
+    EXPECT_EQ(snapshot().last7ffd, last7ffd);
+  }
 }
 
 TEST_F(FixedFormatTest, snaIff1IsSetByBitZeroOrBitTwo) {

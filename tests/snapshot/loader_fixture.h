@@ -20,6 +20,28 @@ namespace zx {
 // Failures name the error, not its number.
 inline void PrintTo(SnapshotError error, std::ostream* os) { *os << snapshotErrorText(error); }
 
+// Every register of the state as a reader must give it (pairs F low, A high, as
+// the files store them; IFF1 and IFF2 as flags).
+inline void expectRegistersOf(const Z80Registers& r, const test::MachineState& s) {
+  EXPECT_EQ(r.af, s.af);
+  EXPECT_EQ(r.bc, s.bc);
+  EXPECT_EQ(r.de, s.de);
+  EXPECT_EQ(r.hl, s.hl);
+  EXPECT_EQ(r.afAlt, s.afAlt);
+  EXPECT_EQ(r.bcAlt, s.bcAlt);
+  EXPECT_EQ(r.deAlt, s.deAlt);
+  EXPECT_EQ(r.hlAlt, s.hlAlt);
+  EXPECT_EQ(r.ix, s.ix);
+  EXPECT_EQ(r.iy, s.iy);
+  EXPECT_EQ(r.sp, s.sp);
+  EXPECT_EQ(r.pc, s.pc);
+  EXPECT_EQ(r.i, s.i);
+  EXPECT_EQ(r.r, s.r);
+  EXPECT_EQ(r.iff1, s.iff1 != 0);
+  EXPECT_EQ(r.iff2, s.iff2 != 0);
+  EXPECT_EQ(r.interruptMode, s.im);
+}
+
 class LoaderTest : public ::testing::Test {
  protected:
   LoaderTest() : snapshot_(std::make_unique<Snapshot>()) {}

@@ -1,5 +1,7 @@
 #include "support/snapshot_files.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <string>
 
@@ -172,6 +174,23 @@ std::vector<std::uint8_t> makeSna(const MachineState& s) {
   put16(out, 23, static_cast<std::uint16_t>(s.sp - 2));
   put8(out, 25, s.im);
   put8(out, 26, s.border);
+  return out;
+}
+
+std::vector<std::uint8_t> makeSna128(const MachineState& s, std::uint8_t last7ffd,
+                                     std::uint8_t trdos) {
+  MachineState unpushed = s;
+  unpushed.sp = static_cast<std::uint16_t>(s.sp + 2);  // makeSna stores sp - 2
+  std::vector<std::uint8_t> out = makeSna(unpushed);
+  std::copy(s.ram.begin(), s.ram.end(), out.begin() + 27);
+  push16(out, s.pc);
+  out.push_back(last7ffd);
+  out.push_back(trdos);
+  const std::uint8_t paged = last7ffd & 7;
+  for (std::uint8_t bank = 0; bank < 8; ++bank) {
+    if (bank == 5 || bank == 2 || bank == paged) continue;
+    out.insert(out.end(), kZ80PageSize, static_cast<std::uint8_t>(0x60 + bank));
+  }
   return out;
 }
 
@@ -372,6 +391,80 @@ std::vector<std::uint8_t> makeZ80V3(const MachineState& s, std::uint8_t hardware
                                     std::uint8_t last7ffd, const std::vector<std::uint8_t>& pages,
                                     bool packed) {
   return makeZ80Paged(s, 3, hardwareMode, last7ffd, pages, packed);
+}
+
+std::vector<std::uint8_t> szxHeader(std::uint8_t machineId) {
+  return {'Z', 'X', 'S', 'T', 1, 4, machineId, 0};
+}
+
+void appendSzxBlock(std::vector<std::uint8_t>& file, std::string_view id,
+                    std::span<const std::uint8_t> data) {
+  file.insert(file.end(), id.begin(), id.begin() + 4);
+  std::uint32_t length = static_cast<std::uint32_t>(data.size());
+  for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<std::uint8_t>(length >> shift));
+  file.insert(file.end(), data.begin(), data.end());
+}
+
+std::vector<std::uint8_t> szxZ80Regs(const MachineState& s) {
+  std::vector<std::uint8_t> out;
+  for (std::uint16_t w : {s.af, s.bc, s.de, s.hl, s.afAlt, s.bcAlt, s.deAlt, s.hlAlt, s.ix, s.iy,
+                          s.sp, s.pc})
+    push16(out, w);
+  out.insert(out.end(), {s.i, s.r, s.iff1, s.iff2, s.im});
+  out.resize(37, 0);
+  return out;
+}
+
+std::vector<std::uint8_t> szxSpecRegs(std::uint8_t border, std::uint8_t last7ffd) {
+  return {border, last7ffd, 0, 0, 0, 0, 0, 0};
+}
+
+void appendSzxRamPage(std::vector<std::uint8_t>& file, std::uint8_t bank,
+                      std::span<const std::uint8_t> data, bool packed) {
+  std::vector<std::uint8_t> body = {static_cast<std::uint8_t>(packed ? 1 : 0), 0, bank};
+  if (packed) {
+    uLongf length = compressBound(static_cast<uLong>(data.size()));
+    std::vector<std::uint8_t> packedData(length);
+    if (compress2(packedData.data(), &length, data.data(), static_cast<uLong>(data.size()),
+                  Z_BEST_COMPRESSION) != Z_OK)
+      length = 0;
+    body.insert(body.end(), packedData.begin(), packedData.begin() + static_cast<std::ptrdiff_t>(length));
+  } else {
+    body.insert(body.end(), data.begin(), data.end());
+  }
+  appendSzxBlock(file, "RAMP", body);
+}
+
+std::vector<std::uint8_t> szxBankData(const MachineState& s, bool machine128,
+                                      std::uint8_t last7ffd, std::uint8_t bank) {
+  auto slice = [&](std::size_t from) {
+    return std::vector<std::uint8_t>(s.ram.begin() + static_cast<std::ptrdiff_t>(from),
+                                     s.ram.begin() + static_cast<std::ptrdiff_t>(from + kZ80PageSize));
+  };
+  std::uint8_t paged = machine128 ? static_cast<std::uint8_t>(last7ffd & 7) : 0;
+  if (bank == 5) return slice(0);
+  if (bank == 2) return slice(16384);
+  if (bank == paged) return slice(32768);
+  return std::vector<std::uint8_t>(kZ80PageSize, static_cast<std::uint8_t>(0x60 + bank));
+}
+
+std::vector<std::uint8_t> makeSzx(const MachineState& s, std::uint8_t machineId,
+                                  std::uint8_t last7ffd, bool packed,
+                                  const std::vector<std::uint8_t>& banks) {
+  bool machine128 = machineId != 1 && machineId != 15;
+  std::vector<std::uint8_t> out = szxHeader(machineId);
+  const std::uint8_t creator[] = {'z', 'x', 't', 'o', 'o', 'l', 's', 0};
+  std::vector<std::uint8_t> crtr(creator, creator + sizeof creator);
+  crtr.resize(32 + 4, 0);  // name, major and minor version
+  appendSzxBlock(out, "CRTR", crtr);
+  appendSzxBlock(out, "Z80R", szxZ80Regs(s));
+  appendSzxBlock(out, "SPCR", szxSpecRegs(s.border, machine128 ? last7ffd : 0));
+  std::vector<std::uint8_t> numbers = banks;
+  if (numbers.empty()) numbers = machine128 ? std::vector<std::uint8_t>{0, 1, 2, 3, 4, 5, 6, 7}
+                                            : std::vector<std::uint8_t>{5, 2, 0};
+  for (std::uint8_t b : numbers)
+    appendSzxRamPage(out, b, szxBankData(s, machine128, last7ffd, b), packed);
+  return out;
 }
 
 std::uint16_t putBasicProgram(Ram48& ram, const std::vector<BasicLine>& lines,

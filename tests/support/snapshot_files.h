@@ -37,6 +37,14 @@ std::vector<std::uint8_t> makeSna(const MachineState& state);
 // The RAM a loaded .SNA holds: state.ram with PC pushed at state.sp - 2.
 Ram48 snaRam(const MachineState& state);
 
+// A 128K .SNA: the 48K file's header with SP as it is (nothing pushed) and the
+// state's RAM as banks 5, 2 and the paged bank (last7ffd & 7), then PC, the
+// 7FFD value, the TR-DOS flag and the other banks in ascending order, each
+// filled with 0x60 + its number: 131103 bytes, or 147487 when the paged bank
+// is 2 or 5 (it then stands twice in the first 48K, and six banks follow).
+std::vector<std::uint8_t> makeSna128(const MachineState& state, std::uint8_t last7ffd,
+                                     std::uint8_t trdos = 0);
+
 // .SP "SPECTRUM" (49190 bytes, "SP" signature) and "VGASPEC" (49184 bytes).
 // Status word: bit 0 IFF1, bit 1 set for im 2, bit 2 IFF2.
 std::vector<std::uint8_t> makeSpectrumSp(const MachineState& state);
@@ -90,6 +98,31 @@ std::vector<std::uint8_t> makeZ80V3(const MachineState& state, std::uint8_t hard
                                     std::uint8_t last7ffd,
                                     const std::vector<std::uint8_t>& pages = {},
                                     bool packed = true);
+
+// .SZX (zx-state): the 8-byte header ("ZXST", version 1.4, machine id, flags 0),
+// then blocks of a 4-byte id and a 4-byte length.
+std::vector<std::uint8_t> szxHeader(std::uint8_t machineId);
+void appendSzxBlock(std::vector<std::uint8_t>& file, std::string_view id,
+                    std::span<const std::uint8_t> data);
+// Z80R's 37 bytes: the pairs as words (AF: F low, A high), I, R, IFF1, IFF2,
+// IM, then zero T-states, hold cycles, flags and MEMPTR.
+std::vector<std::uint8_t> szxZ80Regs(const MachineState& state);
+// SPCR's 8 bytes: border, 7FFD, then zeros.
+std::vector<std::uint8_t> szxSpecRegs(std::uint8_t border, std::uint8_t last7ffd);
+// RAMP: flags word (bit 0 packed), the bank, the data (zlib-packed when packed).
+void appendSzxRamPage(std::vector<std::uint8_t>& file, std::uint8_t bank,
+                      std::span<const std::uint8_t> data, bool packed);
+// Contents of a bank: the view's banks 5, 2 and the one at 49152 (0 on a 48K
+// machine, last7ffd & 7 on a 128K one) hold the state's RAM (bank 5 paged
+// at 49152 too holds the first third); every other bank is filled with 0x60 + bank.
+std::vector<std::uint8_t> szxBankData(const MachineState& state, bool machine128,
+                                      std::uint8_t last7ffd, std::uint8_t bank);
+// A whole file: header, a creator block, Z80R, SPCR (state.border), then the
+// RAMP blocks of banks (empty: 5, 2, 0 for a 48K machine id, 0 to 7 otherwise).
+// machineId 1 and 15 count as 48K machines here, any other as 128K.
+std::vector<std::uint8_t> makeSzx(const MachineState& state, std::uint8_t machineId,
+                                  std::uint8_t last7ffd = 0, bool packed = true,
+                                  const std::vector<std::uint8_t>& banks = {});
 
 // A BASIC program in RAM.
 struct BasicLine {
