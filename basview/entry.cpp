@@ -79,10 +79,12 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
   FileNameParts parts;
   std::optional<SnapshotFormat> format = detectFormat(name, parts);
   // The cleaned name tells the format; the file is the one the name as typed gives.
-  if (loadSnapshot(format, findInputFile(args[0].substr(0, kPathCapacity), name), snapshot, false) !=
-          SnapshotError::None ||
-      !snapshot.hasRam) {
+  const SnapshotLoad load = loadSnapshotFile(format, findInputFile(args[0].substr(0, kPathCapacity), name),
+                                             snapshot, false);
+  if (load.error != SnapshotError::None || !snapshot.hasRam) {
     showErrorBox(kBasviewBox, kUnknownFormatMessage);
+    // The message tells an extension that names no format.
+    if (load.error != SnapshotError::UnknownFormat) reportReason(kBasviewTool.name, {args[0], load.reason});
     return kExitStartFailed;
   }
   if (!display.enterMode(DisplayMode::k640x350)) {
@@ -104,8 +106,10 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
   ListingWindow listing(listingLeft, 1, listingWidth, screenRows - 1, status);
 
   if (pngName != nullptr) {
-    if (!writePngFile(*pngName, listingImage(screen, listing, SpectrumRam(snapshot.ram.data())))) {
+    const FileStatus written = writePngFile(*pngName, listingImage(screen, listing, SpectrumRam(snapshot.ram.data())));
+    if (!written) {
       showErrorBox(kBasviewBox, kCannotWriteImageMessage);
+      reportReason(kBasviewTool.name, fileFailure(*pngName, written.error));
       return kExitStartFailed;
     }
     return kExitListed;

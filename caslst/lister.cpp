@@ -1,6 +1,7 @@
 #include "caslst/lister.h"
 
 #include <fcntl.h>
+#include <cerrno>
 #include <signal.h>
 #include <unistd.h>
 
@@ -74,7 +75,8 @@ bool standardOutputWritable() {
 // the cleaned name shown matched case-blind. A name
 // without an extension that gives no such file may name a file itself (a FIFO,
 // a process substitution's /dev/fd/N); shown then comes without ".TAP".
-bool readTapeFile(const std::string& param, std::vector<std::uint8_t>& tape, Text& shown) {
+// tried: the name read, as typed.
+FileStatus readTapeFile(const std::string& param, std::vector<std::uint8_t>& tape, Text& shown, std::string& tried) {
   const Text typed(param.substr(0, kPathCapacity));
   Text withExtension = typed;
   addDefaultExtension(withExtension, ".TAP");
@@ -83,6 +85,7 @@ bool readTapeFile(const std::string& param, std::vector<std::uint8_t>& tape, Tex
     shown = upperCaseCopy(stripSpacesCopy(typed));
     path = typed;
   }
+  tried = path == typed ? typed : withExtension;
   return readWholeFile(path, tape, kTapeFileLimit);
 }
 
@@ -153,18 +156,26 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   ListerOptions options = parseListerOptions(params);
   // A terminal that shows UTF-8 gets it; a file or a pipe keeps code page 437.
   if (utf8Terminal) options.utf8 = true;
+  constexpr std::string_view kOutputName = "standard output";
   if (listing == nullptr) {
     outcome.boxMessage = "Cannot create output file!";
+    outcome.reason = fileFailure(kOutputName, EBADF);
     return outcome;
   }
 
   ListingWriter writer(*listing);
   ListingState state(options, writer);
   std::vector<std::uint8_t> tape;
-  if (readTapeFile(params[0], tape, name)) listTape(state, name, tape);
+  std::string tried;
+  const FileStatus read = readTapeFile(params[0], tape, name, tried);
+  if (read) listTape(state, name, tape);
   else state.fail("Disk read error!");
   outcome.errorReported = finishListing(state);
   outcome.boxMessage = state.pending;
+  // The reason of the message that ends the run, also when E put it into the listing.
+  if (!read) outcome.reason = fileFailure(tried, read.error);
+  else if (state.pending == kCannotWrite) outcome.reason = fileFailure(kOutputName, listing->error());
+  else outcome.reason = {tried, state.reason};
   return outcome;
 }
 
@@ -180,6 +191,7 @@ int caslstMain(int argc, char** argv) {
   ListerOutcome outcome =
       runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO));
   if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
+  reportReason(kCaslstTool.name, outcome.reason);
   return outcome.errorReported ? 1 : 0;
 }
 

@@ -22,6 +22,7 @@ Text tapeFileName(const std::string& param);
 struct ListerOutcome {
   Text boxMessage;            // for the console box; empty for none
   bool errorReported = false; // a message went to the box or into the listing
+  FailureReason reason;       // for the line behind the message
 };
 
 // The listing of a tape read into memory: the "FILE: " line and every block.

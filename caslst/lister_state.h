@@ -36,6 +36,7 @@ struct ListingState {
   ListerOptions options;
   ListingWriter& out;
   Text pending;  // the last message set; empty while all is well
+  std::string reason;  // what the tape reader says of the block that ended the walk
 
   bool firstBlock = true;        // the "FILE: " line is still open
   bool headerLineOpen = false;   // a header's line waits for its data block

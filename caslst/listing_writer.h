@@ -13,6 +13,8 @@ class OutputSink {
   virtual ~OutputSink() = default;
   // False when not every byte could be written.
   virtual bool write(std::string_view bytes) = 0;
+  // The system's reason for the last refusal; 0 for none known.
+  virtual int error() const { return 0; }
 };
 
 class MemorySink : public OutputSink {
@@ -32,9 +34,11 @@ class FileDescriptorSink : public OutputSink {
  public:
   explicit FileDescriptorSink(int fd) : fd_(fd) {}
   bool write(std::string_view bytes) override;
+  int error() const override { return error_; }
 
  private:
   int fd_;
+  int error_ = 0;
 };
 
 // Bytes gathered before they go to the sink in one write.

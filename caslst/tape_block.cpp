@@ -72,6 +72,14 @@ bool writeRefusal(ListingState& state) {
   return true;
 }
 
+// The cause of a stop on this block that its message does not tell.
+std::string blockReason(const tape::TapeReader& reader, const tape::TapeStep& step) {
+  if (step.declaredLength > kBlockBufferSize)
+    return "the block at offset " + std::to_string(step.at) + " holds " + std::to_string(step.declaredLength) +
+           " bytes";
+  return tape::stopReason(reader, step);
+}
+
 }  // namespace
 
 void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
@@ -84,11 +92,12 @@ void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
     Text earlier = std::move(state.pending);
     state.pending.clear();
     const BlockOutcome outcome = readTapeBlock(state, step);
-    if (outcome == BlockOutcome::stop) return;
-    if (outcome == BlockOutcome::refused) {
-      if (!state.options.keepGoing || !writeRefusal(state)) return;
-      state.pending.clear();
+    if (outcome == BlockOutcome::stop ||
+        (outcome == BlockOutcome::refused && (!state.options.keepGoing || !writeRefusal(state)))) {
+      state.reason = blockReason(reader, step);
+      return;
     }
+    if (outcome == BlockOutcome::refused) state.pending.clear();
     if (state.pending.empty()) state.pending = std::move(earlier);
   }
 }

@@ -22,6 +22,9 @@ void consoleWrite(std::string_view cp437);
 void consoleWriteLine(std::string_view cp437 = {});
 // Lines written at once, each ended (an error box, a usage text).
 void consoleWriteLines(std::span<const std::string> lines);
+// Bytes as they are, for text already in the system's encoding (file names,
+// the system's reasons).
+void consoleWriteBytes(std::string_view bytes);
 // Sends the terminal's clear sequence, only when the console is a terminal.
 void consoleClearScreen();
 

@@ -1,6 +1,7 @@
 #include "common/error_box.h"
 
 #include "common/console.h"
+#include "common/files.h"
 
 namespace zx {
 
@@ -20,6 +21,17 @@ std::string errorBoxText(const ErrorBox& box, std::string_view message) {
 
 void showErrorBox(const ErrorBox& box, std::string_view message) {
   consoleWriteLines(errorBoxLines(box, message));
+}
+
+FailureReason fileFailure(std::string_view name, int error) {
+  return {std::string(name), error == 0 ? std::string() : systemErrorText(error)};
+}
+
+void reportReason(std::string_view tool, const FailureReason& reason) {
+  if (reason.text.empty()) return;
+  std::string line(tool);
+  line.append(": ").append(reason.name).append(": ").append(reason.text).push_back('\n');
+  consoleWriteBytes(line);
 }
 
 std::string usageText(const ErrorBox& box) {

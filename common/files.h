@@ -24,12 +24,25 @@ std::string findInputFile(std::string_view typed, std::string_view cleaned);
 // Whether a file of any kind exists under exactly this name.
 bool fileExists(std::string_view name);
 
+// Every failure below keeps the system's reason, an errno value, for the
+// line a tool writes behind its message; 0 where the system gave none (a file
+// longer than the limit).
 struct FileRead {
   bool ok = false;          // opened, read and closed without error
   std::size_t count = 0;    // bytes that arrived
   std::uint64_t length = 0; // the file's length
   bool atEnd = false;       // nothing was left behind the bytes read
+  int error = 0;            // why not ok
 };
+
+struct FileStatus {
+  bool ok = false;
+  int error = 0;  // why not ok
+  explicit operator bool() const { return ok; }
+};
+
+// The system's text for an errno value ("No such file or directory").
+std::string systemErrorText(int error);
 
 // Inputs are found as resolveExistingPath finds them and read to their end,
 // whatever size the file system tells (pipes and FIFOs too); a directory
@@ -37,7 +50,7 @@ struct FileRead {
 // Reads at most maxBytes from the start of the file into buffer.
 FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t maxBytes);
 // The whole file, up to limit bytes; ok is false when it is longer.
-bool readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit);
+FileStatus readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit);
 bool fileLength(std::string_view name, std::uint64_t& length);
 
 // A file written in full or not at all, under the name as given: the bytes go
@@ -61,8 +74,11 @@ class AtomicFile {
   // Closes the temporary file and renames it over the target.
   bool commit();
   void discard();
+  // The system's reason for the first step that failed; 0 while none did.
+  int error() const { return error_; }
 
  private:
+  bool fail(int error);
   bool createNamedTemp();
   void keepOwnerAndMode(const struct stat& old);
   bool linkUnnamed();
@@ -75,10 +91,11 @@ class AtomicFile {
   bool failed_ = false;
   bool replacing_ = false;
   bool inPlace_ = false;
+  int error_ = 0;
 };
 
 // One AtomicFile, written in one call.
-bool writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size);
+FileStatus writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size);
 
 // Seam for tests: the named temporary file of a file system without unnamed files.
 void useNamedTempFilesForTesting(bool named);

@@ -94,9 +94,10 @@ bool encodePng(const IndexedImage& image, std::vector<std::uint8_t>& png) {
   return ok;
 }
 
-bool writePngFile(std::string_view name, const IndexedImage& image) {
+FileStatus writePngFile(std::string_view name, const IndexedImage& image) {
   std::vector<std::uint8_t> png;
-  return encodePng(image, png) && writeFileAtomic(name, png.data(), png.size());
+  if (!encodePng(image, png)) return {};
+  return writeFileAtomic(name, png.data(), png.size());
 }
 
 }  // namespace zx

@@ -105,8 +105,8 @@ void showPicture(Display& display, const ViewerOptions& options, const Snapshot&
 }
 
 // No window: the picture is drawn into memory as the window would show it.
-bool writePicture(const ViewerOptions& options, const Snapshot& snapshot,
-                  const std::string& pngName, int scale) {
+FileStatus writePicture(const ViewerOptions& options, const Snapshot& snapshot,
+                        const std::string& pngName, int scale) {
   MemoryDisplay memory;
   memory.enterMode(DisplayMode::k640x200);
   SavedPalette saved;
@@ -206,14 +206,21 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
   int scale = 1;
   ViewerOptions options;
   std::string_view message;
+  FailureReason reason;
   Display* display = nullptr;
+  SnapshotLoad load;
   if (!readScale(line, scale) || !parseViewerOptions(params, options)) {
     message = kInvalidCommandLine;
-  } else if (loadSnapshot(options.format, findInputFile(params[0], options.fileName), snapshot, true) !=
-             SnapshotError::None) {
+  } else if ((load = loadSnapshotFile(options.format, findInputFile(params[0], options.fileName), snapshot, true))
+                 .error != SnapshotError::None) {
     message = kCannotLoad;
+    reason = {params[0], load.reason};
   } else if (pngName != nullptr) {
-    if (!writePicture(options, snapshot, *pngName, scale)) message = kCannotWriteImage;
+    const FileStatus written = writePicture(options, snapshot, *pngName, scale);
+    if (!written) {
+      message = kCannotWriteImage;
+      reason = fileFailure(*pngName, written.error);
+    }
   } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||
              !display->prepareDriver()) {
     message = kGraphicsInit;
@@ -224,6 +231,7 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
   }
   if (message.empty()) return 0;
   showErrorBox(kPicviewBox, message);
+  reportReason(kPicviewTool.name, reason);
   return 1;
 }
 

@@ -42,6 +42,8 @@ void consoleWriteLines(std::span<const std::string> lines) {
   writeAll(cp437ToUtf8(text));
 }
 
+void consoleWriteBytes(std::string_view bytes) { writeAll(bytes); }
+
 void consoleClearScreen() {
   if (isatty(kConsoleFd)) writeAll(kClearSequence);
 }

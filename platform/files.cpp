@@ -99,8 +99,27 @@ int openForReading(std::string_view name) {
   std::string typed(name);
   int fd = ::open(typed.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
+  const int notThere = errno;  // the search below leaves errno of its own
   std::string found = resolve(name, name);
-  return found == typed ? -1 : ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  if (found != typed) return ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
+  errno = notThere;
+  return -1;
+}
+
+// An input's descriptor that can be read: a directory cannot.
+bool readable(int fd, struct stat& info) {
+  if (::fstat(fd, &info) != 0) return false;
+  if (!S_ISDIR(info.st_mode)) return true;
+  errno = EISDIR;
+  return false;
+}
+
+// Closes an input; a failure here counts only where all went well before.
+void closeInput(int fd, bool& ok, int& error) {
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    error = errno;
+  }
 }
 
 // Reads until wanted bytes arrived or the file ended: a regular file gives
@@ -121,6 +140,7 @@ bool writeFully(int fd, const std::uint8_t* data, std::size_t size) {
   while (size > 0) {
     ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = ENOSPC;  // nothing taken and no error told: no room
     if (n <= 0) return false;
     data += n;
     size -= static_cast<std::size_t>(n);
@@ -177,28 +197,36 @@ bool fileExists(std::string_view name) { return exists(std::string(name)); }
 FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t maxBytes) {
   FileRead result;
   int fd = openForReading(name);
-  if (fd < 0) return result;
+  if (fd < 0) {
+    result.error = errno;
+    return result;
+  }
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
-  ok = ok && readUpTo(fd, buffer, maxBytes, result.count);
+  bool ok = readable(fd, info) && readUpTo(fd, buffer, maxBytes, result.count);
   // Whether bytes are left shows only by reading on.
   std::uint8_t probe;
   std::size_t extra = 0;
   if (ok && result.count == maxBytes) ok = readUpTo(fd, &probe, 1, extra);
+  if (!ok) result.error = errno;
   result.atEnd = extra == 0;
   result.length = result.count + extra;
   if (S_ISREG(info.st_mode) && !result.atEnd && static_cast<std::uint64_t>(info.st_size) > result.length)
     result.length = static_cast<std::uint64_t>(info.st_size);
-  if (::close(fd) != 0) ok = false;
+  closeInput(fd, ok, result.error);
   result.ok = ok;
   return result;
 }
 
-bool readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+FileStatus readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+  FileStatus status;
   int fd = openForReading(name);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    status.error = errno;
+    return status;
+  }
   struct stat info {};
-  bool ok = ::fstat(fd, &info) == 0 && !S_ISDIR(info.st_mode);
+  bool ok = readable(fd, info);
+  if (!ok) status.error = errno;
   // The size the file system tells is only a first guess: one byte more shows
   // the end in the same read, and a pipe's zero grows as its bytes come.
   std::size_t guess = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : kFirstPipeChunk;
@@ -207,15 +235,20 @@ bool readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std:
   while (ok) {
     std::size_t piece = 0;
     ok = readUpTo(fd, bytes.data() + count, bytes.size() - count, piece);
+    if (!ok) status.error = errno;
     count += piece;
     if (count < bytes.size() || count > limit) break;
     bytes.resize(std::min(bytes.size() * 2, limit + 1));
   }
+  // Longer than the caller takes: no system reason.
   if (count > limit) ok = false;
-  if (::close(fd) != 0) ok = false;
+  closeInput(fd, ok, status.error);
   bytes.resize(ok ? count : 0);
-  return ok;
+  status.ok = ok;
+  return status;
 }
+
+std::string systemErrorText(int error) { return std::strerror(error); }
 
 bool fileLength(std::string_view name, std::uint64_t& length) {
   struct stat info {};
@@ -224,14 +257,21 @@ bool fileLength(std::string_view name, std::uint64_t& length) {
   return true;
 }
 
+// Keeps the first reason: what follows a failure fails because of it.
+bool AtomicFile::fail(int error) {
+  if (error_ == 0) error_ = error;
+  return false;
+}
+
 bool AtomicFile::create(std::string_view name) {
   discard();
   failed_ = false;
+  error_ = 0;
   std::string target = followLinks(std::string(name));
   std::size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
   base_ = slash == std::string::npos ? target : target.substr(slash + 1);
-  if (base_.empty()) return false;
+  if (base_.empty()) return fail(EISDIR);  // the name ends in a slash
 
   struct stat old {};
   replacing_ = ::stat(target.c_str(), &old) == 0;
@@ -240,17 +280,18 @@ bool AtomicFile::create(std::string_view name) {
     // A FIFO or a device is the destination itself: there is nothing to replace.
     fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
     inPlace_ = fd_ >= 0;
-    return inPlace_;
+    return inPlace_ || fail(errno);
   }
   // A rename would replace a file that could not be opened for writing; such
   // a file stays as it is, as an overwrite in place would leave it.
-  if (replacing_ && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return false;
+  if (replacing_ && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return fail(EACCES);
 
   dirFd_ = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd_ < 0) return false;
+  if (dirFd_ < 0) return fail(errno);
   // An unnamed file leaves nothing behind whatever ends the program.
   if (!gNamedTempOnly) fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
   if (fd_ < 0 && !createNamedTemp()) {
+    fail(errno);
     discard();
     return false;
   }
@@ -262,6 +303,7 @@ void AtomicFile::keepOwnerAndMode(const struct stat& old) {
   struct stat made {};
   if (::fstat(fd_, &made) != 0) {
     failed_ = true;
+    fail(errno);
     return;
   }
   // Root replacing another user's file gives it back to that user; a user
@@ -271,8 +313,10 @@ void AtomicFile::keepOwnerAndMode(const struct stat& old) {
   // Permission bits only: never setuid, setgid or sticky. fchown may have
   // cleared bits, so the mode comes last.
   if ((made.st_mode & 07777) != (old.st_mode & kPermissionBits) &&
-      ::fchmod(fd_, old.st_mode & kPermissionBits) != 0)
+      ::fchmod(fd_, old.st_mode & kPermissionBits) != 0) {
     failed_ = true;
+    fail(errno);
+  }
 }
 
 bool AtomicFile::createNamedTemp() {
@@ -286,14 +330,21 @@ bool AtomicFile::createNamedTemp() {
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
     if (fd_ >= 0) return true;
     temp_[0] = '\0';
-    if (error != EEXIST) return false;
+    if (error != EEXIST) {
+      errno = error;
+      return false;
+    }
   }
+  errno = EEXIST;
   return false;
 }
 
 bool AtomicFile::write(const std::uint8_t* data, std::size_t size) {
-  if (fd_ < 0 || failed_) return false;
-  if (!writeFully(fd_, data, size)) failed_ = true;
+  if (fd_ < 0 || failed_) return fail(EBADF);
+  if (!writeFully(fd_, data, size)) {
+    failed_ = true;
+    fail(errno);
+  }
   return !failed_;
 }
 
@@ -311,7 +362,7 @@ bool AtomicFile::linkUnnamed() {
   // and for that short while the file has a name the signal handler removes.
   if (!replacing_) {
     int error = link(base_.c_str());
-    if (error != EEXIST) return error == 0;
+    if (error != EEXIST) return error == 0 || fail(error);
   }
   for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
     makeTempName(temp_);
@@ -322,9 +373,9 @@ bool AtomicFile::linkUnnamed() {
     ::sigprocmask(SIG_SETMASK, &old, nullptr);
     if (error == 0) return renameIntoPlace();
     temp_[0] = '\0';
-    if (error != EEXIST) return false;
+    if (error != EEXIST) return fail(error);
   }
-  return false;
+  return fail(EEXIST);
 }
 
 // The temporary name and the handler's note of it go together.
@@ -332,6 +383,7 @@ bool AtomicFile::renameIntoPlace() {
   sigset_t old;
   blockEndingSignals(old);
   bool renamed = ::renameat(dirFd_, temp_, dirFd_, base_.c_str()) == 0;
+  if (!renamed) fail(errno);
   if (renamed) {
     temp_[0] = '\0';
     clearPendingRemoval();
@@ -341,23 +393,25 @@ bool AtomicFile::renameIntoPlace() {
 }
 
 bool AtomicFile::commit() {
-  if (fd_ < 0) return false;
+  if (fd_ < 0) return fail(EBADF);
   bool ok = !failed_;
-  if (inPlace_) {
-    if (::close(fd_) != 0) ok = false;
+  // Where the bytes meet the disk only at the close, it tells the failure.
+  auto closeTarget = [&] {
+    if (::close(fd_) != 0) ok = fail(errno);
     fd_ = -1;
+  };
+  if (inPlace_) {
+    closeTarget();
     discard();
     return ok;
   }
   bool named = temp_[0] != '\0';
   if (named) {
-    if (::close(fd_) != 0) ok = false;
-    fd_ = -1;
+    closeTarget();
     ok = ok && renameIntoPlace();
   } else {
     ok = ok && linkUnnamed();
-    if (::close(fd_) != 0) ok = false;
-    fd_ = -1;
+    closeTarget();
   }
   discard();
   return ok;
@@ -376,9 +430,10 @@ void AtomicFile::discard() {
 
 void useNamedTempFilesForTesting(bool named) { gNamedTempOnly = named; }
 
-bool writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size) {
+FileStatus writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size) {
   AtomicFile file;
-  return file.create(name) && file.write(data, size) && file.commit();
+  const bool ok = file.create(name) && file.write(data, size) && file.commit();
+  return {ok, ok ? 0 : file.error()};
 }
 
 }  // namespace zx

@@ -49,29 +49,32 @@ struct SourceRead {
   bool ok = false;
   std::size_t length = 0;
   bool tooLarge = false;
+  int error = 0;
 };
 
 SourceRead readSourceFile(const std::string& name, std::uint8_t* buffer) {
   FileRead read = readFilePrefix(name, buffer, kSourceBufferSize);
-  return {read.ok, read.count, !read.atEnd};
+  return {read.ok, read.count, !read.atEnd, read.error};
 }
 
-bool writeTapeFile(const std::string& destination, const std::string& blockName, std::uint16_t start,
-                   std::span<const std::uint8_t> data, std::uint8_t type) {
-  Text name(destination.substr(0, kPathCapacity));
-  addDefaultExtension(name, ".TAP");
+// name: the destination as typed, with its default extension.
+FileStatus writeTapeFile(const Text& name, const std::string& blockName, std::uint16_t start,
+                         std::span<const std::uint8_t> data, std::uint8_t type) {
   // The whole image first, then one write: a failure leaves no file behind.
   std::vector<std::uint8_t> tape = buildTapeImage(blockName, start, data, type);
   return writeFileAtomic(name, tape.data(), tape.size());
 }
 
-Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer) {
+Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer, FailureReason& reason) {
   if (params.size() < kRequiredParams) return Text(kIllegalParameters);
   std::optional<BlockOptions> options =
       parseBlockOptions(std::vector<std::string>(params.begin() + kRequiredParams, params.end()));
   if (!options) return "Illegal number at /P-statement!";
   SourceRead source = readSourceFile(params[0], buffer);
-  if (!source.ok) return "Error during reading the source file!";
+  if (!source.ok) {
+    reason = fileFailure(params[0], source.error);
+    return "Error during reading the source file!";
+  }
   if (source.tooLarge) return "The source file is too large!";
   std::optional<std::int32_t> start = parseInteger(stripSpacesCopy(params[3]));
   if (!start) return "Illegal start adress!";
@@ -81,8 +84,13 @@ Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer) {
   if (length > kLargestBody) return "The source file is too large!";
   const std::uint8_t type = options->program ? kProgramType : kBytesType;
   const auto startValue = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*start) & 0xFFFF);
-  if (!writeTapeFile(params[1], params[2], startValue, std::span(buffer, length), type))
+  Text destination(params[1].substr(0, kPathCapacity));
+  addDefaultExtension(destination, ".TAP");
+  const FileStatus written = writeTapeFile(destination, params[2], startValue, std::span(buffer, length), type);
+  if (!written) {
+    reason = fileFailure(destination, written.error);
     return "Error during writing the destination file!";
+  }
   return Text();
 }
 
@@ -92,9 +100,14 @@ extern constexpr ErrorBox kReelmakeBox{kBoxLines, kMessageIndent, "", kUsageLine
 extern constexpr ToolInfo kReelmakeTool{"reelmake", kReelmakeBox, kIllegalParameters, {}};
 
 Text runReelmake(const std::vector<std::string>& params) {
+  FailureReason reason;
+  return runReelmake(params, reason);
+}
+
+Text runReelmake(const std::vector<std::string>& params, FailureReason& reason) {
   std::uint8_t* buffer = nullptr;
   if (!guardedGetMem(buffer, kSourceBufferSize)) return "Not enough memory to run program!";
-  Text message = makeTape(params, buffer);
+  Text message = makeTape(params, buffer, reason);
   guardedFreeMem(buffer, kSourceBufferSize);
   return message;
 }
@@ -104,9 +117,11 @@ int reelmakeMain(int argc, char** argv) {
   CommandLine line;
   if (auto status = readCommandLine(kReelmakeTool, std::vector<std::string>(argv + 1, argv + argc), line))
     return *status;
-  Text message = runReelmake(line.words);
+  FailureReason reason;
+  Text message = runReelmake(line.words, reason);
   if (message.empty()) return 0;
   showErrorBox(kReelmakeBox, message);
+  reportReason(kReelmakeTool.name, reason);
   return 1;
 }
 

@@ -18,6 +18,8 @@ constexpr std::size_t kSourceBufferSize = 65534;
 
 // params: the words after the program name. Returns the message; empty on success.
 Text runReelmake(const std::vector<std::string>& params);
+// The same, with the cause of a failure beyond its message.
+Text runReelmake(const std::vector<std::string>& params, FailureReason& reason);
 
 extern const ErrorBox kReelmakeBox;
 extern const ToolInfo kReelmakeTool;

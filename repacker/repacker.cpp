@@ -54,8 +54,9 @@ extern constexpr ToolInfo kRepackerTool{"repacker", kRepackerBox, kWrongParamete
 
 namespace {
 
-int fail(std::string_view message) {
+int fail(std::string_view message, const FailureReason& reason = {}) {
   showErrorBox(kRepackerBox, message);
+  reportReason(kRepackerTool.name, reason);
   return kExitFailure;
 }
 
@@ -77,7 +78,10 @@ int runRepacker(const std::vector<std::string>& args) {
   std::optional<SnapshotFormat> format = detectFormat(sourceName, parts);
   // The cleaned name tells the format; the file is the one the name as typed gives.
   const std::string onDisk = findInputFile(args[0], sourceName);
-  if (loadSnapshot(format, onDisk, source, false) != SnapshotError::None) return fail(kUnknownFormat);
+  const SnapshotLoad load = loadSnapshotFile(format, onDisk, source, false);
+  // The message tells an extension that names no format.
+  if (load.error == SnapshotError::UnknownFormat) return fail(kUnknownFormat);
+  if (load.error != SnapshotError::None) return fail(kUnknownFormat, {args[0], load.reason});
   if (source.format == SnapshotFormat::Sem) return fail(kAlreadySem);
 
   // Used exactly as it is spelt: on Linux OUT.SEM and out.sem are two files.
@@ -91,13 +95,14 @@ int runRepacker(const std::vector<std::string>& args) {
   const Text writeError = "Fehler beim Schreiben von " + targetName + "!";
 
   AtomicFile file;
-  if (!file.create(targetName)) return fail(writeError);
+  if (!file.create(targetName)) return fail(writeError, fileFailure(targetName, file.error()));
 
   consoleWriteLine(formatLine(source));
   writeSem(source, std::span<std::uint8_t, kSemFileSize>(target, kSemFileSize));
 
   if (!file.write(target, kSemFileSize) || !file.commit()) {
     consoleWriteLine(writeError);
+    reportReason(kRepackerTool.name, fileFailure(targetName, file.error()));
     return kExitFailure;
   }
   consoleWriteLine("Datei " + targetName + " geschrieben.");

@@ -1,5 +1,6 @@
 // The format table, detection by extension and the load path.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "common/files.h"
@@ -59,26 +60,45 @@ SnapshotError readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t
   return row->read(bytes, out);
 }
 
-SnapshotError loadSnapshot(std::optional<SnapshotFormat> detected, std::string_view name,
-                           Snapshot& out, bool allowScr) {
+SnapshotLoad loadSnapshotFile(std::optional<SnapshotFormat> detected, std::string_view name,
+                              Snapshot& out, bool allowScr) {
+  auto refused = [](SnapshotError error, std::string reason) { return SnapshotLoad{error, std::move(reason)}; };
   const FormatRow* row = detected ? formatRow(*detected) : nullptr;
-  if (!row) return SnapshotError::UnknownFormat;
-  if (row->format == SnapshotFormat::Scr && !allowScr) return SnapshotError::ScreenNotAllowed;
+  if (!row) return refused(SnapshotError::UnknownFormat, "no format has this extension");
+  if (row->format == SnapshotFormat::Scr && !allowScr)
+    return refused(SnapshotError::ScreenNotAllowed, std::string(snapshotErrorText(SnapshotError::ScreenNotAllowed)));
   Text fileName(name);
   addDefaultExtension(fileName, row->extension);
   // One buffer for every load of the run.
   static std::vector<std::uint8_t> buffer;
   std::span<const std::uint8_t> bytes;
   if (row->wholeFile) {
-    if (!readWholeFile(fileName, buffer, row->readLimit)) return SnapshotError::ReadFailed;
+    FileStatus read = readWholeFile(fileName, buffer, row->readLimit);
+    if (!read) {
+      return refused(SnapshotError::ReadFailed, read.error != 0 ? systemErrorText(read.error)
+                                                                : "longer than any " + Text(row->extension) + " file");
+    }
     bytes = buffer;
   } else {
     if (buffer.size() < row->readLimit) buffer.resize(row->readLimit);
     FileRead read = readFilePrefix(fileName, buffer.data(), row->readLimit);
-    if (!read.ok) return SnapshotError::ReadFailed;
+    if (!read.ok) return refused(SnapshotError::ReadFailed, systemErrorText(read.error));
     bytes = std::span<const std::uint8_t>(buffer.data(), read.count);
   }
-  return readSnapshot(*detected, bytes, out);
+  const SnapshotError error = readSnapshot(*detected, bytes, out);
+  if (error == SnapshotError::None) return {};
+  std::string reason(snapshotErrorText(error));
+  // A file cut at the read limit is longer than any the reader takes.
+  const bool cut = !row->wholeFile && bytes.size() == row->readLimit;
+  if (error == SnapshotError::WrongSize || error == SnapshotError::TruncatedHeader)
+    reason += ": the file holds " + std::string(cut ? "more than " : "") +
+              std::to_string(cut ? bytes.size() - 1 : bytes.size()) + " bytes";
+  return refused(error, std::move(reason));
+}
+
+SnapshotError loadSnapshot(std::optional<SnapshotFormat> detected, std::string_view name,
+                           Snapshot& out, bool allowScr) {
+  return loadSnapshotFile(detected, name, out, allowScr).error;
 }
 
 std::string_view snapshotErrorText(SnapshotError error) {

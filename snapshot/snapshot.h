@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "common/filename.h"
@@ -121,8 +122,18 @@ std::optional<SnapshotFormat> detectFormat(Text& name, FileNameParts& parts);
 // The reader of the detected format's extension whose row claims the bytes.
 SnapshotError readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes,
                            Snapshot& out);
+// A load's outcome and, for a refusal, its reason in words: the system's for
+// a file that cannot be read, else the reader's ("wrong size: 100 bytes").
+struct SnapshotLoad {
+  SnapshotError error = SnapshotError::None;
+  std::string reason;
+};
+
 // Adds the format's extension when the name has none, reads the file once and
 // hands its bytes to readSnapshot. A .SCR is read only when allowScr is set.
+SnapshotLoad loadSnapshotFile(std::optional<SnapshotFormat> detected, std::string_view name,
+                              Snapshot& out, bool allowScr);
+// The same without the reason.
 SnapshotError loadSnapshot(std::optional<SnapshotFormat> detected, std::string_view name,
                            Snapshot& out, bool allowScr);
 

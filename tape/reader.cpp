@@ -12,13 +12,19 @@ namespace {
 struct TapeFormat {
   std::span<const std::uint8_t> signature;  // the file's first bytes; empty matches every file
   StepFunction step;
+  bool tzx;
 };
 
 // First match wins; .TAP has no signature of its own and comes last.
 constexpr TapeFormat kFormats[] = {
-    {kTzxSignature, nextTzxBlock},
-    {{}, nextTapBlock},
+    {kTzxSignature, nextTzxBlock, true},
+    {{}, nextTapBlock, false},
 };
+
+std::string hexByte(std::uint8_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {'0', 'x', kDigits[value >> 4], kDigits[value & 15]};
+}
 
 }  // namespace
 
@@ -26,9 +32,21 @@ TapeReader openTape(std::span<const std::uint8_t> tape) {
   for (const TapeFormat& format : kFormats) {
     if (tape.size() >= format.signature.size() &&
         std::equal(format.signature.begin(), format.signature.end(), tape.begin()))
-      return {tape, 0, format.step};
+      return {tape, 0, format.step, format.tzx};
   }
-  return {tape, 0, nextTapBlock};
+  return {tape, 0, nextTapBlock, false};
+}
+
+std::string stopReason(const TapeReader& reader, const TapeStep& step) {
+  const std::string offset = " at offset " + std::to_string(step.at);
+  if (step.status == StepStatus::unknownKind)
+    return "unknown TZX block id " + hexByte(reader.tape[step.at]) + offset;
+  if (step.status != StepStatus::cutShort) return {};
+  std::string what = !reader.tzx ? "the block" + offset
+                     : step.at == 0 ? std::string("the TZX header")
+                                    : "TZX block " + hexByte(reader.tape[step.at]) + offset;
+  return "the file ends " + std::to_string(step.missing) + (step.missing == 1 ? " byte" : " bytes") + " short of " +
+         what;
 }
 
 }  // namespace zx::tape

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace zx::tape {
 
@@ -22,6 +23,8 @@ struct TapeStep {
   // The length a data block gives for itself, also when the file ends before
   // it; 0 when the file ends before the length is known.
   std::size_t declaredLength = 0;
+  std::size_t at = 0;       // where the block (or, cut short, the header) begins in the file
+  std::size_t missing = 0;  // cutShort: the bytes the file lacks to hold it
 };
 
 // One format's step: the next data block at or after position, position moved
@@ -32,11 +35,16 @@ struct TapeReader {
   std::span<const std::uint8_t> tape;
   std::size_t position = 0;
   StepFunction step = nullptr;
+  bool tzx = false;
 };
 
 // A reader of the format the tape's first bytes name (a .TAP when none does).
 TapeReader openTape(std::span<const std::uint8_t> tape);
 
 inline TapeStep nextBlock(TapeReader& reader) { return reader.step(reader.tape, reader.position); }
+
+// What stopped the reader, in words ("unknown TZX block id 0x5F at offset
+// 10"); empty for a block or the end.
+std::string stopReason(const TapeReader& reader, const TapeStep& step);
 
 }  // namespace zx::tape

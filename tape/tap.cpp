@@ -9,9 +9,17 @@ TapeStep nextTapBlock(std::span<const std::uint8_t> tape, std::size_t& position)
   TapeStep step;
   if (position >= tape.size()) return step;
   step.status = StepStatus::cutShort;
-  if (tape.size() - position < tap::kLengthWordSize) return step;
+  step.at = position;
+  const std::size_t left = tape.size() - position;
+  if (left < tap::kLengthWordSize) {
+    step.missing = tap::kLengthWordSize - left;
+    return step;
+  }
   step.declaredLength = zx::wordAt(tape.data(), position);
-  if (tape.size() - position - tap::kLengthWordSize < step.declaredLength) return step;
+  if (left - tap::kLengthWordSize < step.declaredLength) {
+    step.missing = tap::kLengthWordSize + step.declaredLength - left;
+    return step;
+  }
   step.status = StepStatus::block;
   step.block = tape.subspan(position + tap::kLengthWordSize, step.declaredLength);
   position += tap::kLengthWordSize + step.declaredLength;

@@ -90,23 +90,33 @@ TapeStep nextTzxBlock(std::span<const std::uint8_t> tape, std::size_t& position)
   TapeStep step;
   step.status = StepStatus::cutShort;
   if (position == 0) {
-    if (tape.size() < kTzxHeaderSize) return step;
+    if (tape.size() < kTzxHeaderSize) {
+      step.missing = kTzxHeaderSize - tape.size();
+      return step;
+    }
     position = kTzxHeaderSize;
   }
   while (position < tape.size()) {
+    step.at = position;
     const BlockRule* rule = ruleFor(tape[position]);
     if (rule == nullptr) {
       step.status = StepStatus::unknownKind;
       return step;
     }
     const std::size_t fixedStart = position + kIdSize;
-    if (tape.size() - fixedStart < rule->fixedSize) return step;
+    if (tape.size() - fixedStart < rule->fixedSize) {
+      step.missing = fixedStart + rule->fixedSize - tape.size();
+      return step;
+    }
     const std::size_t units =
         rule->lengthWidth == 0 ? 0 : valueAt(tape.data() + fixedStart + rule->lengthOffset, rule->lengthWidth);
-        const std::size_t variableSize = units * rule->unitSize;
+    const std::size_t variableSize = units * rule->unitSize;
     const std::size_t variableStart = fixedStart + rule->fixedSize;
     if (rule->carriesData) step.declaredLength = variableSize;
-    if (tape.size() - variableStart < variableSize) return step;
+    if (tape.size() - variableStart < variableSize) {
+      step.missing = variableStart + variableSize - tape.size();
+      return step;
+    }
     position = variableStart + variableSize;
     if (rule->carriesData) {
       step.status = StepStatus::block;

@@ -124,6 +124,7 @@ struct StartFailure {
   bool driverReady, modeAvailable;
   std::string_view message;
   bool entersMode;
+  std::string reason = {};  // behind the box, after "basview: <file>: "
 };
 
 TEST_F(Entry, everyStartUpFailureReportsItsMessageAndExitsNonZero) {
@@ -131,9 +132,10 @@ TEST_F(Entry, everyStartUpFailureReportsItsMessageAndExitsNonZero) {
       {"no parameter", {}, true, true, kBadCommandLineMessage, false},
       {"no display", {"GAME.SNA"}, false, true, kNoGraphicsMessage, false},
       {"no display and no parameter", {}, false, true, kNoGraphicsMessage, false},
-      {"a screen file", {"PIC.SCR"}, true, true, kUnknownFormatMessage, false},
+      {"a screen file", {"PIC.SCR"}, true, true, kUnknownFormatMessage, false, "a screen, not a snapshot"},
+      // The message tells it all.
       {"another extension", {"GAME.TXT"}, true, true, kUnknownFormatMessage, false},
-      {"a missing file", {"NONE.SNA"}, true, true, kUnknownFormatMessage, false},
+      {"a missing file", {"NONE.SNA"}, true, true, kUnknownFormatMessage, false, "No such file or directory"},
       {"no 640x350 mode", {"GAME.SNA"}, true, false, kNoModeMessage, true},
   };
   for (const auto& c : cases) {
@@ -146,7 +148,8 @@ TEST_F(Entry, everyStartUpFailureReportsItsMessageAndExitsNonZero) {
     if (c.args.empty()) args.clear();
     RunResult run = runWith(d, args);
     EXPECT_EQ(run.status, 1);
-    EXPECT_EQ(run.console, cp437ToUtf8(errorBoxText(kBasviewBox, c.message)));
+    const std::string reasonLine = c.reason.empty() ? "" : "basview: " + args[0] + ": " + c.reason + "\n";
+    EXPECT_EQ(run.console, cp437ToUtf8(errorBoxText(kBasviewBox, c.message)) + reasonLine);
     EXPECT_EQ(d.modeEntries, c.entersMode ? 1 : 0);
     EXPECT_EQ(d.waits, 0);
   }

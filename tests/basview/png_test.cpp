@@ -159,6 +159,7 @@ TEST(BasviewPng, badLongOptionsUnwritableImagesAndLoadFailuresAreReported) {
     std::vector<std::string> args;
     long fileSizeLimit;
     std::string_view message;
+    std::string reason = {};  // the whole line behind the box
   };
   const Case cases[] = {
       {{"GAME.SNA", "--png"}, 0, kBadCommandLineMessage},
@@ -166,17 +167,18 @@ TEST(BasviewPng, badLongOptionsUnwritableImagesAndLoadFailuresAreReported) {
       {{"GAME.SNA", "--png", "a.png", "--scale", "2"}, 0, kBadCommandLineMessage},
       {{"GAME.SNA", "--listing", "a.png"}, 0, kBadCommandLineMessage},
       {{"--png", "a.png"}, 0, kBadCommandLineMessage},
-      {{"GAME.SNA", "--png", "missing/a.png"}, 0, kCannotWriteImageMessage},
-      {{"GAME.SNA", "--png", "folder.png"}, 0, kCannotWriteImageMessage},
-      {{"GAME.SNA", "--png", "a.png"}, 100, kCannotWriteImageMessage},
-      {{"PIC.SCR", "--png", "a.png"}, 0, kUnknownFormatMessage},
-      {{"NONE.SNA", "--png", "a.png"}, 0, kUnknownFormatMessage},
+      {{"GAME.SNA", "--png", "missing/a.png"}, 0, kCannotWriteImageMessage,
+       "basview: missing/a.png: No such file or directory\n"},
+      {{"GAME.SNA", "--png", "folder.png"}, 0, kCannotWriteImageMessage, "basview: folder.png: Is a directory\n"},
+      {{"GAME.SNA", "--png", "a.png"}, 100, kCannotWriteImageMessage, "basview: a.png: File too large\n"},
+      {{"PIC.SCR", "--png", "a.png"}, 0, kUnknownFormatMessage, "basview: PIC.SCR: a screen, not a snapshot\n"},
+      {{"NONE.SNA", "--png", "a.png"}, 0, kUnknownFormatMessage, "basview: NONE.SNA: No such file or directory\n"},
   };
   for (const Case& c : cases) {
     std::string label = c.args.back() + " " + std::string(c.message);
     test::RunResult run = runHeadless(c.args, dir.path(), c.fileSizeLimit);
     EXPECT_NE(run.exitStatus, 0) << label;
-    EXPECT_EQ(run.err, cp437ToUtf8(errorBoxText(kBasviewBox, c.message))) << label;
+    EXPECT_EQ(run.err, cp437ToUtf8(errorBoxText(kBasviewBox, c.message)) + c.reason) << label;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"GAME.SNA", "PIC.SCR", "folder.png"})) << label;
   }
 }

@@ -64,7 +64,8 @@ TEST(CaslstProgram, missingTapeWithShortErrorIsOneLine) {
   TempDir dir;
   auto r = runProgram("caslst", {"game", "E"}, in(dir));
   EXPECT_EQ(r.out, "*** Disk read error!\n");
-  EXPECT_EQ(r.err, "");
+  // The reason goes to standard error also when the message ends the listing.
+  EXPECT_EQ(r.err, "caslst: game.TAP: No such file or directory\n");
   EXPECT_EQ(r.exitStatus, 1);
 
   r = runProgram("caslst", {"game"}, in(dir));
@@ -94,6 +95,7 @@ TEST(CaslstProgram, fullDeviceCannotBeWritten) {
 struct MessageCase {
   Bytes tape;
   std::string message;
+  std::string reason = {};  // the tape reader's, behind the message; empty: none
 };
 
 TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
@@ -103,8 +105,8 @@ TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
   badData[4] ^= 1;
   Bytes big = tapeBlock(255, Bytes(49153));
   const MessageCase cases[] = {
-      {concat({kSoundTape, {1}}), "Unexpected end of tape file!"},
-      {big, "A block > 48K found!"},
+      {concat({kSoundTape, {1}}), "Unexpected end of tape file!", "the file ends 1 byte short of the block at offset 28"},
+      {big, "A block > 48K found!", "the block at offset 0 holds 49155 bytes"},
       {{0, 0}, "Length of block is 0!"},
       {{2, 0, 7, 7}, "Block flag marks neither header nor block!"},
       {tapeBlock(0, Bytes(3)), "Header has not the expected length!"},
@@ -117,13 +119,15 @@ TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
   for (const MessageCase& c : cases) {
     dir.write("T.TAP", c.tape);
     auto r = runProgram("caslst", {"t", "PV"}, in(dir));
+    const std::string reasonLine = c.reason.empty() ? "" : "caslst: t.TAP: " + c.reason + "\n";
     EXPECT_NE(r.err.find("The following error has occurred:\n   " + c.message + "\n"), std::string::npos)
         << c.message << "\n" << r.err;
+    EXPECT_TRUE(r.err.ends_with(std::string(kCaslstBox.usage.back()) + "\n" + reasonLine)) << r.err;
     EXPECT_EQ(r.exitStatus, 1) << c.message;
 
     r = runProgram("caslst", {"t", "PVE"}, in(dir));
     EXPECT_NE(r.out.find("\n*** " + c.message + "\n"), std::string::npos) << c.message;
-    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(r.err, reasonLine);
     EXPECT_EQ(r.exitStatus, 1);
   }
 }

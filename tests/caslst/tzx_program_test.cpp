@@ -42,6 +42,7 @@ struct TzxCase {
   Bytes file;
   std::string listing;  // standard output
   std::string message;  // in the box; empty: none, and exit status 0
+  std::string reason = {};  // the tape reader's, on standard error behind the message
 };
 
 void expectListing(const TempDir& dir, const TzxCase& c, const std::string& options = "") {
@@ -276,10 +277,12 @@ TEST(TzxProgram, keepGoingStillEndsAtTheEndOfTheFileAndAtAnUnknownBlock) {
        kStart + "*** Checksum of block does not match!\nBLOCK     3\n", "K"},
       {"refusalThenCut",
        tzx::join({tzx::fileHeader(), tzx::standardBlock(badSum), {0x11, 0x78}}),
-       kStart + "*** Checksum of block does not match!\n", "Unexpected end of tape file!"},
+       kStart + "*** Checksum of block does not match!\n", "Unexpected end of tape file!",
+       "the file ends 17 bytes short of TZX block 0x11 at offset 20"},
       {"refusalThenUnknownBlock",
        tzx::join({tzx::fileHeader(), tzx::standardBlock(badSum), {0x3F}, tzx::standardBlock(kCode)}),
-       kStart + "*** Checksum of block does not match!\n", "Unknown block type in TZX file!"},
+       kStart + "*** Checksum of block does not match!\n", "Unknown block type in TZX file!",
+       "unknown TZX block id 0x3F at offset 20"},
       {"overFortyEightKWholeIsSteppedOver",
        tzx::join({tzx::fileHeader(), tzx::turboBlock(data(tapeBlock(255, Bytes(49153)))),
                   tzx::standardBlock(kCode)}),
@@ -299,7 +302,7 @@ TEST(TzxProgram, keepGoingStillEndsAtTheEndOfTheFileAndAtAnUnknownBlock) {
       // With E the last message ends the listing instead.
       r = run(dir, {"t.tzx", "KE"});
       EXPECT_EQ(r.out, c.listing + "*** " + c.message + "\n");
-      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.err, "caslst: t.tzx: " + c.reason + "\n");
     }
   }
 }

@@ -223,12 +223,18 @@ TEST(PicviewPng, anImageThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   struct Case {
     const char* target;
     long fileSizeLimit;  // a disk that fills part way
+    const char* reason;  // the system's, behind the box
   };
-  const Case cases[] = {{"missing/pic.png", 0}, {"folder.png", 0}, {"OLD.PNG", 100}, {"new.png", 100}};
+  const Case cases[] = {{"missing/pic.png", 0, "No such file or directory"},
+                        {"folder.png", 0, "Is a directory"},
+                        {"OLD.PNG", 100, "File too large"},
+                        {"new.png", 100, "File too large"}};
   for (const Case& c : cases) {
     test::RunResult run = runHeadless({"PIC.SCR", "--png", c.target}, dir.path(), c.fileSizeLimit);
     EXPECT_NE(run.exitStatus, 0) << c.target;
-    EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Cannot write image file!")) << c.target;
+    EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Cannot write image file!") + "picview: " + c.target + ": " +
+                           c.reason + "\n")
+        << c.target;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OLD.PNG", "PIC.SCR", "folder.png"})) << c.target;
   }
   EXPECT_EQ(dir.read("OLD.PNG"), std::vector<std::uint8_t>({'o', 'l', 'd', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'}));
@@ -237,10 +243,15 @@ TEST(PicviewPng, anImageThatCannotBeWrittenIsReportedAndLeavesNoFile) {
 TEST(PicviewPng, aFileThatCannotBeLoadedIsReportedAsTodayAndNoImageIsMade) {
   TempDir dir;
   dir.write("SHORT.SCR", std::vector<std::uint8_t>(6911, 0));
-  for (const char* name : {"SHORT.SCR", "MISSING.SNA", "GAME.TAP"}) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"SHORT.SCR", "picview: SHORT.SCR: wrong size: the file holds 6911 bytes\n"},
+      {"MISSING.SNA", "picview: MISSING.SNA: No such file or directory\n"},
+      {"GAME.TAP", "picview: GAME.TAP: no format has this extension\n"},
+  };
+  for (const auto& [name, reason] : cases) {
     test::RunResult run = runHeadless({name, "--png", "out.png"}, dir.path());
     EXPECT_NE(run.exitStatus, 0) << name;
-    EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Cannot load data file!")) << name;
+    EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Cannot load data file!") + reason) << name;
     EXPECT_FALSE(dir.exists("out.png")) << name;
   }
 }

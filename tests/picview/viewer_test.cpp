@@ -155,13 +155,16 @@ TEST(RunPicview, failuresBeforeTheDisplayNeverAskForIt) {
   TempDir dir;
   dir.write("SHORT.SCR", test::Bytes(6911, 0));
   dir.write("GAME.TAP", test::makeScr(test::machineShowing(test::testPattern())));
-  const std::vector<std::string> cases[] = {
-      {dir.file("MISSING.SCR")}, {dir.file("SHORT.SCR")}, {dir.file("GAME.TAP")}};
-  for (const auto& params : cases) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{dir.file("MISSING.SCR")}, "No such file or directory"},
+      {{dir.file("SHORT.SCR")}, "wrong size: the file holds 6911 bytes"},
+      {{dir.file("GAME.TAP")}, "no format has this extension"}};
+  for (const auto& [params, reason] : cases) {
     RecordingDisplay display;
     ViewerRun run = runWith(params, display);
     EXPECT_EQ(run.status, 1) << params[0];
-    EXPECT_EQ(run.console, boxWith("Cannot load data file!")) << params[0];
+    EXPECT_EQ(run.console, boxWith("Cannot load data file!") + "picview: " + params[0] + ": " + reason + "\n")
+        << params[0];
     EXPECT_EQ(run.displaysMade, 0) << params[0];
   }
   RecordingDisplay display;

@@ -271,7 +271,7 @@ TEST(RepackerFiles, aFifoTargetIsWrittenInPlaceAndADirectoryIsRefused) {
   test::RunResult run = test::runProgram("repacker", {"s.sna", "folder.sem"}, {.cwd = dir.path()});
   EXPECT_NE(run.exitStatus, 0);
   EXPECT_EQ(run.err, std::string(kWritten.substr(0, kWritten.find('\n') + 1)) +
-                         "Fehler beim Schreiben von folder.sem!\n");
+                         "Fehler beim Schreiben von folder.sem!\nrepacker: folder.sem: Is a directory\n");
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.sem")));
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder.sem", "pipe.sem", "s.sna"}));
 }

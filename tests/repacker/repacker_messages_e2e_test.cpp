@@ -96,7 +96,8 @@ TEST(RepackerMessages, aFailedWriteIsALineAfterTheFormatLineAndLeavesTheOldTarge
       test::runProgram("repacker", {"jet.sna", "old.sem"}, {.cwd = dir.path(), .fileSizeLimit = 4096});
   EXPECT_NE(run.exitStatus, 0);
   EXPECT_EQ(run.err,
-            "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nFehler beim Schreiben von old.sem!\n");
+            "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nFehler beim Schreiben von old.sem!\n"
+            "repacker: old.sem: File too large\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OLD.SEM", "jet.sna"}));
   EXPECT_EQ(dir.read("OLD.SEM").size(), 10u);
 }

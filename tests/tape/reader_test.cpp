@@ -147,5 +147,33 @@ TEST(TapReader, blocksFollowTheirLengthWords) {
   EXPECT_EQ(walk({}).last.status, StepStatus::end);
 }
 
+// The words behind CASLST's message: where the reader stopped and why.
+TEST(TapeReader, stopReasonNamesTheBlockItsOffsetAndTheBytesMissing) {
+  const Bytes header = fileHeader();  // signature and version: 10 bytes
+  const struct {
+    const char* name;
+    Bytes file;
+    std::string reason;
+  } cases[] = {
+      {"tapLengthWordCut", {2, 0, 0xFF, 0xFF, 7}, "the file ends 1 byte short of the block at offset 4"},
+      {"tapBodyCut", {5, 0, 0xFF, 1}, "the file ends 3 bytes short of the block at offset 0"},
+      {"tzxHeaderCut", {'Z', 'X', 'T', 'a', 'p', 'e', '!', 0x1A, 1}, "the file ends 1 byte short of the TZX header"},
+      // Id 0x10, pause word, length word 5, then only the flag.
+      {"tzxDataCut", join({header, {0x10, 0, 0, 5, 0, 0xFF}}),
+       "the file ends 4 bytes short of TZX block 0x10 at offset 10"},
+      // Id 0x12 (pure tone) needs four bytes after its id; two are there.
+      {"tzxFixedPartCut", join({header, {0x12, 1, 2}}), "the file ends 2 bytes short of TZX block 0x12 at offset 10"},
+      {"tzxUnknownId", join({header, {0x41}}), "unknown TZX block id 0x41 at offset 10"},
+      {"tapEnd", {2, 0, 0xFF, 0xFF}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TapeReader reader = openTape(c.file);
+    TapeStep step = nextBlock(reader);
+    while (step.status == StepStatus::block) step = nextBlock(reader);
+    EXPECT_EQ(stopReason(reader, step), c.reason);
+  }
+}
+
 }  // namespace
 }  // namespace zx::tape
