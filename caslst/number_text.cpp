@@ -105,8 +105,14 @@ NumberChars fixedPoint(Binary b, bool negative, std::size_t decimals) {
   std::uint64_t scaled = 0;  // below 10^fractionCount, since the fraction is below 1
   if (fraction != 0 && fractionBits <= kLongestFraction)
     scaled = static_cast<std::uint64_t>((fraction * kPowersOfTen[fractionCount]) >> fractionBits);
-  for (std::size_t i = fractionCount; i-- > 0; scaled /= 10)
-    point[i] = static_cast<char>('0' + static_cast<int>(scaled % 10));
+  // In two halves of at most six digits: 32-bit division is the cheaper.
+  constexpr std::size_t kLowDigits = 6;
+  const std::size_t lowCount = std::min(fractionCount, kLowDigits);
+  auto high = static_cast<std::uint32_t>(scaled / kPowersOfTen[lowCount]);
+  auto low = static_cast<std::uint32_t>(scaled % kPowersOfTen[lowCount]);
+  for (std::size_t i = fractionCount; i-- > fractionCount - lowCount; low /= 10)
+    point[i] = static_cast<char>('0' + low % 10);
+  for (std::size_t i = fractionCount - lowCount; i-- > 0; high /= 10) point[i] = static_cast<char>('0' + high % 10);
   const int digitCount = intCount + static_cast<int>(fractionCount);
 
   // The lowest place kept: 10^-decimals, or higher when that would keep more
@@ -121,28 +127,30 @@ NumberChars fixedPoint(Binary b, bool negative, std::size_t decimals) {
     carry = d == '9';
     d = carry ? '0' : static_cast<char>(d + 1);
   }
-  const bool allZero = !carry && std::all_of(first, first + digitCount, [](char d) { return d == '0'; });
+  // The places from roundIndex on are all 0 by now.
+  const bool allZero = !carry && std::all_of(first, first + roundIndex, [](char d) { return d == '0'; });
   // The integer part without its leading zeros ("0" when none is left); a
   // carry out of the top gives a 1 before all of them.
   const char* integer = carry ? first : std::find_if(first, point, [](char d) { return d != '0'; });
 
   NumberChars text;
-  auto put = [&text](char c) { text.bytes[text.size++] = c; };
-  if (negative && !allZero) put('-');
-  if (carry) put('1');
-  else if (integer == point) put('0');
-  for (const char* d = integer; d != point; ++d) put(*d);
+  char* out = text.bytes;
+  if (negative && !allZero) *out++ = '-';
+  if (carry) *out++ = '1';
+  else if (integer == point) *out++ = '0';
+  out = std::copy(integer, static_cast<const char*>(point), out);
   if (decimals > 0) {
-    put('.');
-    for (std::size_t i = 0; i < decimals; ++i) put(point[i]);
+    *out++ = '.';
+    out = std::copy_n(point, decimals, out);
   }
+  text.size = static_cast<std::size_t>(out - text.bytes);
   return text;
 }
 
 // Without the fraction's trailing zeros, and without the point when no digit is left.
 std::string_view trimmed(std::string_view text) {
   if (text.find('.') == std::string_view::npos) return text;
-  text = text.substr(0, text.find_last_not_of('0') + 1);
+  while (text.back() == '0') text.remove_suffix(1);
   if (text.back() == '.') text.remove_suffix(1);
   return text;
 }
