@@ -76,8 +76,10 @@ class ListingWriter {
   }
   // Hands the buffer on; a text longer than the buffer gets a larger one.
   bool flushFor(std::size_t size);
-  // A plain copy: the texts are short, and most calls come here.
+  // A plain copy: the texts are short, and most calls come here. An empty
+  // view may carry no pointer at all.
   void append(std::string_view text) {
+    if (text.empty()) return;
     std::memcpy(buffer_.get() + size_, text.data(), text.size());
     size_ += text.size();
   }

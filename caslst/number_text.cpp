@@ -82,8 +82,9 @@ NumberChars fixedPoint(Binary b, bool negative, std::size_t decimals) {
   decimals = std::min(decimals, kMaxDecimals);
   // digits holds the integer part's digits then decimals + 1 fraction digits:
   // the place 10^q stands at index intCount - 1 - q.
-  char digits[48];
-  char* const point = digits + 40;
+  constexpr std::size_t kIntegerRoom = 40;  // 2^128 has 39 digits
+  char digits[kIntegerRoom + kMaxDecimals + 1];
+  char* const point = digits + kIntegerRoom;
   Wide fraction = 0;
   int fractionBits = 0;
   char* first = point;
