@@ -4,6 +4,7 @@
 #include "common/basic_line.h"
 
 #include <algorithm>
+#include <array>
 
 namespace zx::caslst {
 
@@ -12,31 +13,47 @@ namespace {
 constexpr std::uint8_t kPound = 96;
 constexpr std::size_t kLineNumberWidth = 4;
 
-bool isPlain(std::uint8_t c) { return c >= 32 && c <= 126 && c != kPound; }
+// The codes every character set shows unchanged.
+constexpr std::array<bool, 256> kPlain = [] {
+  std::array<bool, 256> plain{};
+  for (unsigned c = 32; c <= 126; ++c) plain[c] = c != kPound;
+  return plain;
+}();
+
+bool isPlain(std::uint8_t c) { return kPlain[c]; }
+
+// Where the stretch of codes that are (or are not) plain ends.
+std::size_t stretch(std::string_view run, bool plain) {
+  std::size_t n = 0;
+  while (n < run.size() && isPlain(static_cast<std::uint8_t>(run[n])) == plain) ++n;
+  return n;
+}
 
 // A run of characters: the stretches every character set shows unchanged go
-// out as they are, the others one by one through the character map.
+// out as they are, the others through the character map.
 bool writeCharacters(ListingState& state, std::string_view run) {
   while (!run.empty()) {
-    std::size_t n = 0;
-    while (n < run.size() && isPlain(static_cast<std::uint8_t>(run[n]))) ++n;
-    if (n > 0 ? !state.writeText(run.substr(0, n)) : !writeSpectrumText(state, run.substr(0, 1))) return false;
-    run.remove_prefix(std::max<std::size_t>(n, 1));
+    std::size_t n = stretch(run, true);
+    if (n > 0) {
+      if (!state.writeText(run.substr(0, n))) return false;
+    } else {
+      n = stretch(run, false);
+      if (!writeSpectrumText(state, run.substr(0, n))) return false;
+    }
+    run.remove_prefix(n);
   }
   return true;
 }
 
 // False when a write failed: the listing stops.
 bool listBasicLine(ListingState& state, BasicProgramReader& reader, std::uint16_t number) {
-  if (!writeSpectrumText(state, numberToText(number, kLineNumberWidth))) return false;
+  if (!writeCharacters(state, numberToText(number, kLineNumberWidth))) return false;
   BasicItem item;
   while (reader.nextItem(item)) {
     switch (item.kind) {
       case BasicItemKind::characters:
-        if (!writeCharacters(state, item.text)) return false;
-        break;
       case BasicItemKind::keyword:
-        if (!writeSpectrumText(state, item.text)) return false;
+        if (!writeCharacters(state, item.text)) return false;
         break;
       case BasicItemKind::control: {
         // A control that cannot be written does not end the line; its message stands.

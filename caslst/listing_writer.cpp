@@ -20,15 +20,22 @@ bool FileDescriptorSink::write(std::string_view bytes) {
 }
 
 ListingWriter::ListingWriter(OutputSink& sink, std::size_t bufferSize)
-    : sink_(sink), capacity_(bufferSize) {
-  buffer_.reserve(capacity_);
-}
+    : sink_(sink), capacity_(bufferSize), room_(bufferSize), buffer_(new char[bufferSize]) {}
 
 bool ListingWriter::flush() {
   if (failed_) return false;
-  if (!buffer_.empty() && !sink_.write(buffer_)) failed_ = true;
-  buffer_.clear();
+  if (size_ != 0 && !sink_.write(std::string_view(buffer_.get(), size_))) failed_ = true;
+  size_ = 0;
   return !failed_;
+}
+
+bool ListingWriter::flushFor(std::size_t size) {
+  if (!flush()) return false;
+  if (size > room_) {
+    buffer_.reset(new char[size]);
+    room_ = size;
+  }
+  return true;
 }
 
 }  // namespace zx::caslst

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -55,14 +57,14 @@ class ListingWriter {
   bool writeText(std::string_view text) {
     if (!makeRoom(text.size())) return false;
     if (text.empty()) return true;
-    buffer_.append(text);
+    append(text);
     atLineStart_ = text.back() == '\n';
     return true;
   }
   bool writeLine(std::string_view text = {}) {
     if (!makeRoom(text.size() + 1)) return false;
-    buffer_.append(text);
-    buffer_.push_back('\n');
+    append(text);
+    buffer_[size_++] = '\n';
     atLineStart_ = true;
     return true;
   }
@@ -74,12 +76,23 @@ class ListingWriter {
  private:
   bool makeRoom(std::size_t size) {
     if (failed_) return false;
-    return buffer_.size() + size <= capacity_ || flush();
+    return size_ + size <= capacity_ || flushFor(size);
+  }
+  // Hands the buffer on; a text longer than the buffer gets a larger one.
+  bool flushFor(std::size_t size);
+  // A plain copy: the texts are short, and most calls come here. An empty
+  // view may carry no pointer at all.
+  void append(std::string_view text) {
+    if (text.empty()) return;
+    std::memcpy(buffer_.get() + size_, text.data(), text.size());
+    size_ += text.size();
   }
 
   OutputSink& sink_;
-  std::string buffer_;
-  std::size_t capacity_;
+  std::size_t capacity_;   // bytes that make the buffer full
+  std::size_t room_;       // bytes allocated, at least capacity_
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;
   bool failed_ = false;
   bool atLineStart_ = true;
 };

@@ -28,13 +28,7 @@ constexpr std::array<bool, 256> kOrdinary = [] {
 }  // namespace
 
 std::string_view spacedCodeText(std::uint8_t code, char last) {
-  // Each code's text behind one blank, looked up once.
-  static const std::array<Text, 256> spaced = [] {
-    std::array<Text, 256> table;
-    for (unsigned c = 0; c < table.size(); ++c) table[c] = ' ' + keywordText(static_cast<std::uint8_t>(c));
-    return table;
-  }();
-  std::string_view text = spaced[code];
+  const std::string_view text = blankAndKeywordText(code);
   return takesLeadingBlank(code) && last != ' ' ? text : text.substr(1);
 }
 

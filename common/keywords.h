@@ -36,5 +36,7 @@ constexpr bool takesLeadingBlank(std::uint8_t code) { return code == 197 || code
 Text stringTableItem(const StringTable& table, std::uint16_t n);
 // A token's keyword, or the code itself as a one-character text.
 Text keywordText(std::uint8_t code);
+// " " followed by keywordText(code), without building a text.
+std::string_view blankAndKeywordText(std::uint8_t code);
 
 }  // namespace zx

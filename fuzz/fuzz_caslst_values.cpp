@@ -69,6 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (spectrumNumberValue(five, value)) {
       ZX_FUZZ_EXPECT(std::isfinite(value));
       checkNumberText(value, width, decimals);
+      // The listing takes the five bytes apart itself, not through the value.
+      MemorySink numberSink;
+      ListingWriter numberWriter(numberSink);
+      ListingState numberState(ListerOptions{}, numberWriter);
+      ByteCursor cursor{std::span<const std::uint8_t>(five, 5)};
+      ZX_FUZZ_EXPECT(writeSpectrumNumber(numberState, cursor) && numberWriter.flush());
+      ZX_FUZZ_EXPECT(numberSink.bytes() == (five[0] == 0 ? realToText(value, 1, 0) : realToTrimmedText(value)));
     }
   }
   // Any finite double, also beyond the Spectrum's range.

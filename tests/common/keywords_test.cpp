@@ -28,6 +28,16 @@ TEST(KeywordText, everyTokenEndsInOneBlankExceptTheEightKnownOnes) {
   EXPECT_EQ(withoutBlank, 8);
 }
 
+TEST(BlankAndKeywordText, isABlankBeforeTheKeywordTextOfEveryCode) {
+  for (int code = 0; code <= 255; ++code) {
+    const auto c = static_cast<std::uint8_t>(code);
+    const std::string_view text = blankAndKeywordText(c);
+    ASSERT_FALSE(text.empty()) << code;
+    EXPECT_EQ(text.front(), ' ') << code;
+    EXPECT_EQ(text.substr(1), keywordText(c)) << code;
+  }
+}
+
 TEST(StringTableItem, countsFromOneAndEndsAtTheMarker) {
   EXPECT_EQ(stringTableItem(kKeywordTable, 1), "RND");
   EXPECT_EQ(stringTableItem(kKeywordTable, 0), "RND");
