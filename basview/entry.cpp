@@ -17,7 +17,7 @@
 #include "common/png_image.h"
 #include "snapshot/snapshot.h"
 
-namespace zx {
+namespace zx::basview {
 
 namespace {
 
@@ -144,4 +144,4 @@ int runBasview(const DisplayFactory& makeWindow, const CommandLine& line) {
   return status;
 }
 
-}  // namespace zx
+}  // namespace zx::basview

@@ -10,7 +10,7 @@
 #include "common/display.h"
 #include "common/error_box.h"
 
-namespace zx {
+namespace zx::basview {
 
 constexpr std::string_view kNoMemoryMessage = "Not enough memory to start program!";
 constexpr std::string_view kNoGraphicsMessage = "Graphics initialization error!";
@@ -34,4 +34,4 @@ int runBasview(const DisplayFactory& makeWindow, const CommandLine& line);
 // args are the words after the program's name, no long options; the window given at once.
 int runBasview(Display& display, std::span<const std::string> args);
 
-}  // namespace zx
+}  // namespace zx::basview

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-namespace zx {
+namespace zx::basview {
 
 namespace {
 
@@ -66,4 +66,4 @@ const Glyph& builtinGlyph(std::uint8_t code) {
   return font[code];
 }
 
-}  // namespace zx
+}  // namespace zx::basview

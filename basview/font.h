@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace zx {
+namespace zx::basview {
 
 // Byte r is pixel row r from the top; bit 7 is the leftmost pixel, a set bit ink.
 using Glyph = std::array<std::uint8_t, 8>;
@@ -18,4 +18,4 @@ extern const std::uint8_t kRomCharset[768];
 // rest are blank.
 const Glyph& builtinGlyph(std::uint8_t code);
 
-}  // namespace zx
+}  // namespace zx::basview

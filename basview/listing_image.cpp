@@ -2,7 +2,7 @@
 
 #include "basview/walker.h"
 
-namespace zx {
+namespace zx::basview {
 
 namespace {
 
@@ -52,4 +52,4 @@ IndexedImage listingImage(TextScreen& screen, ListingWindow& listing, const Spec
   return image;
 }
 
-}  // namespace zx
+}  // namespace zx::basview

@@ -5,7 +5,7 @@
 #include "basview/text_window.h"
 #include "common/png_image.h"
 
-namespace zx {
+namespace zx::basview {
 
 // Draws the whole program as the listing window does, page after page as if N
 // were pressed at every full window, and stacks the pages: the window's
@@ -13,4 +13,4 @@ namespace zx {
 // closing message; nothing waits and nothing flashes.
 IndexedImage listingImage(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram);
 
-}  // namespace zx
+}  // namespace zx::basview

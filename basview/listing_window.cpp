@@ -4,7 +4,7 @@
 
 #include "common/text.h"
 
-namespace zx {
+namespace zx::basview {
 
 namespace {
 
@@ -141,4 +141,4 @@ std::uint8_t waitKey(TextScreen& screen) {
   return key;
 }
 
-}  // namespace zx
+}  // namespace zx::basview

@@ -6,7 +6,7 @@
 
 #include "basview/text_window.h"
 
-namespace zx {
+namespace zx::basview {
 
 constexpr std::string_view kPromptText = "(S)croll (N)ew page (Q)uit";
 constexpr std::string_view kClosingText = "Ready. Press any key to exit...";
@@ -72,4 +72,4 @@ std::uint8_t showPrompt(TextScreen& screen, TextWindow& status, std::string_view
 // One key press while the flashing cells flash; Esc once the window is closed.
 std::uint8_t waitKey(TextScreen& screen);
 
-}  // namespace zx
+}  // namespace zx::basview

@@ -12,10 +12,10 @@ int main(int argc, char** argv) {
   zx::prepareStandardDescriptors();
   zx::installFatalErrorReport();
   zx::CommandLine line;
-  if (auto status = zx::readCommandLine(zx::kBasviewTool, std::vector<std::string>(argv + 1, argv + argc), line))
+  if (auto status = zx::readCommandLine(zx::basview::kBasviewTool, std::vector<std::string>(argv + 1, argv + argc), line))
     return *status;
   std::unique_ptr<zx::Display> window;
-  return zx::runBasview([&] {
+  return zx::basview::runBasview([&] {
     window = zx::createWindowDisplay(line.words.empty() ? "BASVIEW" : "BASVIEW - " + line.words[0]);
     return window.get();
   }, line);

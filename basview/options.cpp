@@ -2,7 +2,7 @@
 
 #include "common/command_line.h"
 
-namespace zx {
+namespace zx::basview {
 
 namespace {
 
@@ -24,4 +24,4 @@ ListingOptions parseListingOptions(std::span<const std::string> words) {
   return options;
 }
 
-}  // namespace zx
+}  // namespace zx::basview

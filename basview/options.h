@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-namespace zx {
+namespace zx::basview {
 
 struct ListingOptions {
   bool markSpaces = false;         // S: a mark under each space of the program text
@@ -21,4 +21,4 @@ struct ListingOptions {
 // blanks removed and upper-cased; each letter found inverts its setting once.
 ListingOptions parseListingOptions(std::span<const std::string> words);
 
-}  // namespace zx
+}  // namespace zx::basview

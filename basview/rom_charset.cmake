@@ -15,12 +15,12 @@ file(WRITE ${OUT}.tmp
 "// Generated from ${ROM}; do not edit.
 #include <cstdint>
 
-namespace zx {
+namespace zx::basview {
 
 extern const std::uint8_t kRomCharset[${charset_size}] = {
     ${bytes}
 };
 
-}  // namespace zx
+}  // namespace zx::basview
 ")
 file(RENAME ${OUT}.tmp ${OUT})

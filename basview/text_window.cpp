@@ -6,7 +6,7 @@
 #include "common/palette.h"
 #include "common/text.h"
 
-namespace zx {
+namespace zx::basview {
 
 namespace {
 
@@ -262,4 +262,4 @@ void scrollUp(TextScreen& screen, int left, int top, int width, int height, cons
   fillCells(display, left, top + height - 1, width, 1, paper);
 }
 
-}  // namespace zx
+}  // namespace zx::basview

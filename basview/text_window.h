@@ -13,7 +13,7 @@
 #include "common/display.h"
 #include "snapshot/snapshot.h"
 
-namespace zx {
+namespace zx::basview {
 
 // The snapshot's 48K RAM by Spectrum address (the byte of address a lies at a - 16384).
 class SpectrumRam {
@@ -153,4 +153,4 @@ void scrollUp(TextScreen& screen, int left, int top, int width, int height,
 // The largest strip of rows (at most height - 1) one pixel block can move.
 int stripHeight(int width, int height);
 
-}  // namespace zx
+}  // namespace zx::basview

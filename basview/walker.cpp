@@ -4,7 +4,7 @@
 #include "common/basic_line.h"
 #include "common/text.h"
 
-namespace zx {
+namespace zx::basview {
 
 namespace {
 
@@ -143,4 +143,4 @@ void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status,
   waitKey(screen);
 }
 
-}  // namespace zx
+}  // namespace zx::basview

@@ -7,7 +7,7 @@
 #include "basview/text_window.h"
 #include "common/basic_line.h"
 
-namespace zx {
+namespace zx::basview {
 
 // The listing's starting colours: ATTR_P with option C on, white on black without.
 CellAttributes baseAttributes(const SpectrumRam& ram, const ListingOptions& options);
@@ -25,4 +25,4 @@ bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ra
 // The whole program, then the closing message in the status row and its key.
 void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram);
 
-}  // namespace zx
+}  // namespace zx::basview

@@ -20,9 +20,9 @@ namespace {
 
 struct Page {
   zx::MemoryDisplay display;
-  zx::ListingOptions options;
-  zx::TextScreen screen{display, options, {}, {}};
-  zx::TextWindow window{1, 1, 80, 42, {.feed = zx::BottomFeed::stay}};
+  zx::basview::ListingOptions options;
+  zx::basview::TextScreen screen{display, options, {}, {}};
+  zx::basview::TextWindow window{1, 1, 80, 42, {.feed = zx::basview::BottomFeed::stay}};
   Page() { display.enterMode(zx::DisplayMode::k640x350); }
 };
 
@@ -32,10 +32,10 @@ void fullPageOfText(benchmark::State& state) {
   zx::Text row;
   for (int i = 0; i < 80; ++i) row.push_back(static_cast<char>(33 + (i * 7) % 94));
   for (auto _ : state) {
-    zx::gotoCell(page.window, 1, 1);
+    zx::basview::gotoCell(page.window, 1, 1);
     for (int r = 0; r < 42; ++r) {
-      zx::CellAttributes a{static_cast<std::uint8_t>(r % 8), static_cast<std::uint8_t>((r + 3) % 8), 0, 0, 0, 0};
-      zx::drawText(page.screen, nullptr, row, false, a, page.window);
+      zx::basview::CellAttributes a{static_cast<std::uint8_t>(r % 8), static_cast<std::uint8_t>((r + 3) % 8), 0, 0, 0, 0};
+      zx::basview::drawText(page.screen, nullptr, row, false, a, page.window);
     }
     benchmark::DoNotOptimize(page.display.pixels().data());
   }
@@ -45,7 +45,7 @@ BENCHMARK(fullPageOfText)->Unit(benchmark::kMicrosecond);
 void scrollFullWidthWindow(benchmark::State& state) {
   Page page;
   for (auto _ : state) {
-    zx::scrollUp(page.screen, 1, 1, 80, 42, zx::kScrollAttributes);
+    zx::basview::scrollUp(page.screen, 1, 1, 80, 42, zx::basview::kScrollAttributes);
     benchmark::DoNotOptimize(page.display.pixels().data());
   }
 }
@@ -54,7 +54,7 @@ BENCHMARK(scrollFullWidthWindow)->Unit(benchmark::kMicrosecond);
 void scrollNarrowWindow(benchmark::State& state) {
   Page page;
   for (auto _ : state) {
-    zx::scrollUp(page.screen, 24, 1, 32, 42, zx::kScrollAttributes);
+    zx::basview::scrollUp(page.screen, 24, 1, 32, 42, zx::basview::kScrollAttributes);
     benchmark::DoNotOptimize(page.display.pixels().data());
   }
 }
@@ -99,7 +99,7 @@ void BM_listingToPngFile(benchmark::State& state) {
   zx::CommandLine line{{dir.file("GAME.SNA")}, {{"png", dir.file("out.png")}}};
   if (state.range(0)) line.words.push_back("R");
   for (auto _ : state) {
-    if (zx::runBasview([]() -> zx::Display* { return nullptr; }, line) != 0) {
+    if (zx::basview::runBasview([]() -> zx::Display* { return nullptr; }, line) != 0) {
       state.SkipWithError("no image written");
       break;
     }
@@ -110,7 +110,7 @@ BENCHMARK(BM_listingToPngFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 // The first ink pixel of a built-in glyph drawn at cell (column, row), in
 // 640x350 coordinates.
 void firstInkPixel(std::uint8_t code, int column, int row, int& x, int& y) {
-  const zx::Glyph& glyph = zx::builtinGlyph(code);
+  const zx::basview::Glyph& glyph = zx::basview::builtinGlyph(code);
   for (int r = 0; r < 8; ++r)
     for (int i = 0; i < 8; ++i)
       if ((glyph[r] >> (7 - i)) & 1) {
@@ -133,7 +133,7 @@ void BM_firstPageShown(benchmark::State& state) {
   const std::vector<std::string> args{dir.file("GAME.SNA")}, env{"DISPLAY=" + x.display()};
   int textX = 0, textY = 0, promptX = 0, promptY = 0;
   firstInkPixel('1', 3, 1, textX, textY);  // "  10 PRINT ..."
-  firstInkPixel(zx::kPromptText[0], 1, 43, promptX, promptY);
+  firstInkPixel(zx::basview::kPromptText[0], 1, 43, promptX, promptY);
   // Spectrum blue ink, and bright white ink of the status row.
   const std::uint32_t blue = zx::test::eightBit(zx::spectrumRgb[1]);
   const std::uint32_t brightWhite = zx::test::eightBit(zx::spectrumRgb[15]);

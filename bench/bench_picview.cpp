@@ -28,8 +28,8 @@ void BM_drawSpectrumScreen(benchmark::State& state) {
   display.enterMode(zx::DisplayMode::k640x200);
   std::vector<std::uint8_t> screen = busyScreen();
   for (auto _ : state) {
-    zx::drawSpectrumScreen(display, zx::ScreenBitmap(screen.data(), 6144),
-                           zx::ScreenAttributes(screen.data() + 6144, 768),
+    zx::picview::drawSpectrumScreen(display, zx::picview::ScreenBitmap(screen.data(), 6144),
+                           zx::picview::ScreenAttributes(screen.data() + 6144, 768),
                            {.x0 = 63, .y0 = 3, .doubleWidth = true, .border = 2});
     benchmark::DoNotOptimize(display.pixels().data());
   }
@@ -41,12 +41,12 @@ void BM_encodeScreenPng(benchmark::State& state) {
   zx::MemoryDisplay display;
   display.enterMode(zx::DisplayMode::k640x200);
   std::vector<std::uint8_t> screen = busyScreen();
-  zx::drawSpectrumScreen(display, zx::ScreenBitmap(screen.data(), 6144),
-                         zx::ScreenAttributes(screen.data() + 6144, 768),
+  zx::picview::drawSpectrumScreen(display, zx::picview::ScreenBitmap(screen.data(), 6144),
+                         zx::picview::ScreenAttributes(screen.data() + 6144, 768),
                          {.x0 = 63, .y0 = 3, .doubleWidth = true, .border = 2});
   std::vector<std::uint8_t> png;
   for (auto _ : state) {
-    zx::encodePng(zx::screenImage(display, static_cast<int>(state.range(0))), png);
+    zx::encodePng(zx::picview::screenImage(display, static_cast<int>(state.range(0))), png);
     benchmark::DoNotOptimize(png.data());
   }
   state.counters["bytes"] = static_cast<double>(png.size());
@@ -61,7 +61,7 @@ void BM_snapshotToPngFile(benchmark::State& state) {
   dir.write("GAME.SNA", zx::test::makeSna(machine));
   const zx::CommandLine line{{dir.file("GAME.SNA")}, {{"png", dir.file("out.png")}}};
   for (auto _ : state) {
-    int status = zx::runPicview(line, [](const std::string&) -> zx::Display* { return nullptr; });
+    int status = zx::picview::runPicview(line, [](const std::string&) -> zx::Display* { return nullptr; });
     if (status != 0) {
       state.SkipWithError("no image written");
       break;

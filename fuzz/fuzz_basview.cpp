@@ -25,6 +25,7 @@
 namespace {
 
 using namespace zx;
+using namespace zx::basview;
 
 constexpr std::uint16_t kUsualProg = 23755;
 constexpr int kCellPixels = 8;

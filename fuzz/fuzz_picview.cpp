@@ -15,6 +15,7 @@
 namespace {
 
 using namespace zx;
+using namespace zx::picview;
 
 constexpr std::size_t kFixed = 8;
 constexpr int kPictureWidth = 256;

@@ -172,31 +172,8 @@ Bytes coded(zx::SnapshotFormat format, const Bytes& file) {
 
 Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
-// A .TAP block: length word, flag, body, checksum.
-Bytes tapeBlock(std::uint8_t flag, const Bytes& body) {
-  Bytes block(2);
-  zx::putWord(block.data(), 0, static_cast<std::uint16_t>(body.size() + 2));
-  block.push_back(flag);
-  append(block, body);
-  std::uint8_t x = flag;
-  for (std::uint8_t b : body) x ^= b;
-  block.push_back(x);
-  return block;
-}
-
-Bytes headerBody(std::uint8_t type, std::string_view name, std::uint16_t length, std::uint16_t param1,
-                 std::uint16_t param2) {
-  Bytes body{type};
-  std::string padded(name);
-  padded.resize(10, ' ');
-  append(body, text(padded));
-  Bytes words(6);
-  zx::putWord(words.data(), 0, length);
-  zx::putWord(words.data(), 2, param1);
-  zx::putWord(words.data(), 4, param2);
-  append(body, words);
-  return body;
-}
+using zx::test::tzx::headerBody;
+using zx::test::tzx::tapeBlock;
 
 // A program with colour codes, a number literal, UDG and block graphics, then
 // its variables: a$, x, a number array, a character array and a FOR loop.

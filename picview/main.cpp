@@ -11,10 +11,10 @@ int main(int argc, char** argv) {
   zx::prepareStandardDescriptors();
   zx::installFatalErrorReport();
   zx::CommandLine line;
-  if (auto status = zx::readCommandLine(zx::kPicviewTool, std::vector<std::string>(argv + 1, argv + argc), line))
+  if (auto status = zx::readCommandLine(zx::picview::kPicviewTool, std::vector<std::string>(argv + 1, argv + argc), line))
     return *status;
   std::unique_ptr<zx::Display> window;
-  return zx::runPicview(line, [&window](const std::string& title) {
+  return zx::picview::runPicview(line, [&window](const std::string& title) {
     window = zx::createWindowDisplay(title);
     return window.get();
   });

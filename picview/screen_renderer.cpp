@@ -4,7 +4,7 @@
 
 #include "common/palette.h"
 
-namespace zx {
+namespace zx::picview {
 
 namespace {
 
@@ -92,4 +92,4 @@ void drawSpectrumScreen(FrameBuffer& display, ScreenBitmap bitmap, ScreenAttribu
   display.setFillColour(savedFill);
 }
 
-}  // namespace zx
+}  // namespace zx::picview

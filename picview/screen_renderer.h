@@ -7,7 +7,7 @@
 #include "common/display.h"
 #include "snapshot/snapshot.h"
 
-namespace zx {
+namespace zx::picview {
 
 using ScreenBitmap = std::span<const std::uint8_t, kScreenBitmapSize>;
 using ScreenAttributes = std::span<const std::uint8_t, kAttributeSize>;
@@ -34,4 +34,4 @@ struct ScreenDrawing {
 void drawSpectrumScreen(FrameBuffer& display, ScreenBitmap bitmap, ScreenAttributes attributes,
                         const ScreenDrawing& drawing);
 
-}  // namespace zx
+}  // namespace zx::picview

@@ -11,7 +11,7 @@
 #include "common/png_image.h"
 #include "picview/screen_renderer.h"
 
-namespace zx {
+namespace zx::picview {
 
 namespace {
 
@@ -235,4 +235,4 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
   return 1;
 }
 
-}  // namespace zx
+}  // namespace zx::picview

@@ -13,7 +13,7 @@
 #include "common/png_image.h"
 #include "snapshot/snapshot.h"
 
-namespace zx {
+namespace zx::picview {
 
 struct ViewerOptions {
   Text fileName;  // parameter 1, cleaned by detectFormat
@@ -55,4 +55,4 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay);
 // params: the words alone, no long options.
 int runPicview(const std::vector<std::string>& params, const DisplayFactory& makeDisplay);
 
-}  // namespace zx
+}  // namespace zx::picview

@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
   zx::prepareStandardDescriptors();
   zx::installFatalErrorReport();
   zx::CommandLine line;
-  if (auto status = zx::readCommandLine(zx::kRepackerTool, std::vector<std::string>(argv + 1, argv + argc), line))
+  if (auto status = zx::readCommandLine(zx::repacker::kRepackerTool, std::vector<std::string>(argv + 1, argv + argc), line))
     return *status;
-  return zx::runRepacker(line.words);
+  return zx::repacker::runRepacker(line.words);
 }

@@ -8,7 +8,7 @@
 #include "common/files.h"
 #include "snapshot/sem.h"
 
-namespace zx {
+namespace zx::repacker {
 
 namespace {
 
@@ -109,4 +109,4 @@ int runRepacker(const std::vector<std::string>& args) {
   return 0;
 }
 
-}  // namespace zx
+}  // namespace zx::repacker

@@ -9,7 +9,7 @@
 #include "common/error_box.h"
 #include "snapshot/snapshot.h"
 
-namespace zx {
+namespace zx::repacker {
 
 // The target buffer: the .SEM's bytes and room behind them.
 constexpr std::size_t kSemBufferSize = 49198;
@@ -21,4 +21,4 @@ extern const ToolInfo kRepackerTool;
 // Returns the exit status.
 int runRepacker(const std::vector<std::string>& args);
 
-}  // namespace zx
+}  // namespace zx::repacker

@@ -7,7 +7,7 @@
 #include "support/temp_dir.h"
 #include "viewer_support.h"
 
-namespace zx {
+namespace zx::basview {
 namespace {
 
 using test::cellsBlank;
@@ -258,4 +258,4 @@ TEST_F(Entry, aClosedWindowEndsTheRunAsAUserStop) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::basview

@@ -3,7 +3,7 @@
 #include "basview/listing_window.h"
 #include "viewer_support.h"
 
-namespace zx {
+namespace zx::basview {
 namespace {
 
 using test::cellsBlank;
@@ -248,4 +248,4 @@ TEST(IntervalTimer, restartsFromNowOnceExpired) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::basview

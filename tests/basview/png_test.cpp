@@ -14,7 +14,7 @@
 #include "support/x_session.h"
 #include "viewer_support.h"
 
-namespace zx {
+namespace zx::basview {
 namespace {
 
 using test::DecodedPng;
@@ -184,4 +184,4 @@ TEST(BasviewPng, badLongOptionsUnwritableImagesAndLoadFailuresAreReported) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::basview

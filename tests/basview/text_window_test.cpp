@@ -9,7 +9,7 @@
 #include "common/palette.h"
 #include "viewer_support.h"
 
-namespace zx {
+namespace zx::basview {
 namespace {
 
 using test::cellsBlank;
@@ -294,4 +294,4 @@ TEST(FlashMap, rowsMoveUpInsideTheWindowAndTheMapOnly) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::basview

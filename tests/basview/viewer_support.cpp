@@ -4,6 +4,10 @@
 
 namespace zx::test {
 
+using basview::builtinGlyph;
+using basview::Glyph;
+using basview::ListingOptions;
+
 namespace {
 constexpr std::uint16_t kSnaStack = 0xFF02;  // the file's SP is 2 lower: PC (0) lies there
 constexpr std::uint16_t kRomChars = 15360;  // CHARS of a 48K machine: the ROM's set

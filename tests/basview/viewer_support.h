@@ -72,18 +72,18 @@ class ScriptDisplay : public MemoryDisplay {
 
 // One run's state: the display, the options, the two windows as BASVIEW sets them up.
 struct Viewer {
-  explicit Viewer(ListingOptions options = {});
-  void show(const ListingRam& ram) { showProgram(screen, listing, status, SpectrumRam(ram.data())); }
+  explicit Viewer(basview::ListingOptions options = {});
+  void show(const ListingRam& ram) { basview::showProgram(screen, listing, status, basview::SpectrumRam(ram.data())); }
 
   ScriptDisplay display;
-  ListingOptions options;
-  TextScreen screen;
-  TextWindow status;
-  ListingWindow listing;
+  basview::ListingOptions options;
+  basview::TextScreen screen;
+  basview::TextWindow status;
+  basview::ListingWindow listing;
 };
 
 // Every pixel of cell (column, row) is ink where the glyph has a bit, else paper.
-::testing::AssertionResult cellShows(const FrameBuffer& fb, int column, int row, const Glyph& glyph,
+::testing::AssertionResult cellShows(const FrameBuffer& fb, int column, int row, const basview::Glyph& glyph,
                                      std::uint8_t ink, std::uint8_t paper);
 // The text's built-in glyphs from (column, row) on.
 ::testing::AssertionResult textShows(const FrameBuffer& fb, int column, int row, std::string_view text,
@@ -92,6 +92,6 @@ struct Viewer {
 ::testing::AssertionResult cellsBlank(const FrameBuffer& fb, int column, int lastColumn, int row,
                                       std::uint8_t paper);
 // The built-in glyph with the space mark of option S.
-Glyph markedSpace();
+basview::Glyph markedSpace();
 
 }  // namespace zx::test

@@ -5,7 +5,7 @@
 #include "basview/walker.h"
 #include "viewer_support.h"
 
-namespace zx {
+namespace zx::basview {
 namespace {
 
 using test::ListingRam;
@@ -54,4 +54,4 @@ TEST(WalkerFuzz, randomRamNeverReadsOutsideTheRamAndAlwaysEnds) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::basview

@@ -3,7 +3,7 @@
 #include "basview/walker.h"
 #include "viewer_support.h"
 
-namespace zx {
+namespace zx::basview {
 namespace {
 
 using test::bytesOf;
@@ -316,4 +316,4 @@ TEST(Walker, printerModeDrawsBrightWhiteOnBlackAndInverseStillSwaps) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::basview

@@ -15,7 +15,7 @@
 #include "support/x_session.h"
 #include "viewer_support.h"
 
-namespace zx {
+namespace zx::basview {
 namespace {
 
 using namespace std::chrono_literals;
@@ -250,4 +250,4 @@ TEST(WindowlessRun, withoutADisplayTheDriverFailsWithItsMessage) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::basview

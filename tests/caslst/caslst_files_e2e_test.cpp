@@ -94,7 +94,9 @@ TEST(CaslstFiles, aDirectoryIsADiskReadErrorAndAClosedOutputCannotBeCreated) {
     SCOPED_TRACE(closing);
     run = runProgram("/bin/sh", {"-c", "exec " + zx::test::binPath("caslst") + " t " + closing}, {.cwd = dir.path()});
     EXPECT_NE(run.exitStatus, 0);
-    if (std::string(closing) == ">&-") EXPECT_NE(run.err.find("   Cannot create output file!\n"), std::string::npos);
+    if (std::string(closing) == ">&-") {
+      EXPECT_NE(run.err.find("   Cannot create output file!\n"), std::string::npos);
+    }
   }
 }
 

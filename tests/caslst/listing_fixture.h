@@ -43,28 +43,9 @@ struct Listing {
   ListingState state;
 };
 
-// One .TAP block: length word, flag, body, checksum (or a given wrong one).
-inline Bytes tapeBlock(int flag, const Bytes& body) {
-  Bytes block;
-  addWord(block, static_cast<unsigned>(body.size() + 2));
-  add(block, zx::test::tzx::blockData(static_cast<unsigned>(flag), body));
-  return block;
-}
-
-// A 17-byte header body: type, name filled to 10 with blanks, length, param1, param2.
-inline Bytes headerBody(int type, std::string name, unsigned length, unsigned param1, unsigned param2) {
-  Bytes body{static_cast<std::uint8_t>(type)};
-  name.resize(10, ' ');
-  add(body, name);
-  addWord(body, length);
-  addWord(body, param1);
-  addWord(body, param2);
-  return body;
-}
-
-inline Bytes headerBlock(int type, std::string name, unsigned length, unsigned param1, unsigned param2) {
-  return tapeBlock(0, headerBody(type, std::move(name), length, param1, param2));
-}
+using zx::test::tzx::headerBlock;
+using zx::test::tzx::headerBody;
+using zx::test::tzx::tapeBlock;
 
 inline Bytes concat(std::initializer_list<Bytes> parts) {
   Bytes all;

@@ -31,7 +31,7 @@ class ShotDisplay : public zx::MemoryDisplay {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   ShotDisplay display;
-  int status = zx::runBasview(display, args);
+  int status = zx::basview::runBasview(display, args);
   for (auto [hertz, ms] : display.tones) std::printf("tone %d Hz %d ms\n", hertz, ms);
   std::printf("exit %d\n", status);
   return 0;

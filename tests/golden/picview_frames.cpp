@@ -26,7 +26,7 @@ class ShotDisplay : public zx::MemoryDisplay {
 int main(int argc, char** argv) {
   std::vector<std::string> params(argv + 1, argv + argc);
   ShotDisplay display;
-  int status = zx::runPicview(params, [&](const std::string& title) {
+  int status = zx::picview::runPicview(params, [&](const std::string& title) {
     std::printf("title %s\n", title.c_str());
     return &display;
   });

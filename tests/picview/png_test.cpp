@@ -14,7 +14,7 @@
 #include "support/temp_dir.h"
 #include "support/x_session.h"
 
-namespace zx {
+namespace zx::picview {
 namespace {
 
 using test::DecodedPng;
@@ -257,4 +257,4 @@ TEST(PicviewPng, aFileThatCannotBeLoadedIsReportedAsTodayAndNoImageIsMade) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::picview

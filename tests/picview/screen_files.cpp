@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "snapshot/snapshot.h"
+
 namespace zx::test {
 
 SpectrumScreen testPattern() {
@@ -24,8 +26,8 @@ MachineState machineShowing(const SpectrumScreen& screen, std::uint8_t border, s
   MachineState state;
   std::copy(screen.bitmap.begin(), screen.bitmap.end(), state.ram.begin());
   std::copy(screen.attributes.begin(), screen.attributes.end(), state.ram.begin() + 6144);
-  state.ram[23624 - 16384] = static_cast<std::uint8_t>(border << 3);  // BORDCR: border in bits 3 to 5
-  state.ram[23693 - 16384] = attrP;                                   // ATTR_P
+  state.ram[kSysBordcr - kRamStart] = static_cast<std::uint8_t>(border << 3);  // border in bits 3 to 5
+  state.ram[kSysAttrP - kRamStart] = attrP;
   state.border = border;
   state.sp = 0xFF02;  // a .SNA keeps PC at 0xFF00
   state.pc = 0x8000;  // non-zero marks a .Z80 of version 1

@@ -6,7 +6,7 @@
 #include "common/palette.h"
 #include "screen_files.h"
 
-namespace zx {
+namespace zx::picview {
 namespace {
 
 using test::SpectrumScreen;
@@ -178,4 +178,4 @@ TEST(DrawSpectrumScreen, restoresColourFillAndASolidLine) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::picview

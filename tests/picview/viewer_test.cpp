@@ -9,7 +9,7 @@
 #include "screen_files.h"
 #include "support/temp_dir.h"
 
-namespace zx {
+namespace zx::picview {
 namespace {
 
 using test::RecordingDisplay;
@@ -303,4 +303,4 @@ TEST(RunPicview, aClosedWindowEndsTheWaitAsAUserStop) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::picview

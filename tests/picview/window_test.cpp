@@ -14,7 +14,7 @@
 #include "support/temp_dir.h"
 #include "support/x_session.h"
 
-namespace zx {
+namespace zx::picview {
 namespace {
 
 using test::Background;
@@ -269,4 +269,4 @@ TEST(PicviewWithoutDisplay, reportsTheGraphicsErrorAfterTheFileLoaded) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::picview

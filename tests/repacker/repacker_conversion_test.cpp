@@ -9,7 +9,7 @@
 #include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 
-namespace zx {
+namespace zx::repacker {
 namespace {
 
 using test::MachineState;
@@ -196,9 +196,9 @@ TEST(RepackerConversion, a128KSnapshotPagedToAnotherBankIsRefused) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::repacker
 
-namespace zx {
+namespace zx::repacker {
 namespace {
 
 TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
@@ -229,9 +229,9 @@ TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::repacker
 
-namespace zx {
+namespace zx::repacker {
 namespace {
 
 TEST(RepackerConversion, theExampleSzxWritesTheSemOfTheExampleZ80OfTheSameState) {
@@ -290,4 +290,4 @@ TEST(RepackerConversion, aVersion3Z80WithThe1ffdByteConverts) {
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::repacker

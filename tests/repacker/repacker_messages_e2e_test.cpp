@@ -7,7 +7,7 @@
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
-namespace zx {
+namespace zx::repacker {
 namespace {
 
 const std::string kUsage =
@@ -103,4 +103,4 @@ TEST(RepackerMessages, aFailedWriteIsALineAfterTheFormatLineAndLeavesTheOldTarge
 }
 
 }  // namespace
-}  // namespace zx
+}  // namespace zx::repacker

@@ -6,9 +6,6 @@ namespace {
 
 using test::MachineState;
 
-constexpr std::uint16_t kBordcr = 23624;
-constexpr std::uint16_t kAttrP = 23693;
-
 MachineState stateWithSp(std::uint16_t sp) {
   MachineState s = test::sampleState(7);
   s.sp = sp;
@@ -109,8 +106,8 @@ TEST_F(DispatchTest, missingFileFailsToRead) {
 
 TEST_F(DispatchTest, everyFormatLoadsItsRam) {
   MachineState s = test::sampleState(11);
-  s.ram[kBordcr - 16384] = 0x2A;
-  s.ram[kAttrP - 16384] = 0x47;
+  s.ram[kSysBordcr - kRamStart] = 0x2A;
+  s.ram[kSysAttrP - kRamStart] = 0x47;
   struct Case {
     const char* file;
     std::vector<std::uint8_t> bytes;
@@ -130,8 +127,8 @@ TEST_F(DispatchTest, everyFormatLoadsItsRam) {
     ASSERT_EQ(detectAndLoad(put(c.file, c.bytes)), SnapshotError::None);
     EXPECT_TRUE(snapshot().hasRam);
     EXPECT_EQ(snapshot().ram, c.ram);
-    EXPECT_EQ(ramByte(snapshot(), kBordcr), 0x2A);
-    EXPECT_EQ(ramByte(snapshot(), kAttrP), 0x47);
+    EXPECT_EQ(ramByte(snapshot(), kSysBordcr), 0x2A);
+    EXPECT_EQ(ramByte(snapshot(), kSysAttrP), 0x47);
   }
 }
 

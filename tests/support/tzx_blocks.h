@@ -1,5 +1,5 @@
-// .TZX files built block by block, for the tests, the fuzz seeds, the
-// benchmarks and the bundled examples.
+// .TAP and .TZX blocks built byte by byte, for the tests, the fuzz seeds,
+// the benchmarks and the bundled examples.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +38,31 @@ inline Bytes blockData(unsigned flag, const Bytes& body) {
   for (std::uint8_t v : body) x ^= v;
   b.push_back(x);
   return b;
+}
+
+// A .TAP block: length word, flag, body, checksum.
+inline Bytes tapeBlock(unsigned flag, const Bytes& body) {
+  Bytes b;
+  addValue(b, body.size() + 2, 2);
+  add(b, blockData(flag, body));
+  return b;
+}
+
+// A 17-byte header body: type, name filled to 10 with blanks (or cut there),
+// length, param1, param2.
+inline Bytes headerBody(unsigned type, std::string_view name, unsigned length, unsigned param1, unsigned param2) {
+  Bytes body{static_cast<std::uint8_t>(type)};
+  std::string padded(name);
+  padded.resize(10, ' ');
+  add(body, padded);
+  addValue(body, length, 2);
+  addValue(body, param1, 2);
+  addValue(body, param2, 2);
+  return body;
+}
+
+inline Bytes headerBlock(unsigned type, std::string_view name, unsigned length, unsigned param1, unsigned param2) {
+  return tapeBlock(0, headerBody(type, name, length, param1, param2));
 }
 
 // 0x10: pause, length word, data.

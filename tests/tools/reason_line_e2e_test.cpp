@@ -7,24 +7,18 @@
 
 #include <filesystem>
 
+#include "basview/entry.h"
+#include "caslst/lister.h"
 #include "common/console.h"
 #include "common/error_box.h"
+#include "picview/viewer.h"
+#include "reelmake/maker.h"
+#include "repacker/repacker.h"
 #include "support/run_program.h"
 #include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 
-// The boxes, from the tools' libraries; their headers do not go together.
 namespace zx {
-extern const ErrorBox kBasviewBox;
-extern const ErrorBox kPicviewBox;
-extern const ErrorBox kRepackerBox;
-namespace caslst {
-extern const ErrorBox kCaslstBox;
-}
-namespace reelmake {
-extern const ErrorBox kReelmakeBox;
-}
-
 namespace {
 
 using test::RunOptions;
@@ -76,12 +70,12 @@ struct ReasonCase {
 };
 
 std::vector<ReasonCase> reasonCases() {
-  const std::string basviewLoad = box(kBasviewBox, "Illegal file extension - Unknown format!");
-  const std::string basviewPng = box(kBasviewBox, "Cannot write image file!");
-  const std::string picviewLoad = box(kPicviewBox, "Cannot load data file!");
-  const std::string picviewPng = box(kPicviewBox, "Cannot write image file!");
+  const std::string basviewLoad = box(basview::kBasviewBox, "Illegal file extension - Unknown format!");
+  const std::string basviewPng = box(basview::kBasviewBox, "Cannot write image file!");
+  const std::string picviewLoad = box(picview::kPicviewBox, "Cannot load data file!");
+  const std::string picviewPng = box(picview::kPicviewBox, "Cannot write image file!");
   const std::string caslstRead = box(caslst::kCaslstBox, "Disk read error!");
-  const std::string repackerLoad = box(kRepackerBox, "Illegale Datei-Extension - Unbekanntes Format!");
+  const std::string repackerLoad = box(repacker::kRepackerBox, "Illegale Datei-Extension - Unbekanntes Format!");
   const std::string reelmakeRead = box(reelmake::kReelmakeBox, "Error during reading the source file!");
   const std::string reelmakeWrite = box(reelmake::kReelmakeBox, "Error during writing the destination file!");
   const std::string png = "--png";
@@ -122,7 +116,7 @@ std::vector<ReasonCase> reasonCases() {
       {"repackerUnreadable", "repacker", {"MEM.SNA"}, repackerLoad, cat("MEM.SNA", kUnreadable)},
       {"repackerDirectory", "repacker", {"DIR.SNA"}, repackerLoad, cat("DIR.SNA", kDirectory)},
       {"repackerTargetFolderMissing", "repacker", {"GAME.SNA", "none/out"},
-       box(kRepackerBox, "Fehler beim Schreiben von none/out.SEM!"), cat("none/out.SEM", kNoFile)},
+       box(repacker::kRepackerBox, "Fehler beim Schreiben von none/out.SEM!"), cat("none/out.SEM", kNoFile)},
       {"repackerFullDevice", "repacker", {"GAME.SNA", "full.sem"},
        "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nFehler beim Schreiben von full.sem!\n",
        cat("full.sem", kFull)},
