@@ -14,9 +14,9 @@ void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program
 // for after last) and keeps last up to date; strings follow that rule too.
 bool writeSpectrumCode(ListingState& state, std::uint8_t c, char& last);
 
-// How many of the next bytes (at most limit) are printable ASCII that every
-// character set shows unchanged: such a run is its own text.
-std::size_t plainRun(const ByteCursor& cursor, std::size_t limit);
+// How many of the next bytes (at most limit) are characters, not keywords:
+// such a run is written through the character map as it stands.
+std::size_t characterRun(const ByteCursor& cursor, std::size_t limit);
 
 // last starts as a character that is not a blank.
 constexpr char kNoBlankYet = static_cast<char>(168);
