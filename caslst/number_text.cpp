@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace zx::caslst {
@@ -63,9 +64,29 @@ Binary toBinary(double magnitude) {
   return normalised({fraction | (std::uint64_t{1} << kFractionBits), field - kBiasedOne});
 }
 
-constexpr std::uint64_t kPowersOfTen[] = {1,           10,           100,           1000,
-                                          10000,       100000,       1000000,       10000000,
-                                          100000000,   1000000000,   10000000000,   100000000000};
+constexpr std::uint64_t kPowersOfTen[] = {
+    1,
+    10,
+    100,
+    1000,
+    10000,
+    100000,
+    1000000,
+    10000000,
+    100000000,
+    1000000000,
+    10000000000,
+    100000000000,
+    1000000000000,
+    10000000000000,
+    100000000000000,
+    1000000000000000,
+    10000000000000000,
+    100000000000000000,
+    1000000000000000000,
+    10000000000000000000u,
+};
+constexpr std::size_t kLongestInteger = std::size(kPowersOfTen);  // digits of 2^64 - 1
 
 // "00" to "99": two digits a step halves the divisions.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -77,32 +98,61 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
-// Writes exactly count digits of value (leading zeros included) ending before end.
-void digitsBefore(char* end, std::uint64_t value, int count) {
-  for (; count >= 2; count -= 2, value /= 100) {
-    end -= 2;
-    std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
+// Writes exactly count digits of value (leading zeros included); returns the end.
+char* writeDigits(char* out, std::uint64_t value, std::size_t count) {
+  char* const end = out + count;
+  char* at = end;
+  for (; count >= 2 && value > UINT32_MAX; count -= 2, value /= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
   }
-  if (count == 1) end[-1] = static_cast<char>('0' + value % 10);
+  // In 32 bits once the value fits them: there a division is the cheaper.
+  auto small = static_cast<std::uint32_t>(value);
+  for (; count >= 2; count -= 2, small /= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * (small % 100)], 2);
+  }
+  if (count == 1) at[-1] = static_cast<char>('0' + small % 10);
+  return end;
 }
 
-int digitCount(std::uint64_t value) {
-  int count = 0;
-  for (; value != 0; value /= 10) ++count;
+char* writeZeros(char* out, std::size_t count) {
+  for (; count > 0; --count) *out++ = '0';
+  return out;
+}
+
+// At least 1: zero has the digit 0.
+std::size_t digitCount(std::uint64_t value) {
+  std::size_t count = 1;
+  while (count < kLongestInteger && value >= kPowersOfTen[count]) ++count;
   return count;
 }
 
-int digitCount(Wide value) {
-  int count = 0;
+std::size_t digitCount(Wide value) {
+  std::size_t count = 0;
   for (; value > UINT64_MAX; value /= 10) ++count;
   return count + digitCount(static_cast<std::uint64_t>(value));
 }
 
 // The fraction (of fractionBits bits) times 10^places, rounded half up.
-std::uint64_t roundedFraction(std::uint64_t fraction, int fractionBits, int places) {
+std::uint64_t roundedFraction(std::uint64_t fraction, int fractionBits, std::size_t places) {
   if (fraction == 0 || fractionBits > kLongestFraction) return 0;
   const Wide half = Wide{1} << (fractionBits - 1);
   return static_cast<std::uint64_t>((fraction * static_cast<Wide>(kPowersOfTen[places]) + half) >> fractionBits);
+}
+
+// An integer part of more than 11 digits: rounded at its 11th digit, the
+// places behind it written as 0; no fraction counts there.
+char* writeRoundedInteger(char* out, Wide integer, bool negative, std::size_t decimals, bool trim) {
+  const std::size_t zeros = digitCount(integer) - kSignificantDigits;
+  Wide unit = 1;
+  for (std::size_t i = 0; i < zeros; ++i) unit *= 10;
+  const auto whole = static_cast<std::uint64_t>((integer + unit / 2) / unit);
+  if (negative) *out++ = '-';
+  out = writeZeros(writeDigits(out, whole, digitCount(whole)), zeros);
+  if (trim || decimals == 0) return out;
+  *out++ = '.';
+  return writeZeros(out, decimals);
 }
 
 // Writes the fixed-point text of a magnitude (at most kLongestNumberText
@@ -124,51 +174,29 @@ char* writeFixedPoint(char* out, Binary b, bool negative, std::size_t decimals, 
       fraction = b.mantissa;
     }
   }
-  // The lowest place kept: 10^-decimals, or higher when that would keep more
-  // than 11 significant digits.
-  const int intCount = digitCount(integer);
-  int lowest = -static_cast<int>(decimals);
-  if (intCount > 0) lowest = std::max(lowest, intCount - static_cast<int>(kSignificantDigits));
-  // The value rounded at that place: whole, then places decimals of part, or
-  // whole followed by zeros when the lowest place lies in the integer part.
-  std::uint64_t whole = 0;
-  std::uint64_t part = 0;
-  int places = 0;
-  int zeros = 0;
-  if (lowest > 0) {
-    // Only above 10^11, so no fraction counts: the dropped places decide.
-    Wide unit = 1;
-    for (int i = 0; i < lowest; ++i) unit *= 10;
-    whole = static_cast<std::uint64_t>((integer + unit / 2) / unit);
-    zeros = lowest;
-  } else {
-    places = -lowest;
-    whole = static_cast<std::uint64_t>(integer);
-    part = roundedFraction(fraction, fractionBits, places);
-    if (part == kPowersOfTen[places]) {
-      part = 0;
-      ++whole;
-    }
+  if (integer >= kPowersOfTen[kSignificantDigits]) return writeRoundedInteger(out, integer, negative, decimals, trim);
+  // The value rounded at its lowest place kept, 10^-decimals or higher when
+  // that would keep more than 11 significant digits: whole, then places
+  // decimals of part.
+  auto whole = static_cast<std::uint64_t>(integer);
+  const std::size_t places = whole == 0 ? decimals : std::min(decimals, kSignificantDigits - digitCount(whole));
+  std::uint64_t part = roundedFraction(fraction, fractionBits, places);
+  if (part == kPowersOfTen[places]) {
+    part = 0;
+    ++whole;
   }
-  const bool allZero = whole == 0 && part == 0;
-  std::size_t zeroDecimals = decimals - static_cast<std::size_t>(places);
+  if (negative && (whole != 0 || part != 0)) *out++ = '-';
+  out = writeDigits(out, whole, digitCount(whole));
+  std::size_t shown = places;
   if (trim) {
-    for (; places > 0 && part % 10 == 0; part /= 10) --places;
-    zeroDecimals = 0;
+    for (; shown > 0 && part % 10 == 0; part /= 10) --shown;
+    if (shown == 0) return out;
+  } else if (decimals == 0) {
+    return out;
   }
-
-  if (negative && !allZero) *out++ = '-';
-  const int wholeCount = std::max(digitCount(whole), 1);
-  out += wholeCount;
-  digitsBefore(out, whole, wholeCount);
-  out = std::fill_n(out, zeros, '0');
-  if (decimals > 0 && (places > 0 || zeroDecimals > 0)) {
-    *out++ = '.';
-    out += places;
-    digitsBefore(out, part, places);
-    out = std::fill_n(out, zeroDecimals, '0');
-  }
-  return out;
+  *out++ = '.';
+  out = writeDigits(out, part, shown);
+  return trim ? out : writeZeros(out, decimals - places);
 }
 
 struct NumberChars {
@@ -207,11 +235,9 @@ bool spectrumNumberParts(const std::uint8_t bytes[5], Binary& magnitude, bool& n
 }  // namespace
 
 char* writeDecimal(char* out, std::uint64_t value, std::size_t width) {
-  const auto count = static_cast<std::size_t>(std::max(digitCount(value), 1));
-  if (count < width) out = std::fill_n(out, width - count, ' ');
-  out += count;
-  digitsBefore(out, value, static_cast<int>(count));
-  return out;
+  const std::size_t count = digitCount(value);
+  for (std::size_t i = count; i < width; ++i) *out++ = ' ';
+  return writeDigits(out, value, count);
 }
 
 Text realToText(double value, std::size_t width, std::size_t decimals) {

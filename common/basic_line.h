@@ -80,12 +80,18 @@ class BasicProgramReader {
   // The next item of the line; false once the line (its ENTER included) is
   // passed, or the area's end cut it.
   bool nextItem(BasicItem& item) {
-    // Keywords and runs of characters, most of every line, are taken here
-    // without a call; the rest, and the line's end, by nextCodeItem.
-    if (inLine_ && length_ > 1 && left() > 0) {
+    // Keywords, runs of characters and whole hidden numbers, most of every
+    // line, are taken here without a call; the rest, and the line's end, by
+    // nextCodeItem.
+    while (inLine_ && length_ > 1 && left() > 0) {
       const std::uint8_t c = area_[pos_];
       if (c >= kFirstToken) return keywordItem(item, c);
       if (kOrdinaryLineCodes[c]) return characterItem(item, c);
+      // A hidden number that neither the length nor the area cuts: the same
+      // six bytes under both line-end rules.
+      if (c != kNumberMarker || length_ <= kNumberMarkerSize || left() < kNumberMarkerSize) break;
+      pos_ += kNumberMarkerSize;
+      length_ -= kNumberMarkerSize;
     }
     return nextCodeItem(item);
   }
