@@ -51,11 +51,7 @@ std::size_t characterRun(const ByteCursor& cursor, std::size_t limit) {
   return n;
 }
 
-bool writeSpectrumCode(ListingState& state, std::uint8_t c, char& last) {
-  if (c < kFirstToken) {
-    last = static_cast<char>(c);
-    return writeSpectrumText(state, std::string_view(&last, 1));
-  }
+bool writeKeywordCode(ListingState& state, std::uint8_t c, char& last) {
   const std::string_view text = spacedCodeText(c, last);
   if (!writeSpectrumText(state, text)) return false;
   last = text.empty() ? kNoBlankYet : text.back();
