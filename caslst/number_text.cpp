@@ -179,24 +179,21 @@ char* writeFixedPoint(char* out, Binary b, bool negative, std::size_t decimals, 
   // that would keep more than 11 significant digits: whole, then places
   // decimals of part.
   auto whole = static_cast<std::uint64_t>(integer);
-  const std::size_t places = whole == 0 ? decimals : std::min(decimals, kSignificantDigits - digitCount(whole));
+  std::size_t wholeCount = digitCount(whole);
+  const std::size_t places = whole == 0 ? decimals : std::min(decimals, kSignificantDigits - wholeCount);
   std::uint64_t part = roundedFraction(fraction, fractionBits, places);
   if (part == kPowersOfTen[places]) {
     part = 0;
-    ++whole;
+    wholeCount = digitCount(++whole);
   }
   if (negative && (whole != 0 || part != 0)) *out++ = '-';
-  out = writeDigits(out, whole, digitCount(whole));
-  std::size_t shown = places;
-  if (trim) {
-    for (; shown > 0 && part % 10 == 0; part /= 10) --shown;
-    if (shown == 0) return out;
-  } else if (decimals == 0) {
-    return out;
-  }
+  out = writeDigits(out, whole, wholeCount);
+  if (decimals == 0 || (trim && part == 0)) return out;
   *out++ = '.';
-  out = writeDigits(out, part, shown);
-  return trim ? out : writeZeros(out, decimals - places);
+  out = writeDigits(out, part, places);
+  if (!trim) return writeZeros(out, decimals - places);
+  while (out[-1] == '0') --out;  // part is not 0, so a digit other than 0 stops this
+  return out;
 }
 
 struct NumberChars {
