@@ -154,6 +154,13 @@ CharTable charTableFor(const ListerOptions& options) {
   CharTable table;
   std::string bytes;
   for (unsigned c = 0; c < table.bytes.size(); ++c) {
+    // ASCII but the pound is the same in every set, and the codes past the
+    // UDGs in the byte-wide ones: made at every start, so without a call.
+    if ((c >= 32 && c < kCopyright && c != kPound) || (c > kLastUdg && !options.writesUtf8())) {
+      table.bytes[c][0] = static_cast<char>(c);
+      table.sizes[c] = 1;
+      continue;
+    }
     bytes.clear();
     appendSpectrumChar(bytes, static_cast<std::uint8_t>(c), options);
     bytes.copy(table.bytes[c].data(), CharTable::kWidest);
