@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "common/console.h"
 
@@ -149,18 +150,33 @@ void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& o
   }
 }
 
-bool writeSpectrumText(ListingState& state, std::string_view text) {
-  // Most text needs no mapping at all: ASCII apart from the pound and the
-  // sign, and in the byte-wide character sets the codes past the UDGs.
-  const bool utf8 = state.options.writesUtf8();
-  auto unchanged = [utf8](char ch) {
-    const auto c = static_cast<std::uint8_t>(ch);
-    return (c >= 32 && c < kCopyright && c != kPound) || (!utf8 && c > kLastUdg);
-  };
-  if (std::all_of(text.begin(), text.end(), unchanged)) return state.writeText(text);
+CharTable charTableFor(const ListerOptions& options) {
+  CharTable table;
+  std::string bytes;
+  for (unsigned c = 0; c < table.bytes.size(); ++c) {
+    // ASCII but the pound is the same in every set, and the codes past the
+    // UDGs in the byte-wide ones: made at every start, so without a call.
+    if ((c >= 32 && c < kCopyright && c != kPound) || (c > kLastUdg && !options.writesUtf8())) {
+      table.bytes[c][0] = static_cast<char>(c);
+      table.sizes[c] = 1;
+      continue;
+    }
+    bytes.clear();
+    appendSpectrumChar(bytes, static_cast<std::uint8_t>(c), options);
+    bytes.copy(table.bytes[c].data(), CharTable::kWidest);
+    table.sizes[c] = static_cast<std::uint8_t>(bytes.size());
+  }
+  return table;
+}
+
+bool writeSpectrumTextExactly(ListingState& state, std::string_view text) {
+  const CharTable& chars = state.chars;
   std::string& mapped = state.scratch;
   mapped.clear();
-  for (char c : text) appendSpectrumChar(mapped, static_cast<std::uint8_t>(c), state.options);
+  for (char ch : text) {
+    const auto c = static_cast<std::uint8_t>(ch);
+    mapped.append(chars.bytes[c].data(), chars.sizes[c]);
+  }
   return state.writeText(mapped);
 }
 

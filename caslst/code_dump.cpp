@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "caslst/number_text.h"
+
 namespace zx::caslst {
 
 namespace {
@@ -10,6 +12,7 @@ namespace {
 constexpr std::size_t kBytesPerLine = 16;
 constexpr std::size_t kHalfLine = 8;  // an extra blank after the eighth slot and character
 constexpr std::size_t kLineCapacity = 80;
+constexpr std::size_t kOffsetWidth = 6;
 constexpr char kHexDigits[] = "0123456789ABCDEF";
 constexpr std::uint8_t kFirstPrintable = 32;
 constexpr std::uint8_t kLastPrintable = 126;
@@ -23,9 +26,7 @@ std::size_t formatDumpLine(char* line, std::span<const std::uint8_t> bytes, std:
   const std::size_t k = std::min(bytes.size(), kBytesPerLine);
   // Filled with blanks first: empty slots and separators need no writing.
   std::fill(line, line + kLineCapacity, ' ');
-  const Text number = numberToText(offset, 6);
-  number.copy(line, number.size());
-  std::size_t at = number.size();
+  std::size_t at = static_cast<std::size_t>(writeDecimal(line, offset, kOffsetWidth) - line);
   line[at++] = ':';
   ++at;
   for (std::size_t slot = 0; slot < k; ++slot) {

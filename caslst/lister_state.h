@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -27,13 +28,25 @@ struct ListerOptions {
   bool writesUtf8() const { return utf8 && !windows; }
 };
 
+// Every code's bytes in the listing's character set, made once per run.
+struct CharTable {
+  static constexpr std::size_t kWidest = 3;  // a UTF-8 character of the BMP
+  // Four bytes a code, so that one fixed-size copy takes any of them.
+  std::array<std::array<char, 4>, 256> bytes{};
+  std::array<std::uint8_t, 256> sizes{};
+};
+// Defined with the character map.
+CharTable charTableFor(const ListerOptions& options);
+
 inline constexpr std::string_view kCannotWrite = "Cannot write to output file!";
 inline constexpr std::string_view kVariableDataError = "Error in variable data!";
 
 struct ListingState {
-  ListingState(const ListerOptions& opts, ListingWriter& writer) : options(opts), out(writer) {}
+  ListingState(const ListerOptions& opts, ListingWriter& writer)
+      : options(opts), chars(charTableFor(opts)), out(writer) {}
 
-  ListerOptions options;
+  const ListerOptions options;
+  const CharTable chars;  // follows the options
   ListingWriter& out;
   Text pending;  // the last message set; empty while all is well
   std::string reason;  // what the tape reader says of the block that ended the walk

@@ -68,6 +68,19 @@ class ListingWriter {
     atLineStart_ = true;
     return true;
   }
+  // Room for up to size bytes written in place, then handed back with
+  // commit(); null when they would not fit without handing the buffer on (or
+  // the sink has refused), so that writeText decides where the buffer ends.
+  char* spaceFor(std::size_t size) {
+    return !failed_ && size_ + size <= capacity_ ? buffer_.get() + size_ : nullptr;
+  }
+  // end: behind the last byte written into the space.
+  void commit(const char* end) {
+    const char* start = buffer_.get() + size_;
+    if (end == start) return;
+    size_ += static_cast<std::size_t>(end - start);
+    atLineStart_ = end[-1] == '\n';
+  }
   bool flush();
   // True when nothing is written yet or the last byte ended a line.
   bool atLineStart() const { return atLineStart_; }
@@ -80,12 +93,27 @@ class ListingWriter {
   }
   // Hands the buffer on; a text longer than the buffer gets a larger one.
   bool flushFor(std::size_t size);
-  // A plain copy: the texts are short, and most calls come here. An empty
-  // view may carry no pointer at all.
+  // Most texts are a keyword or a few characters: up to 16 bytes go as two
+  // fixed-size copies that may overlap, which beats a call of memcpy. An
+  // empty view may carry no pointer at all.
   void append(std::string_view text) {
-    if (text.empty()) return;
-    std::memcpy(buffer_.get() + size_, text.data(), text.size());
-    size_ += text.size();
+    char* to = buffer_.get() + size_;
+    const char* from = text.data();
+    const std::size_t n = text.size();
+    if (n >= 8 && n <= 16) {
+      std::memcpy(to, from, 8);
+      std::memcpy(to + n - 8, from + n - 8, 8);
+    } else if (n >= 4 && n < 8) {
+      std::memcpy(to, from, 4);
+      std::memcpy(to + n - 4, from + n - 4, 4);
+    } else if (n > 0 && n < 4) {
+      to[0] = from[0];
+      to[n / 2] = from[n / 2];
+      to[n - 1] = from[n - 1];
+    } else if (n > 16) {
+      std::memcpy(to, from, n);
+    }
+    size_ += n;
   }
 
   OutputSink& sink_;

@@ -1,8 +1,11 @@
 #include "caslst/number_text.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <iterator>
 #include <string_view>
 
 namespace zx::caslst {
@@ -25,6 +28,10 @@ constexpr int kLargestExponent = 95;
 constexpr std::uint64_t kLargestMantissa = 0xFFFFFFFFull;
 
 using Wide = unsigned __int128;
+
+// A sign, the 12 digits of a rounded value and 28 zeros behind them (the
+// largest number), a point and 10 decimals.
+constexpr std::size_t kLongestNumberText = 52;
 
 // The value's magnitude as mantissa * 2^exponent, exactly.
 struct Binary {
@@ -57,102 +64,147 @@ Binary toBinary(double magnitude) {
   return normalised({fraction | (std::uint64_t{1} << kFractionBits), field - kBiasedOne});
 }
 
-// Writes value's decimal digits backwards, ending before end; returns the first.
-char* decimalBefore(char* end, Wide value) {
-  // 64-bit division where it suffices: most values are small.
-  for (; value > UINT64_MAX; value /= 10) *--end = static_cast<char>('0' + static_cast<int>(value % 10));
-  for (auto small = static_cast<std::uint64_t>(value); small != 0; small /= 10)
-    *--end = static_cast<char>('0' + static_cast<int>(small % 10));
+constexpr std::uint64_t kPowersOfTen[] = {
+    1,
+    10,
+    100,
+    1000,
+    10000,
+    100000,
+    1000000,
+    10000000,
+    100000000,
+    1000000000,
+    10000000000,
+    100000000000,
+    1000000000000,
+    10000000000000,
+    100000000000000,
+    1000000000000000,
+    10000000000000000,
+    100000000000000000,
+    1000000000000000000,
+    10000000000000000000u,
+};
+constexpr std::size_t kLongestInteger = std::size(kPowersOfTen);  // digits of 2^64 - 1
+
+// "00" to "99": two digits a step halves the divisions.
+constexpr std::array<char, 200> kDigitPairs = [] {
+  std::array<char, 200> pairs{};
+  for (unsigned i = 0; i < 100; ++i) {
+    pairs[2 * i] = static_cast<char>('0' + i / 10);
+    pairs[2 * i + 1] = static_cast<char>('0' + i % 10);
+  }
+  return pairs;
+}();
+
+// Writes exactly count digits of value (leading zeros included); returns the end.
+char* writeDigits(char* out, std::uint64_t value, std::size_t count) {
+  char* const end = out + count;
+  char* at = end;
+  for (; count >= 2 && value > UINT32_MAX; count -= 2, value /= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
+  }
+  // In 32 bits once the value fits them: there a division is the cheaper.
+  auto small = static_cast<std::uint32_t>(value);
+  for (; count >= 2; count -= 2, small /= 100) {
+    at -= 2;
+    std::memcpy(at, &kDigitPairs[2 * (small % 100)], 2);
+  }
+  if (count == 1) at[-1] = static_cast<char>('0' + small % 10);
   return end;
 }
 
-constexpr std::uint64_t kPowersOfTen[] = {1,           10,           100,           1000,
-                                          10000,       100000,       1000000,       10000000,
-                                          100000000,   1000000000,   10000000000,   100000000000};
+char* writeZeros(char* out, std::size_t count) {
+  for (; count > 0; --count) *out++ = '0';
+  return out;
+}
 
-// The fixed-point text of a magnitude, built in place: at most a sign, the 39
-// digits of the largest number's integer part, a carry, a point and 10 decimals.
-struct NumberChars {
-  char bytes[56];
-  std::size_t size = 0;
-  std::string_view view() const { return {bytes, size}; }
-};
+// At least 1: zero has the digit 0.
+std::size_t digitCount(std::uint64_t value) {
+  std::size_t count = 1;
+  while (count < kLongestInteger && value >= kPowersOfTen[count]) ++count;
+  return count;
+}
 
-NumberChars fixedPoint(Binary b, bool negative, std::size_t decimals) {
+std::size_t digitCount(Wide value) {
+  std::size_t count = 0;
+  for (; value > UINT64_MAX; value /= 10) ++count;
+  return count + digitCount(static_cast<std::uint64_t>(value));
+}
+
+// The fraction (of fractionBits bits) times 10^places, rounded half up.
+std::uint64_t roundedFraction(std::uint64_t fraction, int fractionBits, std::size_t places) {
+  if (fraction == 0 || fractionBits > kLongestFraction) return 0;
+  const Wide half = Wide{1} << (fractionBits - 1);
+  return static_cast<std::uint64_t>((fraction * static_cast<Wide>(kPowersOfTen[places]) + half) >> fractionBits);
+}
+
+// An integer part of more than 11 digits: rounded at its 11th digit, the
+// places behind it written as 0; no fraction counts there.
+char* writeRoundedInteger(char* out, Wide integer, bool negative, std::size_t decimals, bool trim) {
+  const std::size_t zeros = digitCount(integer) - kSignificantDigits;
+  Wide unit = 1;
+  for (std::size_t i = 0; i < zeros; ++i) unit *= 10;
+  const auto whole = static_cast<std::uint64_t>((integer + unit / 2) / unit);
+  if (negative) *out++ = '-';
+  out = writeZeros(writeDigits(out, whole, digitCount(whole)), zeros);
+  if (trim || decimals == 0) return out;
+  *out++ = '.';
+  return writeZeros(out, decimals);
+}
+
+// Writes the fixed-point text of a magnitude (at most kLongestNumberText
+// bytes) and returns its end; trim leaves out the fraction's trailing zeros,
+// and the point when no digit is left.
+char* writeFixedPoint(char* out, Binary b, bool negative, std::size_t decimals, bool trim) {
   decimals = std::min(decimals, kMaxDecimals);
-  // digits holds the integer part's digits then decimals + 1 fraction digits:
-  // the place 10^q stands at index intCount - 1 - q.
-  constexpr std::size_t kIntegerRoom = 40;  // 2^128 has 39 digits
-  char digits[kIntegerRoom + kMaxDecimals + 1];
-  char* const point = digits + kIntegerRoom;
-  Wide fraction = 0;
+  Wide integer = 0;
+  std::uint64_t fraction = 0;
   int fractionBits = 0;
-  char* first = point;
   if (b.exponent >= 0) {
-    first = decimalBefore(point, static_cast<Wide>(b.mantissa) << b.exponent);
+    integer = static_cast<Wide>(b.mantissa) << b.exponent;
   } else {
     fractionBits = -b.exponent;
     if (fractionBits < 64) {
-      first = decimalBefore(point, b.mantissa >> fractionBits);
+      integer = b.mantissa >> fractionBits;
       fraction = b.mantissa & ((std::uint64_t{1} << fractionBits) - 1);
     } else {
       fraction = b.mantissa;
     }
   }
-  const int intCount = static_cast<int>(point - first);
-  // All decimals + 1 fraction digits at once: the fraction is below 2^64, so
-  // times 10^11 it fits 128 bits.
-  const std::size_t fractionCount = decimals + 1;
-  std::uint64_t scaled = 0;  // below 10^fractionCount, since the fraction is below 1
-  if (fraction != 0 && fractionBits <= kLongestFraction)
-    scaled = static_cast<std::uint64_t>((fraction * kPowersOfTen[fractionCount]) >> fractionBits);
-  // In two halves of at most six digits: 32-bit division is the cheaper.
-  constexpr std::size_t kLowDigits = 6;
-  const std::size_t lowCount = std::min(fractionCount, kLowDigits);
-  auto high = static_cast<std::uint32_t>(scaled / kPowersOfTen[lowCount]);
-  auto low = static_cast<std::uint32_t>(scaled % kPowersOfTen[lowCount]);
-  for (std::size_t i = fractionCount; i-- > fractionCount - lowCount; low /= 10)
-    point[i] = static_cast<char>('0' + low % 10);
-  for (std::size_t i = fractionCount - lowCount; i-- > 0; high /= 10) point[i] = static_cast<char>('0' + high % 10);
-  const int digitCount = intCount + static_cast<int>(fractionCount);
-
-  // The lowest place kept: 10^-decimals, or higher when that would keep more
-  // than 11 significant digits.
-  int lowest = -static_cast<int>(decimals);
-  if (intCount > 0) lowest = std::max(lowest, intCount - static_cast<int>(kSignificantDigits));
-  const int roundIndex = intCount - lowest;  // the first place dropped
-  bool carry = first[roundIndex] >= '5';
-  std::fill(first + roundIndex, first + digitCount, '0');
-  for (int i = roundIndex - 1; carry && i >= 0; --i) {
-    char& d = first[i];
-    carry = d == '9';
-    d = carry ? '0' : static_cast<char>(d + 1);
+  if (integer >= kPowersOfTen[kSignificantDigits]) return writeRoundedInteger(out, integer, negative, decimals, trim);
+  // The value rounded at its lowest place kept, 10^-decimals or higher when
+  // that would keep more than 11 significant digits: whole, then places
+  // decimals of part.
+  auto whole = static_cast<std::uint64_t>(integer);
+  std::size_t wholeCount = digitCount(whole);
+  const std::size_t places = whole == 0 ? decimals : std::min(decimals, kSignificantDigits - wholeCount);
+  std::uint64_t part = roundedFraction(fraction, fractionBits, places);
+  if (part == kPowersOfTen[places]) {
+    part = 0;
+    wholeCount = digitCount(++whole);
   }
-  // The places from roundIndex on are all 0 by now.
-  const bool allZero = !carry && std::all_of(first, first + roundIndex, [](char d) { return d == '0'; });
-  // The integer part without its leading zeros ("0" when none is left); a
-  // carry out of the top gives a 1 before all of them.
-  const char* integer = carry ? first : std::find_if(first, point, [](char d) { return d != '0'; });
-
-  NumberChars text;
-  char* out = text.bytes;
-  if (negative && !allZero) *out++ = '-';
-  if (carry) *out++ = '1';
-  else if (integer == point) *out++ = '0';
-  out = std::copy(integer, static_cast<const char*>(point), out);
-  if (decimals > 0) {
-    *out++ = '.';
-    out = std::copy_n(point, decimals, out);
-  }
-  text.size = static_cast<std::size_t>(out - text.bytes);
-  return text;
+  if (negative && (whole != 0 || part != 0)) *out++ = '-';
+  out = writeDigits(out, whole, wholeCount);
+  if (decimals == 0 || (trim && part == 0)) return out;
+  *out++ = '.';
+  out = writeDigits(out, part, places);
+  if (!trim) return writeZeros(out, decimals - places);
+  while (out[-1] == '0') --out;  // part is not 0, so a digit other than 0 stops this
+  return out;
 }
 
-// Without the fraction's trailing zeros, and without the point when no digit is left.
-std::string_view trimmed(std::string_view text) {
-  if (text.find('.') == std::string_view::npos) return text;
-  while (text.back() == '0') text.remove_suffix(1);
-  if (text.back() == '.') text.remove_suffix(1);
+struct NumberChars {
+  char bytes[kLongestNumberText];
+  std::size_t size = 0;
+  std::string_view view() const { return {bytes, size}; }
+};
+
+NumberChars fixedPoint(Binary b, bool negative, std::size_t decimals, bool trim) {
+  NumberChars text;
+  text.size = static_cast<std::size_t>(writeFixedPoint(text.bytes, b, negative, decimals, trim) - text.bytes);
   return text;
 }
 
@@ -179,8 +231,14 @@ bool spectrumNumberParts(const std::uint8_t bytes[5], Binary& magnitude, bool& n
 
 }  // namespace
 
+char* writeDecimal(char* out, std::uint64_t value, std::size_t width) {
+  const std::size_t count = digitCount(value);
+  for (std::size_t i = count; i < width; ++i) *out++ = ' ';
+  return writeDigits(out, value, count);
+}
+
 Text realToText(double value, std::size_t width, std::size_t decimals) {
-  const NumberChars chars = fixedPoint(toBinary(std::fabs(value)), value < 0, decimals);
+  const NumberChars chars = fixedPoint(toBinary(std::fabs(value)), value < 0, decimals, false);
   Text text;
   if (chars.size < width) text.assign(width - chars.size, ' ');
   text.append(chars.view());
@@ -188,7 +246,7 @@ Text realToText(double value, std::size_t width, std::size_t decimals) {
 }
 
 Text realToTrimmedText(double value) {
-  return Text(trimmed(fixedPoint(toBinary(std::fabs(value)), value < 0, kMaxDecimals).view()));
+  return Text(fixedPoint(toBinary(std::fabs(value)), value < 0, kMaxDecimals, true).view());
 }
 
 bool spectrumNumberValue(const std::uint8_t bytes[5], double& value) {
@@ -212,8 +270,13 @@ bool writeSpectrumNumber(ListingState& state, ByteCursor& cursor) {
   cursor.consume(kNumberSize);
   // Integers as realToText(value, 1, 0), the floating form as realToTrimmedText.
   const bool integer = bytes[0] == 0;
-  const NumberChars text = fixedPoint(normalised(magnitude), negative, integer ? 0 : kMaxDecimals);
-  return state.writeText(integer ? text.view() : trimmed(text.view()));
+  const std::size_t decimals = integer ? 0 : kMaxDecimals;
+  magnitude = normalised(magnitude);
+  if (char* out = state.out.spaceFor(kLongestNumberText)) {
+    state.out.commit(writeFixedPoint(out, magnitude, negative, decimals, true));
+    return true;
+  }
+  return state.writeText(fixedPoint(magnitude, negative, decimals, true).view());
 }
 
 }  // namespace zx::caslst

@@ -20,6 +20,10 @@ Text realToTrimmedText(double value);
 // The value of five bytes; false for a bad integer form.
 bool spectrumNumberValue(const std::uint8_t bytes[5], double& value);
 
+// Writes value's digits right-aligned in width columns (wider when they need
+// it), as numberToText does; returns the end. Room: 20 bytes or width.
+char* writeDecimal(char* out, std::uint64_t value, std::size_t width);
+
 // Reads five bytes at the cursor and writes their text (no line end).
 bool writeSpectrumNumber(ListingState& state, ByteCursor& cursor);
 

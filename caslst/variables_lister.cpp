@@ -1,6 +1,7 @@
 #include "caslst/variables_lister.h"
 
 #include "caslst/basic_lister.h"
+#include "caslst/char_map.h"
 #include "caslst/number_text.h"
 
 namespace zx::caslst {
@@ -40,8 +41,9 @@ bool listString(ListingState& state, ByteCursor& cursor) {
   cursor.consume(2);
   char last = kNoBlankYet;
   for (std::size_t i = 0; i < length; ++i) {
-    if (std::size_t run = plainRun(cursor, length - i); run > 0) {
-      if (!state.writeText(std::string_view(reinterpret_cast<const char*>(cursor.rest.data()), run))) return false;
+    if (std::size_t run = characterRun(cursor, length - i); run > 0) {
+      if (!writeSpectrumText(state, std::string_view(reinterpret_cast<const char*>(cursor.rest.data()), run)))
+        return false;
       last = static_cast<char>(cursor.byteAt(run - 1));
       cursor.consume(run);
       i += run - 1;

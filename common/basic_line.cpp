@@ -11,26 +11,11 @@ namespace zx {
 namespace {
 
 constexpr std::size_t kLineHeaderSize = 4;  // number (high byte first), length
-constexpr std::uint8_t kFirstToken = 165;
 constexpr std::uint8_t kLargestColour = 7;  // INK, PAPER
 constexpr std::uint8_t kLargestSwitch = 1;  // FLASH, BRIGHT, INVERSE
 constexpr char kNotABlank = 0;
 
-// Bytes that stand for themselves in a line's text, so a run of them is one item.
-constexpr std::array<bool, 256> kOrdinary = [] {
-  std::array<bool, 256> ordinary{};
-  for (unsigned c = 0; c < kFirstToken; ++c) ordinary[c] = true;
-  ordinary[kBackspaceCode] = ordinary[kCursorRightCode] = ordinary[kNumberMarker] = false;
-  for (unsigned c = kInkCode; c <= kInverseCode; ++c) ordinary[c] = false;
-  return ordinary;
-}();
-
 }  // namespace
-
-std::string_view spacedCodeText(std::uint8_t code, char last) {
-  const std::string_view text = blankAndKeywordText(code);
-  return takesLeadingBlank(code) && last != ' ' ? text : text.substr(1);
-}
 
 bool BasicProgramReader::atProgramEnd() const {
   return left() < kLineHeaderSize || area_[pos_] > (kLastLineNumber >> 8);
@@ -65,21 +50,23 @@ bool BasicProgramReader::endLine() {
   return false;
 }
 
-bool BasicProgramReader::nextItem(BasicItem& item) {
+bool BasicProgramReader::nextCodeItem(BasicItem& item) {
   if (!inLine_) return false;
   while (length_ > 1) {
     if (left() == 0) return step(1);  // the area's end cuts the line
     const std::uint8_t c = area_[pos_];
-    item.code = c;
     if (c == kNumberMarker) {
       const std::size_t taken = std::min(kNumberMarkerSize, length_);
       length_ -= taken;
       if (!step(rules_.lineEnd == LineEnd::atLength ? taken : kNumberMarkerSize)) return false;
       continue;
     }
+    if (c >= kFirstToken) return keywordItem(item, c);
+    if (kOrdinaryLineCodes[c]) return characterItem(item, c);
+    item.code = c;
+    ++pos_;
+    --length_;
     if (c >= kInkCode && c <= kInverseCode && rules_.colourParameters) {
-      ++pos_;
-      --length_;
       if (left() == 0) return step(1);  // the area's end cuts the pair: nothing to show
       const std::uint8_t parameter = area_[pos_];
       if (parameter <= (c <= kPaperCode ? kLargestColour : kLargestSwitch)) {
@@ -92,25 +79,7 @@ bool BasicProgramReader::nextItem(BasicItem& item) {
       }
       return true;
     }
-    ++pos_;
-    --length_;
-    if (!kOrdinary[c] && c < kFirstToken) {
-      item.kind = BasicItemKind::control;
-      return true;
-    }
-    if (c >= kFirstToken) {
-      item.kind = BasicItemKind::keyword;
-      item.text = spacedCodeText(c, last_);
-    } else {
-      // A run up to the next code of its own, the line's last byte or the area's end.
-      const std::size_t start = pos_ - 1;
-      const std::size_t end = pos_ + std::min(length_ - 1, left());
-      while (pos_ < end && kOrdinary[area_[pos_]]) ++pos_;
-      length_ -= pos_ - start - 1;
-      item.kind = BasicItemKind::characters;
-      item.text = std::string_view(reinterpret_cast<const char*>(area_.data()) + start, pos_ - start);
-    }
-    if (!item.text.empty()) last_ = item.text.back();
+    item.kind = BasicItemKind::control;
     return true;
   }
   return endLine();

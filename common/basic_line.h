@@ -2,10 +2,14 @@
 // number forms skipped. CASLST writes the items as text, BASVIEW draws them.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+#include "common/keywords.h"
 
 namespace zx {
 
@@ -48,7 +52,19 @@ struct BasicItem {
 // The keyword of a token, or the code itself, as a listing writes it after
 // the character last: statements, clauses, OR and AND are set off by a
 // blank unless last is one; functions and comparisons are not.
-std::string_view spacedCodeText(std::uint8_t code, char last);
+inline std::string_view spacedCodeText(std::uint8_t code, char last) {
+  const std::string_view text = blankAndKeywordText(code);
+  return takesLeadingBlank(code) && last != ' ' ? text : text.substr(1);
+}
+
+// Bytes that stand for themselves in a line's text, so a run of them is one item.
+inline constexpr std::array<bool, 256> kOrdinaryLineCodes = [] {
+  std::array<bool, 256> ordinary{};
+  for (unsigned c = 0; c < kFirstToken; ++c) ordinary[c] = true;
+  ordinary[kBackspaceCode] = ordinary[kCursorRightCode] = ordinary[kNumberMarker] = false;
+  for (unsigned c = kInkCode; c <= kInverseCode; ++c) ordinary[c] = false;
+  return ordinary;
+}();
 
 // Reads a program area line by line; nothing outside the area is read. A line
 // that the area's end cuts ends there; the program then ends too.
@@ -63,7 +79,22 @@ class BasicProgramReader {
   bool nextLine(std::uint16_t& number);
   // The next item of the line; false once the line (its ENTER included) is
   // passed, or the area's end cut it.
-  bool nextItem(BasicItem& item);
+  bool nextItem(BasicItem& item) {
+    // Keywords, runs of characters and whole hidden numbers, most of every
+    // line, are taken here without a call; the rest, and the line's end, by
+    // nextCodeItem.
+    while (inLine_ && length_ > 1 && left() > 0) {
+      const std::uint8_t c = area_[pos_];
+      if (c >= kFirstToken) return keywordItem(item, c);
+      if (kOrdinaryLineCodes[c]) return characterItem(item, c);
+      // A hidden number that neither the length nor the area cuts: the same
+      // six bytes under both line-end rules.
+      if (c != kNumberMarker || length_ <= kNumberMarkerSize || left() < kNumberMarkerSize) break;
+      pos_ += kNumberMarkerSize;
+      length_ -= kNumberMarkerSize;
+    }
+    return nextCodeItem(item);
+  }
   // Whether the area's end cut the line last read.
   bool lineCut() const { return cut_; }
   // Bytes of the area read so far.
@@ -74,6 +105,28 @@ class BasicProgramReader {
   // Steps over n bytes of the line, or to the area's end (cut) when fewer are left.
   bool step(std::size_t n);
   bool endLine();
+  bool nextCodeItem(BasicItem& item);
+  bool keywordItem(BasicItem& item, std::uint8_t c) {
+    ++pos_;
+    --length_;
+    item.kind = BasicItemKind::keyword;
+    item.code = c;
+    item.text = spacedCodeText(c, last_);
+    last_ = item.text.back();  // every keyword has a text
+    return true;
+  }
+  // A run up to the next code of its own, the line's last byte or the area's end.
+  bool characterItem(BasicItem& item, std::uint8_t c) {
+    const std::size_t start = pos_;
+    const std::size_t end = pos_ + std::min(length_ - 1, left());
+    for (++pos_; pos_ < end && kOrdinaryLineCodes[area_[pos_]];) ++pos_;
+    length_ -= pos_ - start;
+    item.kind = BasicItemKind::characters;
+    item.code = c;
+    item.text = std::string_view(reinterpret_cast<const char*>(area_.data()) + start, pos_ - start);
+    last_ = item.text.back();
+    return true;
+  }
 
   std::span<const std::uint8_t> area_;
   BasicLineRules rules_;

@@ -6,7 +6,6 @@ namespace zx {
 
 namespace {
 
-constexpr std::uint8_t kFirstToken = 165;
 constexpr char kKeywordEndMarker = 3;
 constexpr std::size_t kItemLimit = 255;
 

@@ -16,6 +16,7 @@ struct StringTable {
 extern const StringTable kKeywordTable;
 
 // Codes inside a BASIC line.
+constexpr std::uint8_t kFirstToken = 165;      // RND; every code from here on is a keyword
 constexpr std::uint8_t kBackspaceCode = 8;
 constexpr std::uint8_t kCursorRightCode = 9;
 constexpr std::uint8_t kEnterCode = 13;

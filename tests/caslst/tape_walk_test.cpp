@@ -193,6 +193,30 @@ TEST(TapeWalk, anOutputThatTakesNothingFailsAtTheFileLineWhateverFollows) {
   EXPECT_EQ(state.pending, "Cannot write to output file!");
 }
 
+// Near a buffer's end mapped characters and numbers take the path of the
+// exact size; every buffer size must give the listing of the large one.
+TEST(ListingWriter, aProgramListsTheSameThroughEveryBufferSize) {
+  Bytes body = concat({test::basicLine(10, {245, '"', 'A', 144, 96, 127, 131, '"', 14, 0, 0, 7, 0, 0, ':', 203}),
+                       test::basicLine(20, {'x', '=', '1', 14, 130, 73, 15, 218, 162, 16, 9})});
+  const auto program = static_cast<unsigned>(body.size());
+  test::add(body, {0x41, 3, 0, 'a', 133, 200});                // a$ = 3 codes: a letter, a graphic, a keyword
+  test::add(body, {0x62, 125, 76, 204, 204, 205});              // b = 0.1
+  test::add(body, {0xC3, 8, 0, 1, 3, 0, 145, 'q', 165});         // c$(3): a UDG, a letter, a keyword
+  const Bytes tape = concat({headerBlock(0, "prog", static_cast<unsigned>(body.size()), 10, program),
+                             tapeBlock(255, body)});
+  for (std::string_view letters : {"PV", "PVG", "PVU", "PVW"}) {
+    const std::string whole = listed(tape, letters).text;
+    for (std::size_t size = 1; size <= whole.size(); ++size) {
+      test::Listing listing(optionsOf(letters));
+      ListingWriter writer(listing.sink, size);
+      ListingState state(optionsOf(letters), writer);
+      listTape(state, "GAME.TAP", tape);
+      finishListing(state);
+      ASSERT_EQ(listing.sink.bytes(), whole) << letters << ", buffer of " << size;
+    }
+  }
+}
+
 TEST(ListingWriter, refusedBytesShowAtTheLatestOnFlush) {
   test::LimitedSink sink(4);
   ListingWriter writer(sink, 4);
