@@ -93,27 +93,10 @@ class ListingWriter {
   }
   // Hands the buffer on; a text longer than the buffer gets a larger one.
   bool flushFor(std::size_t size);
-  // Most texts are a keyword or a few characters: up to 16 bytes go as two
-  // fixed-size copies that may overlap, which beats a call of memcpy. An
-  // empty view may carry no pointer at all.
+  // An empty view may carry no pointer at all.
   void append(std::string_view text) {
-    char* to = buffer_.get() + size_;
-    const char* from = text.data();
-    const std::size_t n = text.size();
-    if (n >= 8 && n <= 16) {
-      std::memcpy(to, from, 8);
-      std::memcpy(to + n - 8, from + n - 8, 8);
-    } else if (n >= 4 && n < 8) {
-      std::memcpy(to, from, 4);
-      std::memcpy(to + n - 4, from + n - 4, 4);
-    } else if (n > 0 && n < 4) {
-      to[0] = from[0];
-      to[n / 2] = from[n / 2];
-      to[n - 1] = from[n - 1];
-    } else if (n > 16) {
-      std::memcpy(to, from, n);
-    }
-    size_ += n;
+    if (!text.empty()) std::memcpy(buffer_.get() + size_, text.data(), text.size());
+    size_ += text.size();
   }
 
   OutputSink& sink_;
