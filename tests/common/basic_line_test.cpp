@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -22,10 +23,13 @@ constexpr BasicLineRules kViewerCodesShown{false, LineEnd::byteAfterText};
 // A line as the Spectrum keeps it: number high byte first, length, text, ENTER.
 Bytes line(std::uint16_t number, const Bytes& text) {
   const std::size_t length = text.size() + 1;
-  Bytes b = {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number & 0xFF),
-             static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
-  b.insert(b.end(), text.begin(), text.end());
-  b.push_back(13);
+  Bytes b(4 + text.size() + 1);
+  b[0] = static_cast<std::uint8_t>(number >> 8);
+  b[1] = static_cast<std::uint8_t>(number & 0xFF);
+  b[2] = static_cast<std::uint8_t>(length & 0xFF);
+  b[3] = static_cast<std::uint8_t>(length >> 8);
+  std::copy(text.begin(), text.end(), b.begin() + 4);
+  b.back() = 13;
   return b;
 }
 
@@ -47,12 +51,12 @@ std::string trace(const Bytes& area, BasicLineRules rules) {
     BasicItem item;
     while (reader.nextItem(item)) {
       switch (item.kind) {
-        case BasicItemKind::characters: out += "c'" + std::string(item.text) + "'"; break;
-        case BasicItemKind::keyword: out += "k'" + std::string(item.text) + "'"; break;
+        case BasicItemKind::characters: out.append("c'").append(item.text).append("'"); break;
+        case BasicItemKind::keyword: out.append("k'").append(item.text).append("'"); break;
         case BasicItemKind::colour:
-          out += "i" + std::to_string(item.code) + "," + std::to_string(item.parameter);
+          out.append("i").append(std::to_string(item.code)).append(",").append(std::to_string(item.parameter));
           break;
-        case BasicItemKind::control: out += "x" + std::to_string(item.code); break;
+        case BasicItemKind::control: out.append("x").append(std::to_string(item.code)); break;
       }
     }
     out += reader.lineCut() ? "cut|" : "|";
