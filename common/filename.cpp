@@ -70,11 +70,37 @@ std::size_t extensionStart(std::string_view name) {
   return stop != std::string_view::npos && stop > first ? stop : std::string_view::npos;
 }
 
+namespace {
+
+// The expanded name's last part where it is one of the name's own (what "."
+// and ".." leave of it); empty where a part of the current directory ends it.
+std::string_view lastOwnPart(std::string_view name) {
+  std::vector<std::string_view> kept;
+  while (!name.empty()) {
+    std::size_t slash = name.find('/');
+    std::string_view part = name.substr(0, slash);
+    name = slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!kept.empty()) kept.pop_back();
+      continue;
+    }
+    kept.push_back(part);
+  }
+  return kept.empty() ? std::string_view() : kept.back();
+}
+
+}  // namespace
+
 // Judged on the expanded name before any cut: a relative name deep below a
-// long current directory keeps its own last component.
+// long current directory keeps its own last component. Only a name that
+// leaves none of its own asks for the current directory.
 bool hasNoExtension(std::string_view name) {
   name = name.substr(0, kPathCapacity);
-  return isDeviceName(name) || extensionStart(absolutePath(name)) == std::string_view::npos;
+  if (isDeviceName(name)) return true;
+  const std::string_view last = lastOwnPart(name);
+  if (!last.empty()) return extensionStart(last) == std::string_view::npos;
+  return extensionStart(absolutePath(name)) == std::string_view::npos;
 }
 
 void addDefaultExtension(Text& name, std::string_view extension, std::size_t capacity) {

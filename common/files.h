@@ -5,13 +5,37 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct stat;
 
 namespace zx {
+
+// Grows without filling what it grows by: for a buffer that a read fills.
+template <typename T>
+struct UnfilledAllocator : std::allocator<T> {
+  template <typename U>
+  struct rebind {
+    using other = UnfilledAllocator<U>;
+  };
+  UnfilledAllocator() = default;
+  template <typename U>
+  UnfilledAllocator(const UnfilledAllocator<U>&) noexcept {}
+  template <typename U>
+  void construct(U* place) noexcept {
+    ::new (static_cast<void*>(place)) U;
+  }
+  template <typename U, typename... Args>
+  void construct(U* place, Args&&... args) {
+    ::new (static_cast<void*>(place)) U(std::forward<Args>(args)...);
+  }
+};
+using FileBytes = std::vector<std::uint8_t, UnfilledAllocator<std::uint8_t>>;
 
 // The path on disk that the name denotes: the name itself when it exists as
 // spelt; else each part that is not there matches the directory entry of that
@@ -51,6 +75,7 @@ std::string systemErrorText(int error);
 FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t maxBytes);
 // The whole file, up to limit bytes; ok is false when it is longer.
 FileStatus readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit);
+FileStatus readWholeFile(std::string_view name, FileBytes& bytes, std::size_t limit);
 bool fileLength(std::string_view name, std::uint64_t& length);
 
 // A file written in full or not at all, under the name as given: the bytes go
@@ -83,9 +108,10 @@ class AtomicFile {
   void keepOwnerAndMode(const struct stat& old);
   bool linkUnnamed();
   bool renameIntoPlace();
+  bool renameBlocked();
 
   std::string base_;  // the target's name in its folder
-  int dirFd_ = -1;    // the target's folder
+  int dirFd_ = -1;    // the target's folder (AT_FDCWD: the current one)
   int fd_ = -1;
   char temp_[kTempNameSize] = {};  // empty while the file has no name of its own
   bool failed_ = false;

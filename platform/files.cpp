@@ -123,8 +123,10 @@ void closeInput(int fd, bool& ok, int& error) {
 }
 
 // Reads until wanted bytes arrived or the file ended: a regular file gives
-// them in the first call, a pipe in whatever pieces its writer sends.
-bool readUpTo(int fd, std::uint8_t* buffer, std::size_t wanted, std::size_t& count) {
+// them in the first call, and fewer only at its end, so a short read ends it
+// there without a second call that would return nothing; a pipe gives
+// whatever pieces its writer sends.
+bool readUpTo(int fd, std::uint8_t* buffer, std::size_t wanted, std::size_t& count, bool regular) {
   count = 0;
   while (count < wanted) {
     ssize_t n = ::read(fd, buffer + count, wanted - count);
@@ -132,6 +134,7 @@ bool readUpTo(int fd, std::uint8_t* buffer, std::size_t wanted, std::size_t& cou
     if (n < 0) return false;
     if (n == 0) break;
     count += static_cast<std::size_t>(n);
+    if (regular && count < wanted) break;
   }
   return true;
 }
@@ -173,7 +176,9 @@ void blockEndingSignals(sigset_t& old) {
 // A short name of fixed length, so that any name that fits its folder has room.
 void makeTempName(char (&name)[AtomicFile::kTempNameSize]) {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  static std::minstd_rand random(std::random_device{}() ^ static_cast<unsigned>(::getpid()));
+  // random_device on Linux differs from process to process (the CPU's
+  // generator or the kernel's); a clash only costs another try.
+  static std::minstd_rand random(std::random_device{}());
   std::size_t n = 0;
   for (char c : std::string_view(kTempPrefix)) name[n++] = c;
   for (std::size_t i = 0; i < kTempRandomChars; ++i) name[n++] = kChars[random() % (sizeof kChars - 1)];
@@ -202,11 +207,13 @@ FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t
     return result;
   }
   struct stat info {};
-  bool ok = readable(fd, info) && readUpTo(fd, buffer, maxBytes, result.count);
+  bool ok = readable(fd, info);
+  const bool regular = ok && S_ISREG(info.st_mode);
+  ok = ok && readUpTo(fd, buffer, maxBytes, result.count, regular);
   // Whether bytes are left shows only by reading on.
   std::uint8_t probe;
   std::size_t extra = 0;
-  if (ok && result.count == maxBytes) ok = readUpTo(fd, &probe, 1, extra);
+  if (ok && result.count == maxBytes) ok = readUpTo(fd, &probe, 1, extra, regular);
   if (!ok) result.error = errno;
   result.atEnd = extra == 0;
   result.length = result.count + extra;
@@ -217,7 +224,12 @@ FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t
   return result;
 }
 
-FileStatus readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+namespace {
+
+// For either kind of byte vector: FileBytes leaves what it grows by unfilled,
+// as the read fills it.
+template <typename Bytes>
+FileStatus readWholeFileInto(std::string_view name, Bytes& bytes, std::size_t limit) {
   FileStatus status;
   int fd = openForReading(name);
   if (fd < 0) {
@@ -229,12 +241,13 @@ FileStatus readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes
   if (!ok) status.error = errno;
   // The size the file system tells is only a first guess: one byte more shows
   // the end in the same read, and a pipe's zero grows as its bytes come.
-  std::size_t guess = S_ISREG(info.st_mode) ? static_cast<std::size_t>(info.st_size) : kFirstPipeChunk;
+  const bool regular = S_ISREG(info.st_mode);
+  std::size_t guess = regular ? static_cast<std::size_t>(info.st_size) : kFirstPipeChunk;
   bytes.resize(std::min(guess, limit) + 1);
   std::size_t count = 0;
   while (ok) {
     std::size_t piece = 0;
-    ok = readUpTo(fd, bytes.data() + count, bytes.size() - count, piece);
+    ok = readUpTo(fd, bytes.data() + count, bytes.size() - count, piece, regular);
     if (!ok) status.error = errno;
     count += piece;
     if (count < bytes.size() || count > limit) break;
@@ -246,6 +259,16 @@ FileStatus readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes
   bytes.resize(ok ? count : 0);
   status.ok = ok;
   return status;
+}
+
+}  // namespace
+
+FileStatus readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit) {
+  return readWholeFileInto(name, bytes, limit);
+}
+
+FileStatus readWholeFile(std::string_view name, FileBytes& bytes, std::size_t limit) {
+  return readWholeFileInto(name, bytes, limit);
 }
 
 std::string systemErrorText(int error) { return std::strerror(error); }
@@ -286,8 +309,10 @@ bool AtomicFile::create(std::string_view name) {
   // a file stays as it is, as an overwrite in place would leave it.
   if (replacing_ && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return fail(EACCES);
 
-  dirFd_ = ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd_ < 0) return fail(errno);
+  // A name without a folder lies in the current one, which the tools never
+  // change: no descriptor of its own needed.
+  dirFd_ = slash == std::string::npos ? AT_FDCWD : ::open(dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd_ == -1) return fail(errno);
   // An unnamed file leaves nothing behind whatever ends the program.
   if (!gNamedTempOnly) fd_ = ::openat(dirFd_, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, kNewFileMode);
   if (fd_ < 0 && !createNamedTemp()) {
@@ -364,30 +389,38 @@ bool AtomicFile::linkUnnamed() {
     int error = link(base_.c_str());
     if (error != EEXIST) return error == 0 || fail(error);
   }
-  for (int attempt = 0; attempt < kTempNameTries; ++attempt) {
-    makeTempName(temp_);
-    sigset_t old;
-    blockEndingSignals(old);
-    int error = link(temp_);
-    if (error == 0) setPendingRemoval(dirFd_, temp_);
-    ::sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (error == 0) return renameIntoPlace();
-    temp_[0] = '\0';
-    if (error != EEXIST) return fail(error);
-  }
-  return fail(EEXIST);
-}
-
-// The temporary name and the handler's note of it go together.
-bool AtomicFile::renameIntoPlace() {
+  // The ending signals stay blocked from the link to the rename, so the
+  // name is either noted for the handler or gone.
   sigset_t old;
   blockEndingSignals(old);
+  int error = EEXIST;
+  for (int attempt = 0; attempt < kTempNameTries && error == EEXIST; ++attempt) {
+    makeTempName(temp_);
+    error = link(temp_);
+    if (error != 0) temp_[0] = '\0';
+  }
+  if (error == 0) setPendingRemoval(dirFd_, temp_);
+  const bool renamed = error == 0 ? renameBlocked() : fail(error);
+  ::sigprocmask(SIG_SETMASK, &old, nullptr);
+  return renamed;
+}
+
+// With the ending signals blocked: the temporary name and the handler's note
+// of it go together.
+bool AtomicFile::renameBlocked() {
   bool renamed = ::renameat(dirFd_, temp_, dirFd_, base_.c_str()) == 0;
   if (!renamed) fail(errno);
   if (renamed) {
     temp_[0] = '\0';
     clearPendingRemoval();
   }
+  return renamed;
+}
+
+bool AtomicFile::renameIntoPlace() {
+  sigset_t old;
+  blockEndingSignals(old);
+  const bool renamed = renameBlocked();
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   return renamed;
 }
@@ -423,7 +456,7 @@ void AtomicFile::discard() {
   if (temp_[0] != '\0') ::unlinkat(dirFd_, temp_, 0);
   temp_[0] = '\0';
   clearPendingRemoval();
-  if (dirFd_ >= 0) ::close(dirFd_);
+  if (dirFd_ >= 0) ::close(dirFd_);  // not AT_FDCWD
   dirFd_ = -1;
   inPlace_ = false;
 }

@@ -99,6 +99,11 @@ TEST(AddDefaultExtension, looksForAFullStopInTheExpandedPath) {
       {".hidden", ".hidden.TAP"},
       {"two.full.stops", "two.full.stops"},
       {"/x.y/z", "/x.y/z.TAP"},
+      // Where ".." takes the name's own parts away, the current folder's names count.
+      {"..", ".."},
+      {"x/../..", "x/../.."},
+      {"sub/..", "sub/...TAP"},
+      {"a/../b", "a/../b.TAP"},
   };
   for (const auto& c : cases) {
     Text name = c.given;
