@@ -199,19 +199,25 @@ void installFatalErrorReport() {
   action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
   sigfillset(&action.sa_mask);  // one report only: no second signal while it is written
   for (int signal : {SIGFPE, SIGSEGV, SIGBUS, SIGINT}) sigaction(signal, &action, nullptr);
-
-  struct sigaction ending {};
-  ending.sa_handler = onEndingSignal;
-  sigfillset(&ending.sa_mask);
-  for (int signal : {SIGTERM, SIGHUP}) {
-    struct sigaction old {};
-    // A signal the caller chose to ignore stays ignored.
-    if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
-    sigaction(signal, &ending, nullptr);
-  }
 }
 
 void setPendingRemoval(int dirFd, const char* name) {
+  // SIGTERM and SIGHUP have nothing to do but remove this file: their
+  // handlers come with the first one, and a run that never names a temporary
+  // file ends by them as by default.
+  static bool endingHandlersSet = false;
+  if (!endingHandlersSet) {
+    endingHandlersSet = true;
+    struct sigaction ending {};
+    ending.sa_handler = onEndingSignal;
+    sigfillset(&ending.sa_mask);
+    for (int signal : {SIGTERM, SIGHUP}) {
+      struct sigaction old {};
+      // A signal the caller chose to ignore stays ignored.
+      if (sigaction(signal, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+      sigaction(signal, &ending, nullptr);
+    }
+  }
   gPending.armed = 0;
   std::size_t n = 0;
   for (; name[n] != '\0' && n + 1 < kPendingNameSize; ++n) gPending.name[n] = name[n];

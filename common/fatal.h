@@ -22,7 +22,9 @@ void installFatalErrorReport();
 
 // A temporary file that a signal ending the program removes first (SIGINT,
 // SIGTERM, SIGHUP and the faults): kept ready so that the handler only calls
-// unlinkat. The name is copied; one at a time.
+// unlinkat. The name is copied; one at a time. The first call sets the
+// handlers of SIGTERM and SIGHUP (unless they are ignored); call it with those
+// signals blocked.
 void setPendingRemoval(int dirFd, const char* name);
 void clearPendingRemoval();
 

@@ -108,7 +108,6 @@ class AtomicFile {
   void keepOwnerAndMode(const struct stat& old);
   bool linkUnnamed();
   bool renameIntoPlace();
-  bool renameBlocked();
 
   std::string base_;  // the target's name in its folder
   int dirFd_ = -1;    // the target's folder (AT_FDCWD: the current one)

@@ -383,44 +383,41 @@ bool AtomicFile::linkUnnamed() {
     if (errno == EEXIST) return errno;
     return ::linkat(AT_FDCWD, self, dirFd_, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
   };
-  // A new name takes the file at once; an old one is replaced by a rename,
-  // and for that short while the file has a name the signal handler removes.
+  // A new name takes the file at once; an old one is replaced by a rename
+  // from a short temporary name.
   if (!replacing_) {
     int error = link(base_.c_str());
     if (error != EEXIST) return error == 0 || fail(error);
   }
-  // The ending signals stay blocked from the link to the rename, so the
-  // name is either noted for the handler or gone.
+  // The ending signals stay blocked from the link to the rename, and a name
+  // that a failed rename leaves is removed before they are let through: no
+  // handler needs to know of it.
   sigset_t old;
   blockEndingSignals(old);
   int error = EEXIST;
   for (int attempt = 0; attempt < kTempNameTries && error == EEXIST; ++attempt) {
     makeTempName(temp_);
     error = link(temp_);
-    if (error != 0) temp_[0] = '\0';
   }
-  if (error == 0) setPendingRemoval(dirFd_, temp_);
-  const bool renamed = error == 0 ? renameBlocked() : fail(error);
+  if (error == 0 && ::renameat(dirFd_, temp_, dirFd_, base_.c_str()) != 0) {
+    error = errno;
+    ::unlinkat(dirFd_, temp_, 0);
+  }
+  temp_[0] = '\0';
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
-  return renamed;
+  return error == 0 || fail(error);
 }
 
-// With the ending signals blocked: the temporary name and the handler's note
-// of it go together.
-bool AtomicFile::renameBlocked() {
+// The temporary name and the handler's note of it go together.
+bool AtomicFile::renameIntoPlace() {
+  sigset_t old;
+  blockEndingSignals(old);
   bool renamed = ::renameat(dirFd_, temp_, dirFd_, base_.c_str()) == 0;
   if (!renamed) fail(errno);
   if (renamed) {
     temp_[0] = '\0';
     clearPendingRemoval();
   }
-  return renamed;
-}
-
-bool AtomicFile::renameIntoPlace() {
-  sigset_t old;
-  blockEndingSignals(old);
-  const bool renamed = renameBlocked();
   ::sigprocmask(SIG_SETMASK, &old, nullptr);
   return renamed;
 }
