@@ -21,6 +21,7 @@ namespace {
 constexpr std::size_t kFirstPipeChunk = 64 * 1024;  // a pipe's read size until its end shows
 constexpr int kSymlinkHops = 40;                    // as the kernel allows
 constexpr int kTempNameTries = 100;
+constexpr std::size_t kDirectoryBlock = 32 * 1024;  // entries per read of a folder, as readdir takes them
 constexpr char kTempPrefix[] = ".zx";
 constexpr std::size_t kTempRandomChars = 8;
 constexpr mode_t kNewFileMode = 0666;  // the umask takes its part
@@ -48,21 +49,29 @@ bool exists(const std::string& path) {
 
 // The entry of dir that matches a part when no entry has its exact spelling:
 // one equal to it in upper case, else one equal to the cleaned part once the
-// entry's blanks are dropped. One pass over the folder, comparing in place.
+// entry's blanks are dropped. One pass over the folder, comparing in place;
+// the entries come in blocks straight from the kernel, without the stream's
+// buffer to allocate and the folder's status that readdir asks first.
 std::string matchEntry(const std::string& dir, std::string_view part, std::string_view cleanPart) {
   const std::string upper = upperCaseCopy(part);
-  DIR* stream = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (stream == nullptr) return std::string(part);
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_NONBLOCK | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return std::string(part);
+  alignas(dirent64) char block[kDirectoryBlock];
   std::string blankless;
-  while (dirent* entry = ::readdir(stream)) {
-    if (equalsUpperCased(entry->d_name, upper, false)) {
-      std::string found = entry->d_name;
-      ::closedir(stream);
-      return found;
+  ssize_t filled = 0;
+  while ((filled = ::getdents64(fd, block, sizeof block)) > 0) {
+    for (ssize_t at = 0; at < filled;) {
+      const auto* entry = reinterpret_cast<const dirent64*>(block + at);
+      at += entry->d_reclen;
+      if (equalsUpperCased(entry->d_name, upper, false)) {
+        std::string found = entry->d_name;
+        ::close(fd);
+        return found;
+      }
+      if (blankless.empty() && equalsUpperCased(entry->d_name, cleanPart, true)) blankless = entry->d_name;
     }
-    if (blankless.empty() && equalsUpperCased(entry->d_name, cleanPart, true)) blankless = entry->d_name;
   }
-  ::closedir(stream);
+  ::close(fd);
   return blankless.empty() ? std::string(part) : blankless;
 }
 
@@ -290,14 +299,20 @@ bool AtomicFile::create(std::string_view name) {
   discard();
   failed_ = false;
   error_ = 0;
-  std::string target = followLinks(std::string(name));
+  // One lstat tells a name that is no symlink; only a symlink is followed
+  // and its end asked again.
+  struct stat old {};
+  std::string target(name);
+  replacing_ = ::lstat(target.c_str(), &old) == 0;
+  if (replacing_ && S_ISLNK(old.st_mode)) {
+    target = followLinks(std::move(target));
+    replacing_ = ::stat(target.c_str(), &old) == 0;
+  }
   std::size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
   base_ = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base_.empty()) return fail(EISDIR);  // the name ends in a slash
 
-  struct stat old {};
-  replacing_ = ::stat(target.c_str(), &old) == 0;
   // A directory is never replaced: the rename at the end refuses it.
   if (replacing_ && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
     // A FIFO or a device is the destination itself: there is nothing to replace.

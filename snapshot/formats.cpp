@@ -1,5 +1,6 @@
 // The format table, detection by extension and the load path.
 #include <algorithm>
+#include <array>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,14 @@ constexpr FormatRow kFormats[] = {
     {SnapshotFormat::Prg, ".PRG", "SPECEM", readPrg, nullptr, 49408, false},
     {SnapshotFormat::Szx, ".SZX", "SZX", readSzx, nullptr, kWholeFileLimit, true},
 };
+
+constexpr std::size_t longestPrefix() {
+  std::size_t longest = 0;
+  for (const FormatRow& row : kFormats)
+    if (!row.wholeFile) longest = std::max(longest, row.readLimit);
+  return longest;
+}
+constexpr std::size_t kLongestPrefix = longestPrefix();
 
 const FormatRow* claimingRow(const FormatRow& detected, std::span<const std::uint8_t> bytes) {
   for (const FormatRow& row : kFormats)
@@ -69,10 +78,10 @@ SnapshotLoad loadSnapshotFile(std::optional<SnapshotFormat> detected, std::strin
     return refused(SnapshotError::ScreenNotAllowed, std::string(snapshotErrorText(SnapshotError::ScreenNotAllowed)));
   Text fileName(name);
   addDefaultExtension(fileName, row->extension);
-  // One buffer for every load of the run.
-  static std::vector<std::uint8_t> buffer;
   std::span<const std::uint8_t> bytes;
   if (row->wholeFile) {
+    // One buffer for every load of the run, filled only by the reads.
+    static FileBytes buffer;
     FileStatus read = readWholeFile(fileName, buffer, row->readLimit);
     if (!read) {
       return refused(SnapshotError::ReadFailed, read.error != 0 ? systemErrorText(read.error)
@@ -80,10 +89,11 @@ SnapshotLoad loadSnapshotFile(std::optional<SnapshotFormat> detected, std::strin
     }
     bytes = buffer;
   } else {
-    if (buffer.size() < row->readLimit) buffer.resize(row->readLimit);
-    FileRead read = readFilePrefix(fileName, buffer.data(), row->readLimit);
+    // Static: no allocation, and only the pages a read fills are touched.
+    static std::array<std::uint8_t, kLongestPrefix> prefix;
+    FileRead read = readFilePrefix(fileName, prefix.data(), row->readLimit);
     if (!read.ok) return refused(SnapshotError::ReadFailed, systemErrorText(read.error));
-    bytes = std::span<const std::uint8_t>(buffer.data(), read.count);
+    bytes = std::span<const std::uint8_t>(prefix.data(), read.count);
   }
   const SnapshotError error = readSnapshot(*detected, bytes, out);
   if (error == SnapshotError::None) return {};
