@@ -210,13 +210,21 @@ TEST_F(WindowEndToEnd, closingTheWindowEndsTheProgramWithStatusZero) {
   EXPECT_EQ(waitExit(), 0) << console();
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr long kWaitingCpuPercent = 10;
+#else
+constexpr long kWaitingCpuPercent = 2;
+#endif
+
 TEST_F(WindowEndToEnd, aWaitingPromptSleepsInsteadOfSpinning) {
   start({snapshot(100, true)});  // flashing cells: the wait wakes every half second
   long before = program_->cpuTicks();
   std::this_thread::sleep_for(3s);
   long used = program_->cpuTicks() - before;
-  // Under 2% of one core over three seconds (100 ticks a second).
-  EXPECT_LT(used, 3 * sysconf(_SC_CLK_TCK) * 2 / 100 + 1);
+  // Under 2% of one core over three seconds (100 ticks a second); a spinning
+  // wait would take nearly all of it. Under the sanitizers each flash's
+  // redraw costs several times as much, so the bound there is 10%.
+  EXPECT_LT(used, 3 * sysconf(_SC_CLK_TCK) * kWaitingCpuPercent / 100 + 1);
   key("q");
   key("space");
   EXPECT_EQ(waitExit(), 0) << console();
