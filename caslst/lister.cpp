@@ -111,8 +111,7 @@ Text tapeFileName(const std::string& param) {
   if (tap == name) return name;
   Text tzx = std::move(name);
   addDefaultExtension(tzx, ".TZX");
-  std::uint64_t length = 0;
-  return !fileLength(tap, length) && fileLength(tzx, length) ? tzx : tap;
+  return !inputFileExists(tap) && inputFileExists(tzx) ? tzx : tap;
 }
 
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {

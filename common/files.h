@@ -76,7 +76,8 @@ FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t
 // The whole file, up to limit bytes; ok is false when it is longer.
 FileStatus readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit);
 FileStatus readWholeFile(std::string_view name, FileBytes& bytes, std::size_t limit);
-bool fileLength(std::string_view name, std::uint64_t& length);
+// Whether the name finds a file that is no folder, exactly or case-blind.
+bool inputFileExists(std::string_view name);
 
 // A file written in full or not at all, under the name as given: the bytes go
 // to an unnamed file (or, where the file system has none, one of a short

@@ -282,11 +282,9 @@ FileStatus readWholeFile(std::string_view name, FileBytes& bytes, std::size_t li
 
 std::string systemErrorText(int error) { return std::strerror(error); }
 
-bool fileLength(std::string_view name, std::uint64_t& length) {
+bool inputFileExists(std::string_view name) {
   struct stat info {};
-  if (::stat(resolveExistingPath(name).c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
-  length = static_cast<std::uint64_t>(info.st_size);
-  return true;
+  return ::stat(resolveExistingPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
 // Keeps the first reason: what follows a failure fails because of it.
