@@ -102,17 +102,22 @@ const FormatFile kFormats[] = {
     {"GAME128.SZX", szx128},
 };
 
-// loadSnapshot of the bytes as file in a scratch folder, again and again.
+// The bytes as a file in a scratch folder, found and loaded as the tools do
+// it, again and again. The name as typed finds the file at once; the cleaned
+// (upper-case) name alone would cost a case-blind scan of the folder above
+// the scratch folder, which measures that folder, not the format.
 void loadFile(benchmark::State& state, const char* file, const Bytes& bytes) {
   state.SetLabel(file);
   zx::test::TempDir dir;
   dir.write(file, bytes);
-  zx::Text name = dir.file(file);
+  const std::string typed = dir.file(file);
+  zx::Text name = typed;
   zx::FileNameParts parts;
   std::optional<zx::SnapshotFormat> detected = zx::detectFormat(name, parts);
+  const std::string onDisk = zx::findInputFile(typed, name);
   static zx::Snapshot snapshot;
   for (auto _ : state) {
-    if (zx::loadSnapshot(detected, name, snapshot, true) != zx::SnapshotError::None)
+    if (zx::loadSnapshot(detected, onDisk, snapshot, true) != zx::SnapshotError::None)
       state.SkipWithError("load failed");
     benchmark::DoNotOptimize(snapshot.ram.data());
   }
