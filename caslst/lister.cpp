@@ -76,7 +76,7 @@ bool standardOutputWritable() {
 // without an extension that gives no such file may name a file itself (a FIFO,
 // a process substitution's /dev/fd/N); shown then comes without ".TAP".
 // tried: the name read, as typed.
-FileStatus readTapeFile(const std::string& param, std::vector<std::uint8_t>& tape, Text& shown, std::string& tried) {
+FileStatus readTapeFile(const std::string& param, FileBytes& tape, Text& shown, std::string& tried) {
   const Text typed(param.substr(0, kPathCapacity));
   Text withExtension = typed;
   addDefaultExtension(withExtension, ".TAP");
@@ -164,7 +164,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
 
   ListingWriter writer(*listing);
   ListingState state(options, writer);
-  std::vector<std::uint8_t> tape;
+  FileBytes tape;  // the read fills it: no zeros written first
   std::string tried;
   const FileStatus read = readTapeFile(params[0], tape, name, tried);
   if (read) listTape(state, name, tape);
