@@ -49,17 +49,21 @@ struct BasicItem {
   std::string_view text;  // characters and keywords only; valid as long as the area
 };
 
-// The keyword of a token, or the code itself, as a listing writes it after
-// the character last: statements, clauses, OR and AND are set off by a
-// blank unless last is one; functions and comparisons are not.
+// Codes written without the blank in front, whatever comes before them: one
+// look a keyword instead of takesLeadingBlank's three comparisons.
 inline constexpr std::array<bool, 256> kNeverBlankFirst = [] {
   std::array<bool, 256> never{};
   for (unsigned c = 0; c < never.size(); ++c) never[c] = !takesLeadingBlank(static_cast<std::uint8_t>(c));
   return never;
 }();
+
+// The keyword of a token, or the code itself, as a listing writes it after
+// the character last: statements, clauses, OR and AND are set off by a
+// blank unless last is one; functions and comparisons are not. Part of
+// blankAndKeywordText's text, so kKeywordCopySize bytes from its start can be read.
 inline std::string_view spacedCodeText(std::uint8_t code, char last) {
   const std::string_view text = blankAndKeywordText(code);
-  const std::size_t skip = kNeverBlankFirst[code] || last == ' ';  // a table: one look a keyword
+  const std::size_t skip = kNeverBlankFirst[code] || last == ' ';
   return {text.data() + skip, text.size() - skip};
 }
 
@@ -84,9 +88,14 @@ class CharacterRun {
   // Calls use(c) for every byte of the run, in order; once a run.
   template <class Use>
   void forEach(Use use) {
+    // Never empty. Each byte is loaded once, for the test and for use.
     const std::uint8_t* at = start_;
-    do use(*at);  // never empty
-    while (++at != limit_ && kOrdinaryLineCodes[*at]);
+    for (std::uint8_t c = *at;;) {
+      use(c);
+      if (++at == limit_) break;
+      c = *at;
+      if (!kOrdinaryLineCodes[c]) break;
+    }
     end_ = at;
   }
   // The whole run, for those who want it as a text; in place of forEach.
@@ -123,7 +132,7 @@ class BasicProgramReader {
   // line's end (its ENTER included), or to the area's end where that cuts it:
   //   bool characters(CharacterRun& run)  bytes that stand for themselves
   //   bool keyword(std::uint8_t code, std::string_view text)
-  //       the token's keyword, a blank in front where it needs one
+  //       spacedCodeText of the token after the line's text so far
   //   bool colour(std::uint8_t code, std::uint8_t parameter)
   //   bool control(std::uint8_t code)
   // Each answers whether to go on. True once the line is passed, false when
@@ -161,13 +170,13 @@ template <class Items>
 bool BasicProgramReader::readItems(Items& items) {
   if (!inLine_) return true;
   // Keywords, runs of characters and whole hidden numbers, most of every line,
-  // are taken here without a call, the place in locals that no call reaches;
-  // the members are brought up to date before a call of the reader's own and
-  // at every return. Up to textEnd (the line's last byte, or the area's end
-  // where that comes first) none of them is cut.
+  // are taken here without a call, the place kept in locals that no call
+  // reaches; the members are brought up to date before a call of the
+  // reader's own and at every return. Before textEnd (the line's last byte,
+  // or the area's end where that comes first) neither cuts anything.
   const std::uint8_t* const area = area_.data();
   std::size_t pos = pos_;
-  std::size_t lineEnd = pos_ + length_;
+  std::size_t lineEnd = pos_ + length_;  // behind the header: never 0
   std::size_t textEnd = std::min(lineEnd - 1, area_.size());
   char last = last_;
   const auto store = [&] {
@@ -181,13 +190,19 @@ bool BasicProgramReader::readItems(Items& items) {
       ++pos;
       const std::string_view text = spacedCodeText(c, last);
       last = text.back();  // every keyword has a text
-      if (!items.keyword(c, text)) return store(), false;
+      if (!items.keyword(c, text)) {
+        store();
+        return false;
+      }
     } else if (kOrdinaryLineCodes[c]) {
       CharacterRun run(area + pos, area + textEnd);
       const bool goOn = items.characters(run);
       pos = static_cast<std::size_t>(run.end() - area);
       last = static_cast<char>(area[pos - 1]);
-      if (!goOn) return store(), false;
+      if (!goOn) {
+        store();
+        return false;
+      }
     } else if (c == kNumberMarker && pos + kNumberMarkerSize <= textEnd) {
       // Neither the length nor the area cuts it: the same six bytes under both line-end rules.
       pos += kNumberMarkerSize;
