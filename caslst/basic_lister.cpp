@@ -1,46 +1,104 @@
 #include "caslst/basic_lister.h"
 
 #include "caslst/char_map.h"
-#include "caslst/number_text.h"
 #include "common/basic_line.h"
 #include "common/keywords.h"
 
 #include <algorithm>
-#include <array>
+#include <cstring>
 
 namespace zx::caslst {
 
 namespace {
 
 constexpr std::size_t kLineNumberWidth = 4;
+constexpr std::size_t kLongestLineNumber = 5;  // 65535; a program stops at 16383
 
-// False when a write failed: the listing stops.
-bool listBasicLine(ListingState& state, BasicProgramReader& reader, std::uint16_t number) {
-  char digits[kLineNumberWidth + 1];
-  if (!state.writeText(std::string_view(digits, writeDecimal(digits, number, kLineNumberWidth)))) return false;
-  BasicItem item;
-  while (reader.nextItem(item)) {
-    switch (item.kind) {
-      case BasicItemKind::characters:
-        if (!writeSpectrumText(state, item.text)) return false;
-        break;
-      case BasicItemKind::keyword:
-        // Keywords are ASCII that every character set shows unchanged.
-        if (!state.writeText(item.text)) return false;
-        break;
-      case BasicItemKind::control: {
-        // A control that cannot be written does not end the line; its message stands.
-        const char c = static_cast<char>(item.code);
-        writeSpectrumText(state, std::string_view(&c, 1));
-        break;
-      }
-      case BasicItemKind::colour:
-        break;  // a well-formed pair leaves no trace
+// Right-aligned in kLineNumberWidth columns, wider when it needs it; writes
+// kLongestLineNumber bytes whatever it returns.
+char* writeLineNumber(char* out, std::uint16_t number) {
+  constexpr std::uint16_t kFirstWideNumber = 10000;
+  std::memset(out, ' ', kLongestLineNumber);
+  char* end = out + (number < kFirstWideNumber ? kLineNumberWidth : kLongestLineNumber);
+  char* digit = end;
+  do {
+    *--digit = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number != 0);
+  return end;
+}
+
+// One line's items for BasicProgramReader::readItems. Each goes straight into
+// the writer's buffer while the room it may take is left there; one that does
+// not fit takes the path of the exact size, which hands the buffer on where
+// it did item by item.
+class LineWriter {
+ public:
+  explicit LineWriter(ListingState& state) : state_(state), room_(state.out.room()) {}
+
+  bool number(std::uint16_t number) {
+    if (fits(kLongestLineNumber)) {
+      room_.start = writeLineNumber(room_.start, number);
+      return true;
     }
+    char digits[kLongestLineNumber];
+    return exactly([&] { return state_.writeText(std::string_view(digits, writeLineNumber(digits, number))); });
+  }
+  bool characters(CharacterRun& run) {
+    if (fits(mappedRoom(run.longest()))) {
+      const CharTable& chars = state_.chars;
+      char* out = room_.start;
+      run.forEach([&](std::uint8_t c) { out = mapChar(chars, c, out); });
+      room_.start = out;
+      return true;
+    }
+    return exactly([&] { return writeSpectrumText(state_, run.text()); });
+  }
+  bool keyword(std::uint8_t, std::string_view text) {
+    // Keywords are ASCII that every character set shows unchanged.
+    if (fits(kKeywordCopySize)) {
+      std::memcpy(room_.start, text.data(), kKeywordCopySize);
+      room_.start += text.size();
+      return true;
+    }
+    return exactly([&] { return state_.writeText(text); });
+  }
+  bool colour(std::uint8_t, std::uint8_t) { return true; }  // a well-formed pair leaves no trace
+  bool control(std::uint8_t code) {
+    // A control that cannot be written does not end the line; its message stands.
+    if (fits(mappedRoom(1))) {
+      room_.start = mapChar(state_.chars, code, room_.start);
+    } else {
+      const char c = static_cast<char>(code);
+      exactly([&] { return writeSpectrumText(state_, std::string_view(&c, 1)); });
+    }
+    return true;
   }
   // A line the area's end cuts is ended here too, so the next line stands apart.
-  return state.writeLine();
-}
+  bool end() {
+    if (fits(1)) {
+      *room_.start++ = '\n';
+      state_.out.commit(room_.start);
+      return true;
+    }
+    return exactly([&] { return state_.writeLine(); });
+  }
+
+ private:
+  bool fits(std::size_t size) const { return size <= static_cast<std::size_t>(room_.end - room_.start); }
+  // Hands the bytes written in place back before write, and takes the room
+  // that is left after it.
+  template <class Write>
+  bool exactly(Write write) {
+    state_.out.commit(room_.start);
+    const bool written = write();
+    room_ = state_.out.room();
+    return written;
+  }
+
+  ListingState& state_;
+  ListingWriter::Room room_;
+};
 
 }  // namespace
 
@@ -61,7 +119,10 @@ bool writeKeywordCode(ListingState& state, std::uint8_t c, char& last) {
 void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program) {
   BasicProgramReader reader(program, BasicLineRules{});
   std::uint16_t number = 0;
-  while (reader.nextLine(number) && listBasicLine(state, reader, number)) {
+  // False when a write failed: the listing stops.
+  while (reader.nextLine(number)) {
+    LineWriter line(state);
+    if (!line.number(number) || !reader.readItems(line) || !line.end()) return;
   }
 }
 

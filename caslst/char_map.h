@@ -20,18 +20,27 @@ std::string graphicPair(std::uint8_t c);
 // the buffer is handed on first.
 bool writeSpectrumTextExactly(ListingState& state, std::string_view text);
 
+// Room for mapText's bytes of a text of size characters.
+constexpr std::size_t mappedRoom(std::size_t size) { return size * CharTable::kWidest + 1; }
+
+// Writes code c mapped at out, one fixed-size copy (room: kWidest + 1); returns the end.
+inline char* mapChar(const CharTable& chars, std::uint8_t c, char* out) {
+  std::memcpy(out, chars.bytes[c].data(), sizeof chars.bytes[c]);
+  return out + chars.sizes[c];
+}
+
+// Writes every character of text mapped at out; returns the end.
+inline char* mapText(const CharTable& chars, std::string_view text, char* out) {
+  for (char c : text) out = mapChar(chars, static_cast<std::uint8_t>(c), out);
+  return out;
+}
+
 // Maps every character of text and writes the result; sets the write message on failure.
 inline bool writeSpectrumText(ListingState& state, std::string_view text) {
-  // Straight into the listing's buffer while the widest form of every code
-  // fits: one fixed-size copy a character.
-  char* out = state.out.spaceFor(text.size() * CharTable::kWidest + 1);
+  // Straight into the listing's buffer while the widest form of every code fits.
+  char* out = state.out.spaceFor(mappedRoom(text.size()));
   if (out == nullptr) return writeSpectrumTextExactly(state, text);
-  for (char ch : text) {
-    const auto c = static_cast<std::uint8_t>(ch);
-    std::memcpy(out, state.chars.bytes[c].data(), sizeof state.chars.bytes[c]);
-    out += state.chars.sizes[c];
-  }
-  state.out.commit(out);
+  state.out.commit(mapText(state.chars, text, out));
   return true;
 }
 

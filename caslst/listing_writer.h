@@ -74,6 +74,17 @@ class ListingWriter {
   char* spaceFor(std::size_t size) {
     return !failed_ && size_ + size <= capacity_ ? buffer_.get() + size_ : nullptr;
   }
+  // The buffer's room left, for bytes written in place from its start and
+  // handed back with commit(), as spaceFor gives it; empty once the sink has
+  // refused.
+  struct Room {
+    char* start;
+    const char* end;
+  };
+  Room room() {
+    char* start = buffer_.get() + size_;
+    return {start, failed_ || size_ >= capacity_ ? start : buffer_.get() + capacity_};
+  }
   // end: behind the last byte written into the space.
   void commit(const char* end) {
     const char* start = buffer_.get() + size_;

@@ -43,46 +43,65 @@ bool BasicProgramReader::step(std::size_t n) {
   return true;
 }
 
-bool BasicProgramReader::endLine() {
+void BasicProgramReader::endLine() {
   // The length's last byte is the ENTER, stepped over without a look.
   step(rules_.lineEnd == LineEnd::atLength ? length_ : 1);
   inLine_ = false;
-  return false;
 }
 
-bool BasicProgramReader::nextCodeItem(BasicItem& item) {
-  if (!inLine_) return false;
-  while (length_ > 1) {
-    if (left() == 0) return step(1);  // the area's end cuts the line
-    const std::uint8_t c = area_[pos_];
-    if (c == kNumberMarker) {
-      const std::size_t taken = std::min(kNumberMarkerSize, length_);
-      length_ -= taken;
-      if (!step(rules_.lineEnd == LineEnd::atLength ? taken : kNumberMarkerSize)) return false;
-      continue;
-    }
-    if (c >= kFirstToken) return keywordItem(item, c);
-    if (kOrdinaryLineCodes[c]) return characterItem(item, c);
-    item.code = c;
+bool BasicProgramReader::codeItem(std::uint8_t c, BasicItem& item) {
+  if (c == kNumberMarker) {
+    const std::size_t taken = std::min(kNumberMarkerSize, length_);
+    length_ -= taken;
+    step(rules_.lineEnd == LineEnd::atLength ? taken : kNumberMarkerSize);
+    return false;
+  }
+  item.code = c;
+  item.kind = BasicItemKind::control;
+  ++pos_;
+  --length_;
+  if (c < kInkCode || c > kInverseCode || !rules_.colourParameters) return true;
+  if (left() == 0) return step(1);  // the area's end cuts the pair: nothing to show
+  const std::uint8_t parameter = area_[pos_];
+  if (parameter <= (c <= kPaperCode ? kLargestColour : kLargestSwitch)) {
     ++pos_;
     --length_;
-    if (c >= kInkCode && c <= kInverseCode && rules_.colourParameters) {
-      if (left() == 0) return step(1);  // the area's end cuts the pair: nothing to show
-      const std::uint8_t parameter = area_[pos_];
-      if (parameter <= (c <= kPaperCode ? kLargestColour : kLargestSwitch)) {
-        ++pos_;
-        --length_;
-        item.kind = BasicItemKind::colour;
-        item.parameter = parameter;
-      } else {
-        item.kind = BasicItemKind::control;
-      }
-      return true;
-    }
-    item.kind = BasicItemKind::control;
-    return true;
+    item.kind = BasicItemKind::colour;
+    item.parameter = parameter;
   }
-  return endLine();
+  return true;
+}
+
+namespace {
+
+// Takes the first item it is given and stops the line there.
+struct OneItem {
+  BasicItem& item;
+  bool taken = false;
+
+  bool take(BasicItemKind kind, std::uint8_t code, std::uint8_t parameter, std::string_view text) {
+    item.kind = kind;
+    item.code = code;
+    item.parameter = parameter;
+    item.text = text;
+    taken = true;
+    return false;
+  }
+  bool characters(CharacterRun& run) {
+    const std::string_view text = run.text();
+    return take(BasicItemKind::characters, static_cast<std::uint8_t>(text.front()), 0, text);
+  }
+  bool keyword(std::uint8_t code, std::string_view text) { return take(BasicItemKind::keyword, code, 0, text); }
+  bool colour(std::uint8_t code, std::uint8_t parameter) { return take(BasicItemKind::colour, code, parameter, {}); }
+  bool control(std::uint8_t code) { return take(BasicItemKind::control, code, 0, {}); }
+};
+
+}  // namespace
+
+bool BasicProgramReader::nextItem(BasicItem& item) {
+  OneItem one{item};
+  readItems(one);
+  return one.taken;
 }
 
 }  // namespace zx

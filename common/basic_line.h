@@ -49,12 +49,22 @@ struct BasicItem {
   std::string_view text;  // characters and keywords only; valid as long as the area
 };
 
+// Codes written without the blank in front, whatever comes before them: one
+// look a keyword instead of takesLeadingBlank's three comparisons.
+inline constexpr std::array<bool, 256> kNeverBlankFirst = [] {
+  std::array<bool, 256> never{};
+  for (unsigned c = 0; c < never.size(); ++c) never[c] = !takesLeadingBlank(static_cast<std::uint8_t>(c));
+  return never;
+}();
+
 // The keyword of a token, or the code itself, as a listing writes it after
 // the character last: statements, clauses, OR and AND are set off by a
-// blank unless last is one; functions and comparisons are not.
+// blank unless last is one; functions and comparisons are not. Part of
+// blankAndKeywordText's text, so kKeywordCopySize bytes from its start can be read.
 inline std::string_view spacedCodeText(std::uint8_t code, char last) {
   const std::string_view text = blankAndKeywordText(code);
-  return takesLeadingBlank(code) && last != ' ' ? text : text.substr(1);
+  const std::size_t skip = kNeverBlankFirst[code] || last == ' ';
+  return {text.data() + skip, text.size() - skip};
 }
 
 // Bytes that stand for themselves in a line's text, so a run of them is one item.
@@ -65,6 +75,47 @@ inline constexpr std::array<bool, 256> kOrdinaryLineCodes = [] {
   for (unsigned c = kInkCode; c <= kInverseCode; ++c) ordinary[c] = false;
   return ordinary;
 }();
+
+// Bytes that stand for themselves, up to the next code of its own, the line's
+// last byte or the area's end: a run's end is found while its bytes are used,
+// in one pass.
+class CharacterRun {
+ public:
+  CharacterRun(const std::uint8_t* start, const std::uint8_t* limit) : start_(start), limit_(limit) {}
+
+  // The most bytes the run can hold.
+  std::size_t longest() const { return static_cast<std::size_t>(limit_ - start_); }
+  // Calls use(c) for every byte of the run, in order; once a run.
+  template <class Use>
+  void forEach(Use use) {
+    // Never empty. Each byte is loaded once, for the test and for use.
+    const std::uint8_t* at = start_;
+    for (std::uint8_t c = *at;;) {
+      use(c);
+      if (++at == limit_) break;
+      c = *at;
+      if (!kOrdinaryLineCodes[c]) break;
+    }
+    end_ = at;
+  }
+  // The whole run, for those who want it as a text; in place of forEach.
+  std::string_view text() {
+    forEach([](std::uint8_t) {});
+    return {reinterpret_cast<const char*>(start_), static_cast<std::size_t>(end_ - start_)};
+  }
+
+ private:
+  friend class BasicProgramReader;
+  // Behind the run's last byte, whether the items used it or not.
+  const std::uint8_t* end() {
+    if (end_ == nullptr) text();
+    return end_;
+  }
+
+  const std::uint8_t* start_;
+  const std::uint8_t* limit_;
+  const std::uint8_t* end_ = nullptr;
+};
 
 // Reads a program area line by line; nothing outside the area is read. A line
 // that the area's end cuts ends there; the program then ends too.
@@ -77,24 +128,20 @@ class BasicProgramReader {
   bool atProgramEnd() const;
   // Starts the next line; false at the program's end.
   bool nextLine(std::uint16_t& number);
+  // Hands the rest of the line's items to items, in order, and steps over the
+  // line's end (its ENTER included), or to the area's end where that cuts it:
+  //   bool characters(CharacterRun& run)  bytes that stand for themselves
+  //   bool keyword(std::uint8_t code, std::string_view text)
+  //       spacedCodeText of the token after the line's text so far
+  //   bool colour(std::uint8_t code, std::uint8_t parameter)
+  //   bool control(std::uint8_t code)
+  // Each answers whether to go on. True once the line is passed, false when
+  // items stopped it; the next call goes on behind the item that stopped it.
+  template <class Items>
+  bool readItems(Items& items);
   // The next item of the line; false once the line (its ENTER included) is
   // passed, or the area's end cut it.
-  bool nextItem(BasicItem& item) {
-    // Keywords, runs of characters and whole hidden numbers, most of every
-    // line, are taken here without a call; the rest, and the line's end, by
-    // nextCodeItem.
-    while (inLine_ && length_ > 1 && left() > 0) {
-      const std::uint8_t c = area_[pos_];
-      if (c >= kFirstToken) return keywordItem(item, c);
-      if (kOrdinaryLineCodes[c]) return characterItem(item, c);
-      // A hidden number that neither the length nor the area cuts: the same
-      // six bytes under both line-end rules.
-      if (c != kNumberMarker || length_ <= kNumberMarkerSize || left() < kNumberMarkerSize) break;
-      pos_ += kNumberMarkerSize;
-      length_ -= kNumberMarkerSize;
-    }
-    return nextCodeItem(item);
-  }
+  bool nextItem(BasicItem& item);
   // Whether the area's end cut the line last read.
   bool lineCut() const { return cut_; }
   // Bytes of the area read so far.
@@ -104,29 +151,11 @@ class BasicProgramReader {
   std::size_t left() const { return area_.size() - pos_; }
   // Steps over n bytes of the line, or to the area's end (cut) when fewer are left.
   bool step(std::size_t n);
-  bool endLine();
-  bool nextCodeItem(BasicItem& item);
-  bool keywordItem(BasicItem& item, std::uint8_t c) {
-    ++pos_;
-    --length_;
-    item.kind = BasicItemKind::keyword;
-    item.code = c;
-    item.text = spacedCodeText(c, last_);
-    last_ = item.text.back();  // every keyword has a text
-    return true;
-  }
-  // A run up to the next code of its own, the line's last byte or the area's end.
-  bool characterItem(BasicItem& item, std::uint8_t c) {
-    const std::size_t start = pos_;
-    const std::size_t end = pos_ + std::min(length_ - 1, left());
-    for (++pos_; pos_ < end && kOrdinaryLineCodes[area_[pos_]];) ++pos_;
-    length_ -= pos_ - start;
-    item.kind = BasicItemKind::characters;
-    item.code = c;
-    item.text = std::string_view(reinterpret_cast<const char*>(area_.data()) + start, pos_ - start);
-    last_ = item.text.back();
-    return true;
-  }
+  void endLine();
+  // A hidden number that the line's length or the area's end cuts, or a code
+  // that is neither a token nor a character: false when there is nothing to
+  // show (the area's end may cut the line).
+  bool codeItem(std::uint8_t c, BasicItem& item);
 
   std::span<const std::uint8_t> area_;
   BasicLineRules rules_;
@@ -136,5 +165,63 @@ class BasicProgramReader {
   bool cut_ = false;
   char last_ = 0;  // the last character of the line's text so far
 };
+
+template <class Items>
+bool BasicProgramReader::readItems(Items& items) {
+  if (!inLine_) return true;
+  // Keywords, runs of characters and whole hidden numbers, most of every line,
+  // are taken here without a call, the place kept in locals that no call
+  // reaches; the members are brought up to date before a call of the
+  // reader's own and at every return. Before textEnd (the line's last byte,
+  // or the area's end where that comes first) neither cuts anything.
+  const std::uint8_t* const area = area_.data();
+  std::size_t pos = pos_;
+  std::size_t lineEnd = pos_ + length_;  // behind the header: never 0
+  std::size_t textEnd = std::min(lineEnd - 1, area_.size());
+  char last = last_;
+  const auto store = [&] {
+    pos_ = pos;
+    length_ = lineEnd - pos;
+    last_ = last;
+  };
+  while (pos < textEnd) {
+    const std::uint8_t c = area[pos];
+    if (c >= kFirstToken) {
+      ++pos;
+      const std::string_view text = spacedCodeText(c, last);
+      last = text.back();  // every keyword has a text
+      if (!items.keyword(c, text)) {
+        store();
+        return false;
+      }
+    } else if (kOrdinaryLineCodes[c]) {
+      CharacterRun run(area + pos, area + textEnd);
+      const bool goOn = items.characters(run);
+      pos = static_cast<std::size_t>(run.end() - area);
+      last = static_cast<char>(area[pos - 1]);
+      if (!goOn) {
+        store();
+        return false;
+      }
+    } else if (c == kNumberMarker && pos + kNumberMarkerSize <= textEnd) {
+      // Neither the length nor the area cuts it: the same six bytes under both line-end rules.
+      pos += kNumberMarkerSize;
+    } else {
+      store();
+      BasicItem item;
+      const bool shown = codeItem(c, item);
+      if (!inLine_) return true;
+      pos = pos_;
+      lineEnd = pos_ + length_;
+      textEnd = std::min(lineEnd - 1, area_.size());
+      if (shown && !(item.kind == BasicItemKind::colour ? items.colour(c, item.parameter) : items.control(c)))
+        return false;
+    }
+  }
+  store();
+  if (length_ > 1) step(1);  // the area's end cuts the line
+  else endLine();
+  return true;
+}
 
 }  // namespace zx

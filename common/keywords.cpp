@@ -104,36 +104,34 @@ constexpr char kKeywordBytes[] =
     "COPY \0"  // 255
     "\3";
 
-constexpr std::size_t kCodes = 256;
-
-// Every code's text behind one blank, laid out once at compile time: the
-// listers look up a text for every token they write.
-struct SpacedTexts {
-  // A token's text with its blank takes the room of the text and its NUL;
-  // every other code is a blank and itself.
-  std::array<char, sizeof kKeywordBytes + 2 * kFirstToken> bytes{};
-  std::array<std::uint16_t, kCodes + 1> start{};
-};
-
-constexpr SpacedTexts kSpacedTexts = [] {
-  SpacedTexts t;
-  std::size_t at = 0;
+constexpr SpacedKeywords spacedKeywords() {
+  SpacedKeywords t{};
   std::size_t pos = 0;
-  for (unsigned code = 0; code < kCodes; ++code) {
-    t.start[code] = static_cast<std::uint16_t>(at);
+  for (unsigned code = 0; code < kCodeCount; ++code) {
+    std::size_t at = code * kKeywordCopySize;
     t.bytes[at++] = ' ';
     if (code < kFirstToken) {
       t.bytes[at++] = static_cast<char>(code);
-      continue;
+    } else {
+      while (kKeywordBytes[pos] != '\0') t.bytes[at++] = kKeywordBytes[pos++];
+      ++pos;
     }
-    while (kKeywordBytes[pos] != '\0') t.bytes[at++] = kKeywordBytes[pos++];
-    ++pos;
+    t.sizes[code] = static_cast<std::uint8_t>(at - code * kKeywordCopySize);
   }
-  t.start[kCodes] = static_cast<std::uint16_t>(at);
   return t;
-}();
+}
+
+// One copy takes any text, the blank included.
+constexpr bool everyTextFitsOneCopy(const SpacedKeywords& t) {
+  for (std::uint8_t size : t.sizes)
+    if (size > kKeywordCopySize) return false;
+  return true;
+}
 
 }  // namespace
+
+constexpr SpacedKeywords kSpacedKeywords = spacedKeywords();
+static_assert(everyTextFitsOneCopy(kSpacedKeywords));
 
 const StringTable kKeywordTable{std::string_view(kKeywordBytes, sizeof kKeywordBytes - 1),
                                 kKeywordEndMarker};
@@ -159,11 +157,6 @@ Text stringTableItem(const StringTable& table, std::uint16_t n) {
 Text keywordText(std::uint8_t code) {
   if (code >= kFirstToken) return stringTableItem(kKeywordTable, code - kFirstToken + 1);
   return Text(1, static_cast<char>(code));
-}
-
-std::string_view blankAndKeywordText(std::uint8_t code) {
-  const std::size_t start = kSpacedTexts.start[code];
-  return {kSpacedTexts.bytes.data() + start, kSpacedTexts.start[code + 1u] - start};
 }
 
 }  // namespace zx

@@ -1,6 +1,8 @@
 // The Spectrum's keyword tokens 165 to 255 and the lookup in NUL-separated tables.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -37,7 +39,21 @@ constexpr bool takesLeadingBlank(std::uint8_t code) { return code == 197 || code
 Text stringTableItem(const StringTable& table, std::uint16_t n);
 // A token's keyword, or the code itself as a one-character text.
 Text keywordText(std::uint8_t code);
-// " " followed by keywordText(code), without building a text.
-std::string_view blankAndKeywordText(std::uint8_t code);
+// Every code's blankAndKeywordText, each at the start of a slot of its own.
+constexpr std::size_t kKeywordCopySize = 16;  // a slot; longer than any text
+constexpr std::size_t kCodeCount = 256;
+struct SpacedKeywords {
+  // A slot more than codes: a copy from behind the last text's blank stays inside.
+  std::array<char, (kCodeCount + 1) * kKeywordCopySize> bytes;
+  std::array<std::uint8_t, kCodeCount> sizes;
+};
+extern const SpacedKeywords kSpacedKeywords;
+
+// " " followed by keywordText(code), without building a text. Its first
+// kKeywordCopySize bytes, or those from behind the blank, can be read, so that
+// one fixed-size copy writes any keyword.
+inline std::string_view blankAndKeywordText(std::uint8_t code) {
+  return {kSpacedKeywords.bytes.data() + code * kKeywordCopySize, kSpacedKeywords.sizes[code]};
+}
 
 }  // namespace zx

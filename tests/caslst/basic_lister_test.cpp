@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "caslst/lister.h"
 #include "listing_fixture.h"
 
 namespace zx::caslst {
@@ -105,6 +106,26 @@ TEST(BasicLister, lineOfLengthZeroTakesNoByteOfTheNextLine) {
   test::Listing listing;
   listBasicProgram(listing.state, program);
   EXPECT_EQ(listing.text(), "  10\n  20 STOP \n");
+}
+
+// Items go into the writer's buffer in place; a write the sink refuses, at any
+// byte of any item, stops the listing there with the message.
+TEST(BasicLister, aRefusedWriteAtAnyByteStopsTheListingWithItsMessage) {
+  const Bytes program = join({basicLine(10, join({{245}, test::bytesOf("\"A"), {144, 16, 9}, literal("1", 1)})),
+                              basicLine(20, {203, 'x', 8, 226})});
+  test::Listing whole;
+  listBasicProgram(whole.state, program);
+  const std::string listing = whole.text();
+  ASSERT_EQ(listing, "  10 PRINT \"A" + textOf({176, 168, 168}) + "1\n  20 THEN x" + textOf({168}) + " STOP \n");
+  for (std::size_t room = 0; room < listing.size(); ++room) {
+    test::LimitedSink sink(room);
+    ListingWriter writer(sink, 8);  // shorter than a line: handed on inside items
+    ListingState state({}, writer);
+    listBasicProgram(state, program);
+    EXPECT_TRUE(finishListing(state)) << room;
+    EXPECT_EQ(sink.bytes(), listing.substr(0, room)) << room;
+    EXPECT_EQ(state.pending, "Cannot write to output file!") << room;
+  }
 }
 
 }  // namespace
