@@ -21,7 +21,6 @@ constexpr std::uint8_t kLetterMask = 0x1F;
 constexpr std::uint8_t kLastLetter = 26;
 constexpr char kLowerCaseBase = 96;
 constexpr std::uint8_t kLastNameChar = 0x80;  // bit 7 marks a long name's last character
-constexpr std::size_t kNumberSize = 5;
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
