@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <string_view>
 
 namespace zx::caslst {
@@ -20,9 +21,6 @@ constexpr std::uint32_t kMantissaTop = 0x80000000;
 constexpr std::uint8_t kNegativeSign = 255;
 constexpr int kDoubleBias = 1023;  // of a double's exponent field
 
-// Past this the fraction's digits lie below every place we print (and its
-// scaled remainder would no longer fit 128 bits).
-constexpr int kLongestFraction = 120;
 // (2^32 - 1) * 2^95, the largest value five bytes hold.
 constexpr int kLargestExponent = 95;
 constexpr std::uint64_t kLargestMantissa = 0xFFFFFFFFull;
@@ -136,11 +134,19 @@ std::size_t digitCount(Wide value) {
   return count + digitCount(static_cast<std::uint64_t>(value));
 }
 
-// mantissa / 2^fractionBits (at least 1) times 10^places, rounded half up.
+constexpr std::uint64_t kPowersOfFive[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
+
+// mantissa / 2^fractionBits (at least 1) times 10^places, rounded half up:
+// mantissa * 5^places / 2^(fractionBits - places), so that Product need only
+// hold mantissa * 5^places (64 bits do for a 32-bit mantissa).
+template <typename Product>
 std::uint64_t roundedScaled(std::uint64_t mantissa, int fractionBits, std::size_t places) {
-  if (fractionBits > kLongestFraction) return 0;
-  const Wide half = Wide{1} << (fractionBits - 1);
-  return static_cast<std::uint64_t>((static_cast<Wide>(mantissa) * kPowersOfTen[places] + half) >> fractionBits);
+  const Product product = static_cast<Product>(mantissa) * kPowersOfFive[places];
+  const int shift = fractionBits - static_cast<int>(places);
+  if (shift <= 0) return static_cast<std::uint64_t>(product << -shift);  // whole at these places
+  // The product's top bit is clear: past its width the value is below half a unit.
+  if (shift >= std::numeric_limits<Product>::digits) return 0;
+  return static_cast<std::uint64_t>((product + (Product{1} << (shift - 1))) >> shift);
 }
 
 // The trimmed form: the decimals' trailing zeros go (all of them for a whole value).
@@ -148,43 +154,52 @@ void dropTrailingZeros(std::uint64_t& scaled, std::size_t& places) {
   for (; places > 0 && scaled % 10 == 0; --places) scaled /= 10;
 }
 
-// A scaled value is at most 10^11: 12 digits.
-constexpr std::size_t kScaledDigits = 12;
-// scaled / 10^10 in fixed point with this many fraction bits: its integer
-// part is the first two digits, and its fraction times 100 holds the rest.
-constexpr int kFixedBits = 40;
-constexpr std::uint64_t kFixedFraction = (std::uint64_t{1} << kFixedBits) - 1;
-// ceil(2^72 / 10^10): 2^40 / 10^10 with 32 more bits, so that the product
-// is off by less than 24 units of 2^-40.
-constexpr std::uint64_t kTenthPowerInverse = 472236648287;
-constexpr int kInverseExtraBits = 32;
+constexpr std::uint32_t kFourDigits = 10000;
+constexpr std::uint64_t kEightDigits = 100000000;
+// x / 100 as x * 10486 >> 20 for x below 10^4, x / 10 as x * 103 >> 10 for x
+// below 100: exact there, and no lane's product reaches the next lane.
+constexpr std::uint64_t kByHundred = 10486;
+constexpr int kByHundredShift = 20;
+constexpr std::uint64_t kByTen = 103;
+constexpr int kByTenShift = 10;
+constexpr std::uint64_t kHundredsLanes = 0x0000007F0000007F;  // below 100 in each 32-bit lane
+constexpr std::uint64_t kTensLanes = 0x000F000F000F000F;      // below 10 in each 16-bit lane
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030;
 
-// The 12 digits of scaled, leading zeros included. The fixed-point value is
-// above scaled / 10^10 by more than 0 and less than 10^-10 (a unit of its
-// last digit), so every step of two digits comes out exact.
-void writeTwelveDigits(char* out, std::uint64_t scaled) {
-  std::uint64_t fixed =
-      static_cast<std::uint64_t>((static_cast<Wide>(scaled) * kTenthPowerInverse) >> kInverseExtraBits) + 1;
-  for (std::size_t at = 0; at < kScaledDigits; at += 2) {
-    std::memcpy(out + at, &kDigitPairs[2 * (fixed >> kFixedBits)], 2);
-    fixed = (fixed & kFixedFraction) * 100;
-  }
+// The 8 digits of value (below 10^8) as the bytes of one word in memory
+// order: the word is split in halves, quarters and digits, every lane at once.
+std::uint64_t eightDigits(std::uint32_t value) {
+  const std::uint32_t high = value / kFourDigits;
+  std::uint64_t lanes = high | (std::uint64_t{value - high * kFourDigits} << 32);
+  const std::uint64_t hundreds = ((lanes * kByHundred) >> kByHundredShift) & kHundredsLanes;
+  lanes = hundreds | ((lanes - hundreds * 100) << 16);
+  const std::uint64_t tens = ((lanes * kByTen) >> kByTenShift) & kTensLanes;
+  lanes = tens | ((lanes - tens * 10) << 8);
+  lanes |= kAsciiZeros;
+  // The first digit lies in the lowest byte.
+  return std::endian::native == std::endian::little ? lanes : __builtin_bswap64(lanes);
 }
 
+// A scaled value is at most 10^11: 12 digits.
+constexpr std::size_t kScaledDigits = 12;
 // Covers the integer digits and the decimals alike.
 constexpr std::size_t kCopySize = 16;
 
-// Writes scaled / 10^places with decimals (at least places) digits behind the
-// point, those past places as 0, and no point for no decimals; returns the end.
+// Writes scaled / 10^places, whose integer part has integerDigits digits (at
+// least 1), with decimals (at least places) digits behind the point, those
+// past places as 0, and no point for no decimals; returns the end.
 // Room: 2 * kCopySize bytes, of which those past the end are left as they come.
-inline char* writeScaled(char* out, std::uint64_t scaled, std::size_t places, std::size_t decimals) {
+inline char* writeScaled(char* out, std::uint64_t scaled, std::size_t places, std::size_t decimals,
+                         std::size_t integerDigits) {
   // All 12 digits at fixed places, zeros behind them, so that the integer
   // part and the decimals (zeros included) are one fixed-size copy each.
   char field[kScaledDigits + kCopySize];
-  writeTwelveDigits(field, scaled);
+  const auto high = static_cast<std::uint32_t>(scaled / kEightDigits);  // at most 1000
+  std::memcpy(field, &kDigitPairs[2 * (high / 100)], 2);
+  std::memcpy(field + 2, &kDigitPairs[2 * (high % 100)], 2);
+  const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(scaled % kEightDigits));
+  std::memcpy(field + 4, &low, sizeof low);
   std::memset(field + kScaledDigits, '0', kCopySize);
-  const std::size_t count = digitCount(scaled);
-  const std::size_t integerDigits = count > places ? count - places : 1;
   const char* const point = field + kScaledDigits - places;
   std::memcpy(out, point - integerDigits, kCopySize);
   out += integerDigits;
@@ -210,9 +225,10 @@ char* writeRoundedInteger(char* out, Wide integer, bool negative, std::size_t de
 
 // Writes the fixed-point text of a magnitude (at most kLongestNumberText
 // bytes, room for that many) and returns its end; trimmed leaves out the
-// fraction's trailing zeros, and the point when no digit is left. Inline, so
-// that the five-byte numbers get a copy for their fixed decimals.
-template <bool trimmed>
+// fraction's trailing zeros, and the point when no digit is left. Product
+// holds the mantissa times 10^10. Inline, so that the five-byte numbers get a
+// copy for their fixed decimals.
+template <bool trimmed, typename Product>
 inline char* writeFixedPoint(char* out, Binary b, bool negative, std::size_t decimals) {
   decimals = std::min(decimals, kMaxDecimals);
   // The value rounded once, at the lowest place kept: 10^-decimals, or higher
@@ -220,20 +236,25 @@ inline char* writeFixedPoint(char* out, Binary b, bool negative, std::size_t dec
   // times 10^places.
   std::uint64_t scaled = 0;
   std::size_t places = 0;
+  std::size_t integerDigits = 1;
   if (b.exponent >= 0) {
     const Wide integer = static_cast<Wide>(b.mantissa) << b.exponent;
     if (integer >= kPowersOfTen[kSignificantDigits]) return writeRoundedInteger(out, integer, negative, decimals, trimmed);
     scaled = static_cast<std::uint64_t>(integer);
+    integerDigits = digitCount(scaled);
   } else {
     const int fractionBits = -b.exponent;
     const std::uint64_t integer = fractionBits < 64 ? b.mantissa >> fractionBits : 0;
     if (integer >= kPowersOfTen[kSignificantDigits]) return writeRoundedInteger(out, integer, negative, decimals, trimmed);
-    places = integer == 0 ? decimals : std::min(decimals, kSignificantDigits - digitCount(integer));
-    scaled = roundedScaled(b.mantissa, fractionBits, places);
+    if (integer != 0) integerDigits = digitCount(integer);
+    places = integer == 0 ? decimals : std::min(decimals, kSignificantDigits - integerDigits);
+    scaled = roundedScaled<Product>(b.mantissa, fractionBits, places);
+    // Rounding up may carry into one more digit: 9.99999999999 becomes 10.
+    if (scaled >= kPowersOfTen[integerDigits + places]) ++integerDigits;
   }
   if (trimmed) dropTrailingZeros(scaled, places);
   if (negative && scaled != 0) *out++ = '-';
-  return writeScaled(out, scaled, places, trimmed ? places : decimals);
+  return writeScaled(out, scaled, places, trimmed ? places : decimals, integerDigits);
 }
 
 struct NumberChars {
@@ -245,7 +266,7 @@ struct NumberChars {
 template <bool trimmed>
 NumberChars fixedPoint(double value, std::size_t decimals) {
   NumberChars text;
-  char* const end = writeFixedPoint<trimmed>(text.bytes, toBinary(std::fabs(value)), value < 0, decimals);
+  char* const end = writeFixedPoint<trimmed, Wide>(text.bytes, toBinary(std::fabs(value)), value < 0, decimals);
   text.size = static_cast<std::size_t>(end - text.bytes);
   return text;
 }
@@ -309,10 +330,11 @@ char* writeNumberText(char* out, const std::uint8_t bytes[kNumberSize]) {
   // Integers as realToText(value, 1, 0): no rounding, and never -0.
   if (bytes[0] == 0) {
     if (negative) *out++ = '-';
-    return writeScaled(out, magnitude.mantissa, 0, 0);
+    return writeScaled(out, magnitude.mantissa, 0, 0, digitCount(magnitude.mantissa));
   }
-  // The floating form as realToTrimmedText.
-  return writeFixedPoint<true>(out, magnitude, negative, kMaxDecimals);
+  // The floating form as realToTrimmedText; 32 bits of mantissa times 5^10
+  // fit 64.
+  return writeFixedPoint<true, std::uint64_t>(out, magnitude, negative, kMaxDecimals);
 }
 
 bool writeSpectrumNumber(ListingState& state, ByteCursor& cursor) {
