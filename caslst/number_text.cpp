@@ -5,7 +5,6 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <iterator>
 #include <limits>
 #include <string_view>
 
@@ -80,7 +79,6 @@ constexpr std::uint64_t kPowersOfTen[] = {
     1000000000000000000,
     10000000000000000000u,
 };
-constexpr std::size_t kLongestInteger = std::size(kPowersOfTen);  // digits of 2^64 - 1
 
 // "00" to "99": two digits a step halves the divisions.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -226,7 +224,7 @@ char* writeRoundedInteger(char* out, Wide integer, bool negative, std::size_t de
 // Writes the fixed-point text of a magnitude (at most kLongestNumberText
 // bytes, room for that many) and returns its end; trimmed leaves out the
 // fraction's trailing zeros, and the point when no digit is left. Product
-// holds the mantissa times 10^10. Inline, so that the five-byte numbers get a
+// holds the mantissa times 5^10. Inline, so that the five-byte numbers get a
 // copy for their fixed decimals.
 template <bool trimmed, typename Product>
 inline char* writeFixedPoint(char* out, Binary b, bool negative, std::size_t decimals) {
@@ -239,13 +237,17 @@ inline char* writeFixedPoint(char* out, Binary b, bool negative, std::size_t dec
   std::size_t integerDigits = 1;
   if (b.exponent >= 0) {
     const Wide integer = static_cast<Wide>(b.mantissa) << b.exponent;
-    if (integer >= kPowersOfTen[kSignificantDigits]) return writeRoundedInteger(out, integer, negative, decimals, trimmed);
+    if (integer >= kPowersOfTen[kSignificantDigits]) {
+      return writeRoundedInteger(out, integer, negative, decimals, trimmed);
+    }
     scaled = static_cast<std::uint64_t>(integer);
     integerDigits = digitCount(scaled);
   } else {
     const int fractionBits = -b.exponent;
     const std::uint64_t integer = fractionBits < 64 ? b.mantissa >> fractionBits : 0;
-    if (integer >= kPowersOfTen[kSignificantDigits]) return writeRoundedInteger(out, integer, negative, decimals, trimmed);
+    if (integer >= kPowersOfTen[kSignificantDigits]) {
+      return writeRoundedInteger(out, integer, negative, decimals, trimmed);
+    }
     if (integer != 0) integerDigits = digitCount(integer);
     places = integer == 0 ? decimals : std::min(decimals, kSignificantDigits - integerDigits);
     scaled = roundedScaled<Product>(b.mantissa, fractionBits, places);
@@ -287,7 +289,8 @@ bool spectrumNumberParts(const std::uint8_t bytes[5], Binary& magnitude, bool& n
   // Big-endian; the sign bit's place always counts as set: the mantissa lies in [0.5, 1).
   std::uint32_t stored = 0;
   std::memcpy(&stored, bytes + 1, sizeof stored);
-  const std::uint32_t mantissa = (std::endian::native == std::endian::little ? __builtin_bswap32(stored) : stored) | kMantissaTop;
+  if constexpr (std::endian::native == std::endian::little) stored = __builtin_bswap32(stored);
+  const std::uint32_t mantissa = stored | kMantissaTop;
   magnitude = {mantissa, exponent - kExponentBias - kMantissaBits};
   return true;
 }

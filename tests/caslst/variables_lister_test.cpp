@@ -154,7 +154,8 @@ TEST(VariablesLister, arraysListTheSameThroughEveryBufferSize) {
   addWord(numbers, 40);
   for (int i = 0; i < 40; ++i) {
     const auto k = static_cast<std::uint8_t>(i);
-    add(numbers, i % 4 == 0 ? number(i * 1000 - 9000) : Bytes{static_cast<std::uint8_t>(100 + 3 * i), k, 0x9B, k, 0x5D});
+    const Bytes fraction = {static_cast<std::uint8_t>(100 + 3 * i), k, 0x9B, k, 0x5D};
+    add(numbers, i % 4 == 0 ? number(i * 1000 - 9000) : fraction);
   }
   Bytes characters = {0xC3};  // c$(40): letters, graphics, UDGs, controls and keywords
   addWord(characters, 1 + 2 + 40);
