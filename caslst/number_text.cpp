@@ -5,33 +5,26 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
-#include <iterator>
+#include <limits>
 #include <string_view>
 
 namespace zx::caslst {
 
 namespace {
 
-constexpr std::size_t kNumberSize = 5;
 constexpr std::size_t kSignificantDigits = 11;
 constexpr std::size_t kMaxDecimals = 10;
 constexpr int kExponentBias = 128;
 constexpr int kMantissaBits = 32;
+constexpr std::uint32_t kMantissaTop = 0x80000000;
 constexpr std::uint8_t kNegativeSign = 255;
 constexpr int kDoubleBias = 1023;  // of a double's exponent field
 
-// Past this the fraction's digits lie below every place we print (and its
-// scaled remainder would no longer fit 128 bits).
-constexpr int kLongestFraction = 120;
 // (2^32 - 1) * 2^95, the largest value five bytes hold.
 constexpr int kLargestExponent = 95;
 constexpr std::uint64_t kLargestMantissa = 0xFFFFFFFFull;
 
 using Wide = unsigned __int128;
-
-// A sign, the 12 digits of a rounded value and 28 zeros behind them (the
-// largest number), a point and 10 decimals.
-constexpr std::size_t kLongestNumberText = 52;
 
 // The value's magnitude as mantissa * 2^exponent, exactly.
 struct Binary {
@@ -86,7 +79,6 @@ constexpr std::uint64_t kPowersOfTen[] = {
     1000000000000000000,
     10000000000000000000u,
 };
-constexpr std::size_t kLongestInteger = std::size(kPowersOfTen);  // digits of 2^64 - 1
 
 // "00" to "99": two digits a step halves the divisions.
 constexpr std::array<char, 200> kDigitPairs = [] {
@@ -98,22 +90,25 @@ constexpr std::array<char, 200> kDigitPairs = [] {
   return pairs;
 }();
 
+// Writes the count lowest digits of value (leading zeros included) so that
+// they end at end, and leaves value the digits above them; returns their start.
+char* writeDigitsBefore(char* end, std::uint64_t& value, std::size_t count) {
+  for (; count >= 2; count -= 2) {
+    end -= 2;
+    std::memcpy(end, &kDigitPairs[2 * (value % 100)], 2);
+    value /= 100;
+  }
+  if (count == 1) {
+    *--end = static_cast<char>('0' + value % 10);
+    value /= 10;
+  }
+  return end;
+}
+
 // Writes exactly count digits of value (leading zeros included); returns the end.
 char* writeDigits(char* out, std::uint64_t value, std::size_t count) {
-  char* const end = out + count;
-  char* at = end;
-  for (; count >= 2 && value > UINT32_MAX; count -= 2, value /= 100) {
-    at -= 2;
-    std::memcpy(at, &kDigitPairs[2 * (value % 100)], 2);
-  }
-  // In 32 bits once the value fits them: there a division is the cheaper.
-  auto small = static_cast<std::uint32_t>(value);
-  for (; count >= 2; count -= 2, small /= 100) {
-    at -= 2;
-    std::memcpy(at, &kDigitPairs[2 * (small % 100)], 2);
-  }
-  if (count == 1) at[-1] = static_cast<char>('0' + small % 10);
-  return end;
+  writeDigitsBefore(out + count, value, count);
+  return out + count;
 }
 
 char* writeZeros(char* out, std::size_t count) {
@@ -121,11 +116,14 @@ char* writeZeros(char* out, std::size_t count) {
   return out;
 }
 
-// At least 1: zero has the digit 0.
+// At least 1: zero has the digit 0, as 1 has. 1233 / 4096 lies just below
+// log10(2), so the bit length gives the count or one less, and one compare
+// tells which.
 std::size_t digitCount(std::uint64_t value) {
-  std::size_t count = 1;
-  while (count < kLongestInteger && value >= kPowersOfTen[count]) ++count;
-  return count;
+  value |= 1;
+  const auto bits = static_cast<std::size_t>(std::bit_width(value));
+  const std::size_t fewer = (bits * 1233) >> 12;
+  return fewer + (value >= kPowersOfTen[fewer] ? 1 : 0);
 }
 
 std::size_t digitCount(Wide value) {
@@ -134,11 +132,79 @@ std::size_t digitCount(Wide value) {
   return count + digitCount(static_cast<std::uint64_t>(value));
 }
 
-// The fraction (of fractionBits bits) times 10^places, rounded half up.
-std::uint64_t roundedFraction(std::uint64_t fraction, int fractionBits, std::size_t places) {
-  if (fraction == 0 || fractionBits > kLongestFraction) return 0;
-  const Wide half = Wide{1} << (fractionBits - 1);
-  return static_cast<std::uint64_t>((fraction * static_cast<Wide>(kPowersOfTen[places]) + half) >> fractionBits);
+constexpr std::uint64_t kPowersOfFive[] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625, 1953125, 9765625};
+
+// mantissa / 2^fractionBits (at least 1) times 10^places, rounded half up:
+// mantissa * 5^places / 2^(fractionBits - places), so that Product need only
+// hold mantissa * 5^places (64 bits do for a 32-bit mantissa).
+template <typename Product>
+std::uint64_t roundedScaled(std::uint64_t mantissa, int fractionBits, std::size_t places) {
+  const Product product = static_cast<Product>(mantissa) * kPowersOfFive[places];
+  const int shift = fractionBits - static_cast<int>(places);
+  if (shift <= 0) return static_cast<std::uint64_t>(product << -shift);  // whole at these places
+  // The product's top bit is clear: past its width the value is below half a unit.
+  if (shift >= std::numeric_limits<Product>::digits) return 0;
+  return static_cast<std::uint64_t>((product + (Product{1} << (shift - 1))) >> shift);
+}
+
+// The trimmed form: the decimals' trailing zeros go (all of them for a whole value).
+void dropTrailingZeros(std::uint64_t& scaled, std::size_t& places) {
+  for (; places > 0 && scaled % 10 == 0; --places) scaled /= 10;
+}
+
+constexpr std::uint32_t kFourDigits = 10000;
+constexpr std::uint64_t kEightDigits = 100000000;
+// x / 100 as x * 10486 >> 20 for x below 10^4, x / 10 as x * 103 >> 10 for x
+// below 100: exact there, and no lane's product reaches the next lane.
+constexpr std::uint64_t kByHundred = 10486;
+constexpr int kByHundredShift = 20;
+constexpr std::uint64_t kByTen = 103;
+constexpr int kByTenShift = 10;
+constexpr std::uint64_t kHundredsLanes = 0x0000007F0000007F;  // below 100 in each 32-bit lane
+constexpr std::uint64_t kTensLanes = 0x000F000F000F000F;      // below 10 in each 16-bit lane
+constexpr std::uint64_t kAsciiZeros = 0x3030303030303030;
+
+// The 8 digits of value (below 10^8) as the bytes of one word in memory
+// order: the word is split in halves, quarters and digits, every lane at once.
+std::uint64_t eightDigits(std::uint32_t value) {
+  const std::uint32_t high = value / kFourDigits;
+  std::uint64_t lanes = high | (std::uint64_t{value - high * kFourDigits} << 32);
+  const std::uint64_t hundreds = ((lanes * kByHundred) >> kByHundredShift) & kHundredsLanes;
+  lanes = hundreds | ((lanes - hundreds * 100) << 16);
+  const std::uint64_t tens = ((lanes * kByTen) >> kByTenShift) & kTensLanes;
+  lanes = tens | ((lanes - tens * 10) << 8);
+  lanes |= kAsciiZeros;
+  // The first digit lies in the lowest byte.
+  return std::endian::native == std::endian::little ? lanes : __builtin_bswap64(lanes);
+}
+
+// A scaled value is at most 10^11: 12 digits.
+constexpr std::size_t kScaledDigits = 12;
+// Covers the integer digits and the decimals alike.
+constexpr std::size_t kCopySize = 16;
+
+// Writes scaled / 10^places, whose integer part has integerDigits digits (at
+// least 1), with decimals (at least places) digits behind the point, those
+// past places as 0, and no point for no decimals; returns the end.
+// Room: 2 * kCopySize bytes, of which those past the end are left as they come.
+inline char* writeScaled(char* out, std::uint64_t scaled, std::size_t places, std::size_t decimals,
+                         std::size_t integerDigits) {
+  // All 12 digits at fixed places, zeros behind them, so that the integer
+  // part and the decimals (zeros included) are one fixed-size copy each.
+  char field[kScaledDigits + kCopySize];
+  const auto high = static_cast<std::uint32_t>(scaled / kEightDigits);  // at most 1000
+  std::memcpy(field, &kDigitPairs[2 * (high / 100)], 2);
+  std::memcpy(field + 2, &kDigitPairs[2 * (high % 100)], 2);
+  const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(scaled % kEightDigits));
+  std::memcpy(field + 4, &low, sizeof low);
+  std::memset(field + kScaledDigits, '0', kCopySize);
+  const char* const point = field + kScaledDigits - places;
+  std::memcpy(out, point - integerDigits, kCopySize);
+  out += integerDigits;
+  if (decimals == 0) return out;
+  *out++ = '.';
+  std::memcpy(out, point, kCopySize);
+  return out + decimals;
 }
 
 // An integer part of more than 11 digits: rounded at its 11th digit, the
@@ -156,44 +222,41 @@ char* writeRoundedInteger(char* out, Wide integer, bool negative, std::size_t de
 }
 
 // Writes the fixed-point text of a magnitude (at most kLongestNumberText
-// bytes) and returns its end; trim leaves out the fraction's trailing zeros,
-// and the point when no digit is left.
-char* writeFixedPoint(char* out, Binary b, bool negative, std::size_t decimals, bool trim) {
+// bytes, room for that many) and returns its end; trimmed leaves out the
+// fraction's trailing zeros, and the point when no digit is left. Product
+// holds the mantissa times 5^10. Inline, so that the five-byte numbers get a
+// copy for their fixed decimals.
+template <bool trimmed, typename Product>
+inline char* writeFixedPoint(char* out, Binary b, bool negative, std::size_t decimals) {
   decimals = std::min(decimals, kMaxDecimals);
-  Wide integer = 0;
-  std::uint64_t fraction = 0;
-  int fractionBits = 0;
+  // The value rounded once, at the lowest place kept: 10^-decimals, or higher
+  // where that would keep more than 11 significant digits. scaled is the value
+  // times 10^places.
+  std::uint64_t scaled = 0;
+  std::size_t places = 0;
+  std::size_t integerDigits = 1;
   if (b.exponent >= 0) {
-    integer = static_cast<Wide>(b.mantissa) << b.exponent;
-  } else {
-    fractionBits = -b.exponent;
-    if (fractionBits < 64) {
-      integer = b.mantissa >> fractionBits;
-      fraction = b.mantissa & ((std::uint64_t{1} << fractionBits) - 1);
-    } else {
-      fraction = b.mantissa;
+    const Wide integer = static_cast<Wide>(b.mantissa) << b.exponent;
+    if (integer >= kPowersOfTen[kSignificantDigits]) {
+      return writeRoundedInteger(out, integer, negative, decimals, trimmed);
     }
+    scaled = static_cast<std::uint64_t>(integer);
+    integerDigits = digitCount(scaled);
+  } else {
+    const int fractionBits = -b.exponent;
+    const std::uint64_t integer = fractionBits < 64 ? b.mantissa >> fractionBits : 0;
+    if (integer >= kPowersOfTen[kSignificantDigits]) {
+      return writeRoundedInteger(out, integer, negative, decimals, trimmed);
+    }
+    if (integer != 0) integerDigits = digitCount(integer);
+    places = integer == 0 ? decimals : std::min(decimals, kSignificantDigits - integerDigits);
+    scaled = roundedScaled<Product>(b.mantissa, fractionBits, places);
+    // Rounding up may carry into one more digit: 9.99999999999 becomes 10.
+    if (scaled >= kPowersOfTen[integerDigits + places]) ++integerDigits;
   }
-  if (integer >= kPowersOfTen[kSignificantDigits]) return writeRoundedInteger(out, integer, negative, decimals, trim);
-  // The value rounded at its lowest place kept, 10^-decimals or higher when
-  // that would keep more than 11 significant digits: whole, then places
-  // decimals of part.
-  auto whole = static_cast<std::uint64_t>(integer);
-  std::size_t wholeCount = digitCount(whole);
-  const std::size_t places = whole == 0 ? decimals : std::min(decimals, kSignificantDigits - wholeCount);
-  std::uint64_t part = roundedFraction(fraction, fractionBits, places);
-  if (part == kPowersOfTen[places]) {
-    part = 0;
-    wholeCount = digitCount(++whole);
-  }
-  if (negative && (whole != 0 || part != 0)) *out++ = '-';
-  out = writeDigits(out, whole, wholeCount);
-  if (decimals == 0 || (trim && part == 0)) return out;
-  *out++ = '.';
-  out = writeDigits(out, part, places);
-  if (!trim) return writeZeros(out, decimals - places);
-  while (out[-1] == '0') --out;  // part is not 0, so a digit other than 0 stops this
-  return out;
+  if (trimmed) dropTrailingZeros(scaled, places);
+  if (negative && scaled != 0) *out++ = '-';
+  return writeScaled(out, scaled, places, trimmed ? places : decimals, integerDigits);
 }
 
 struct NumberChars {
@@ -202,9 +265,11 @@ struct NumberChars {
   std::string_view view() const { return {bytes, size}; }
 };
 
-NumberChars fixedPoint(Binary b, bool negative, std::size_t decimals, bool trim) {
+template <bool trimmed>
+NumberChars fixedPoint(double value, std::size_t decimals) {
   NumberChars text;
-  text.size = static_cast<std::size_t>(writeFixedPoint(text.bytes, b, negative, decimals, trim) - text.bytes);
+  char* const end = writeFixedPoint<trimmed, Wide>(text.bytes, toBinary(std::fabs(value)), value < 0, decimals);
+  text.size = static_cast<std::size_t>(end - text.bytes);
   return text;
 }
 
@@ -221,10 +286,11 @@ bool spectrumNumberParts(const std::uint8_t bytes[5], Binary& magnitude, bool& n
     return true;
   }
   negative = (bytes[1] & 0x80) != 0;
-  // The sign bit's place always counts as set: the mantissa lies in [0.5, 1).
-  const std::uint32_t mantissa = (static_cast<std::uint32_t>(bytes[1] | 0x80) << 24) |
-                                 (static_cast<std::uint32_t>(bytes[2]) << 16) |
-                                 (static_cast<std::uint32_t>(bytes[3]) << 8) | bytes[4];
+  // Big-endian; the sign bit's place always counts as set: the mantissa lies in [0.5, 1).
+  std::uint32_t stored = 0;
+  std::memcpy(&stored, bytes + 1, sizeof stored);
+  if constexpr (std::endian::native == std::endian::little) stored = __builtin_bswap32(stored);
+  const std::uint32_t mantissa = stored | kMantissaTop;
   magnitude = {mantissa, exponent - kExponentBias - kMantissaBits};
   return true;
 }
@@ -238,7 +304,7 @@ char* writeDecimal(char* out, std::uint64_t value, std::size_t width) {
 }
 
 Text realToText(double value, std::size_t width, std::size_t decimals) {
-  const NumberChars chars = fixedPoint(toBinary(std::fabs(value)), value < 0, decimals, false);
+  const NumberChars chars = fixedPoint<false>(value, decimals);
   Text text;
   if (chars.size < width) text.assign(width - chars.size, ' ');
   text.append(chars.view());
@@ -246,7 +312,7 @@ Text realToText(double value, std::size_t width, std::size_t decimals) {
 }
 
 Text realToTrimmedText(double value) {
-  return Text(fixedPoint(toBinary(std::fabs(value)), value < 0, kMaxDecimals, true).view());
+  return Text(fixedPoint<true>(value, kMaxDecimals).view());
 }
 
 bool spectrumNumberValue(const std::uint8_t bytes[5], double& value) {
@@ -260,23 +326,32 @@ bool spectrumNumberValue(const std::uint8_t bytes[5], double& value) {
   return true;
 }
 
-bool writeSpectrumNumber(ListingState& state, ByteCursor& cursor) {
-  if (!cursor.has(kNumberSize)) return state.fail(kVariableDataError);
-  std::uint8_t bytes[kNumberSize];
-  for (std::size_t i = 0; i < kNumberSize; ++i) bytes[i] = cursor.byteAt(i);
+char* writeNumberText(char* out, const std::uint8_t bytes[kNumberSize]) {
   Binary magnitude;
   bool negative = false;
-  if (!spectrumNumberParts(bytes, magnitude, negative)) return state.fail(kVariableDataError);
-  cursor.consume(kNumberSize);
-  // Integers as realToText(value, 1, 0), the floating form as realToTrimmedText.
-  const bool integer = bytes[0] == 0;
-  const std::size_t decimals = integer ? 0 : kMaxDecimals;
-  magnitude = normalised(magnitude);
-  if (char* out = state.out.spaceFor(kLongestNumberText)) {
-    state.out.commit(writeFixedPoint(out, magnitude, negative, decimals, true));
-    return true;
+  if (!spectrumNumberParts(bytes, magnitude, negative)) return nullptr;
+  // Integers as realToText(value, 1, 0): no rounding, and never -0.
+  if (bytes[0] == 0) {
+    if (negative) *out++ = '-';
+    return writeScaled(out, magnitude.mantissa, 0, 0, digitCount(magnitude.mantissa));
   }
-  return state.writeText(fixedPoint(magnitude, negative, decimals, true).view());
+  // The floating form as realToTrimmedText; 32 bits of mantissa times 5^10
+  // fit 64.
+  return writeFixedPoint<true, std::uint64_t>(out, magnitude, negative, kMaxDecimals);
+}
+
+bool writeSpectrumNumber(ListingState& state, ByteCursor& cursor) {
+  if (!cursor.has(kNumberSize)) return state.fail(kVariableDataError);
+  char* out = state.out.spaceFor(kLongestNumberText);
+  // Near the buffer's end the text of the exact size goes through writeText,
+  // which decides whether the buffer is handed on first.
+  char text[kLongestNumberText];
+  char* const end = writeNumberText(out != nullptr ? out : text, cursor.rest.data());
+  if (end == nullptr) return state.fail(kVariableDataError);
+  cursor.consume(kNumberSize);
+  if (out == nullptr) return state.writeText(std::string_view(text, end));
+  state.out.commit(end);
+  return true;
 }
 
 }  // namespace zx::caslst

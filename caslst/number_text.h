@@ -24,6 +24,15 @@ bool spectrumNumberValue(const std::uint8_t bytes[5], double& value);
 // it), as numberToText does; returns the end. Room: 20 bytes or width.
 char* writeDecimal(char* out, std::uint64_t value, std::size_t width);
 
+inline constexpr std::size_t kNumberSize = 5;
+// A sign, the 12 digits of a rounded value and 28 zeros behind them (the
+// largest number), a point and 10 decimals.
+inline constexpr std::size_t kLongestNumberText = 52;
+
+// Writes the text of the five bytes (room: kLongestNumberText) and returns
+// its end; null for a bad integer form.
+char* writeNumberText(char* out, const std::uint8_t bytes[kNumberSize]);
+
 // Reads five bytes at the cursor and writes their text (no line end).
 bool writeSpectrumNumber(ListingState& state, ByteCursor& cursor);
 

@@ -1,5 +1,8 @@
 #include "caslst/variables_lister.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "caslst/basic_lister.h"
 #include "caslst/char_map.h"
 #include "caslst/number_text.h"
@@ -21,7 +24,6 @@ constexpr std::uint8_t kLetterMask = 0x1F;
 constexpr std::uint8_t kLastLetter = 26;
 constexpr char kLowerCaseBase = 96;
 constexpr std::uint8_t kLastNameChar = 0x80;  // bit 7 marks a long name's last character
-constexpr std::size_t kNumberSize = 5;
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
@@ -33,6 +35,85 @@ bool takeFromTotal(std::size_t& total, std::size_t n) {
   if (total < n) return false;
   total -= n;
   return true;
+}
+
+// Elements of an array written for one question about the writer's room.
+constexpr std::size_t kBatch = 16;
+// A number's text and its separator.
+constexpr std::size_t kNumberRoom = kLongestNumberText + 1;
+// A character's widest form, copied whole, and the separator's three bytes.
+constexpr std::size_t kCharacterRoom = CharTable::kWidest + 3;
+constexpr char kCharacterSeparator[] = "\",\"";  // the last element keeps the first quote only
+
+// Lists an array's elements of size bytes each. Those that both the data and
+// the total hold are read in place (their bounds checked once, here) and
+// written a batch at a time straight into the writer's buffer:
+// quick(out, bytes, lastElement) writes one with its separator and answers
+// the end, or null for an element it leaves to one(lastElement). Near the
+// buffer's end and past what the data and the total hold, one() takes the
+// elements one at a time: writeText decides where the buffer is handed on,
+// and the element's checks refuse what is missing.
+template <typename Quick, typename One>
+bool listElements(ListingState& state, ByteCursor& cursor, std::size_t& total, std::size_t elements,
+                  std::size_t size, std::size_t room, Quick quick, One one) {
+  const std::size_t held = std::min(elements, std::min(cursor.left(), total) / size);
+  for (std::size_t e = 0; e < elements;) {
+    const std::size_t batch = e < held ? std::min(kBatch, held - e) : 0;
+    if (char* out = batch > 0 ? state.out.spaceFor(batch * room) : nullptr) {
+      std::size_t done = 0;
+      for (; done < batch; ++done) {
+        char* const end = quick(out, cursor.rest.data() + done * size, e + done + 1 == elements);
+        if (end == nullptr) break;
+        out = end;
+      }
+      state.out.commit(out);
+      cursor.consume(done * size);
+      total -= done * size;
+      e += done;
+      if (done == batch) continue;
+    }
+    if (!one(e + 1 == elements)) return false;
+    ++e;
+  }
+  return true;
+}
+
+bool listNumberElements(ListingState& state, ByteCursor& cursor, std::size_t& total, std::size_t elements) {
+  const auto quick = [](char* out, const std::uint8_t* bytes, bool lastElement) -> char* {
+    char* const end = writeNumberText(out, bytes);
+    if (end == nullptr) return nullptr;  // a bad integer form, refused by one()
+    *end = lastElement ? ' ' : ',';
+    return end + 1;
+  };
+  const auto one = [&](bool lastElement) {
+    if (!writeSpectrumNumber(state, cursor)) return false;
+    if (!takeFromTotal(total, kNumberSize)) return dataError(state);
+    return state.writeText(lastElement ? " " : ",");
+  };
+  return listElements(state, cursor, total, elements, kNumberSize, kNumberRoom, quick, one);
+}
+
+bool listCharacterElements(ListingState& state, ByteCursor& cursor, std::size_t& total, std::size_t elements) {
+  char last = kNoBlankYet;
+  const CharTable& chars = state.chars;
+  const auto quick = [&](char* out, const std::uint8_t* bytes, bool lastElement) -> char* {
+    const std::uint8_t c = *bytes;
+    if (c >= kFirstToken) return nullptr;  // a keyword, spaced by one()
+    std::memcpy(out, chars.bytes[c].data(), sizeof chars.bytes[c]);
+    out += chars.sizes[c];
+    std::memcpy(out, kCharacterSeparator, 3);
+    last = static_cast<char>(c);
+    return out + (lastElement ? 1 : 3);
+  };
+  const auto one = [&](bool lastElement) {
+    if (!cursor.has(1)) return dataError(state);
+    std::uint8_t c = cursor.byteAt(0);
+    cursor.consume(1);
+    if (!writeSpectrumCode(state, c, last)) return false;
+    if (!takeFromTotal(total, 1)) return dataError(state);
+    return state.writeText(lastElement ? "\"" : "\",\"");
+  };
+  return listElements(state, cursor, total, elements, 1, kCharacterRoom, quick, one);
 }
 
 bool listString(ListingState& state, ByteCursor& cursor) {
@@ -94,22 +175,7 @@ bool listArray(ListingState& state, ByteCursor& cursor, bool characters) {
     if (!takeFromTotal(total, 2)) return dataError(state);
   }
   if (!state.writeText(characters ? "=\"" : "=")) return false;
-  char last = kNoBlankYet;
-  for (std::size_t e = 0; e < elements; ++e) {
-    const bool lastElement = e + 1 == elements;
-    if (characters) {
-      if (!cursor.has(1)) return dataError(state);
-      std::uint8_t c = cursor.byteAt(0);
-      cursor.consume(1);
-      if (!writeSpectrumCode(state, c, last)) return false;
-      if (!takeFromTotal(total, 1)) return dataError(state);
-      if (!state.writeText(lastElement ? "\"" : "\",\"")) return false;
-    } else {
-      if (!writeSpectrumNumber(state, cursor)) return false;
-      if (!takeFromTotal(total, kNumberSize)) return dataError(state);
-      if (!state.writeText(lastElement ? " " : ",")) return false;
-    }
-  }
+  if (!(characters ? listCharacterElements : listNumberElements)(state, cursor, total, elements)) return false;
   if (!state.writeLine()) return false;
   if (total != 0) return dataError(state);
   return true;

@@ -70,6 +70,19 @@ Bytes hugeCharArray() {
   return v;
 }
 
+// b(count) of the integers 0, 1, ...; total and data as given, bytes past the
+// data cut off.
+Bytes countingArray(unsigned count, unsigned total, std::size_t cutBytes = 0) {
+  Bytes v = {0x82};  // b()
+  addWord(v, total);
+  add(v, {1});
+  addWord(v, count);
+  for (unsigned i = 0; i < count; ++i) add(v, number(static_cast<int>(i)));
+  v.resize(v.size() - cutBytes);
+  return v;
+}
+constexpr unsigned kCountingTotal = 1 + 2;  // and five bytes an element
+
 std::vector<VariableCase> variableCases() {
   Bytes x = {0x78};
   Bytes five = number(5);
@@ -84,6 +97,11 @@ std::vector<VariableCase> variableCases() {
   badName.insert(badName.end(), five.begin(), five.end());
   Bytes keywordString = {0x41, 2, 0, 245, 13};
   Bytes shortString = {0x41, 9, 0, 'A'};
+  Bytes badFormInside = countingArray(20, kCountingTotal + 20 * 5);
+  badFormInside[6 + 5 * 5 + 1] = 1;  // element 5's sign byte neither 0 nor 255
+  Bytes keywordBetween = {0xC3};       // c$(3)
+  addWord(keywordBetween, 1 + 2 + 3);
+  add(keywordBetween, {1, 3, 0, 'A', 245, 'B'});
   Bytes forLoopCut = forLoop();
   forLoopCut.pop_back();  // no statement byte
   return {
@@ -95,7 +113,14 @@ std::vector<VariableCase> variableCases() {
       {"longNameWithOtherCharacter", badName, "VAR a\n", "Error in variable data!"},
       {"numberArray", numberArray(35), "ARY b(2,3)=0,0,0,0,0,0 \n\n", ""},
       {"numberArrayTotalOneTooLarge", numberArray(36), "ARY b(2,3)=0,0,0,0,0,0 \n\n", "Error in variable data!"},
+      {"numberArrayStopsAtABadIntegerFormInsideABatch", badFormInside, "ARY b(20)=0,1,2,3,4,\n",
+       "Error in variable data!"},
+      {"numberArrayDataEndsInsideAnElement", countingArray(3, kCountingTotal + 3 * 5, 2), "ARY b(3)=0,1,\n",
+       "Error in variable data!"},
+      {"numberArrayTotalEndsInsideAnElement", countingArray(3, kCountingTotal + 2 * 5 + 2), "ARY b(3)=0,1,2\n",
+       "Error in variable data!"},
       {"charArray", charArray(), "ARY c$(2,2)=\"A\",\"B\",\"C\",\"D\"\n\n", ""},
+      {"charArrayKeywordBetweenCharacters", keywordBetween, "ARY c$(3)=\"A\",\" PRINT \",\"B\"\n\n", ""},
       {"charArrayElementCountWrapsAt16Bits", hugeCharArray(), "ARY c$(47031,47031)=\"\n",
        "Error in variable data!"},
       {"forLoop", forLoop(), "VAR i=1 (TO 10 STEP 1 IN LINE 20:2)\n\n", ""},
@@ -117,6 +142,38 @@ TEST(VariablesLister, everyKindListsOnItsOwnLine) {
     listVariables(listing.state, c.area);
     EXPECT_EQ(listing.text(), c.listing);
     EXPECT_EQ(listing.state.pending, c.pending);
+  }
+}
+
+// Elements go into the buffer in batches while they fit and one at a time
+// near its end; every buffer size must give the listing of the large one.
+TEST(VariablesLister, arraysListTheSameThroughEveryBufferSize) {
+  Bytes numbers = {0x82};  // b(40): integers, fractions, negative and large numbers
+  addWord(numbers, 1 + 2 + 40 * 5);
+  add(numbers, {1});
+  addWord(numbers, 40);
+  for (int i = 0; i < 40; ++i) {
+    const auto k = static_cast<std::uint8_t>(i);
+    const Bytes fraction = {static_cast<std::uint8_t>(100 + 3 * i), k, 0x9B, k, 0x5D};
+    add(numbers, i % 4 == 0 ? number(i * 1000 - 9000) : fraction);
+  }
+  Bytes characters = {0xC3};  // c$(40): letters, graphics, UDGs, controls and keywords
+  addWord(characters, 1 + 2 + 40);
+  add(characters, {1, 40, 0});
+  for (int i = 0; i < 40; ++i) characters.push_back(static_cast<std::uint8_t>(i % 5 == 4 ? 200 + i : 20 + 6 * i));
+  const Bytes area = test::concat({numbers, characters});
+  for (std::uint8_t bits : {0, 0x20, 0x10}) {  // as they stand, G, W
+    test::Listing whole(test::listerOptionsOf(bits));
+    listVariables(whole.state, area);
+    const std::string text = whole.text();
+    for (std::size_t size = 1; size <= text.size(); ++size) {
+      MemorySink sink;
+      ListingWriter writer(sink, size);
+      ListingState state(test::listerOptionsOf(bits), writer);
+      listVariables(state, area);
+      writer.flush();
+      ASSERT_EQ(sink.bytes(), text) << "buffer of " << size;
+    }
   }
 }
 
