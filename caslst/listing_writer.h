@@ -43,8 +43,10 @@ class FileDescriptorSink : public OutputSink {
   int error_ = 0;
 };
 
-// Bytes gathered before they go to the sink in one write.
-constexpr std::size_t kListingBufferSize = 64 * 1024;
+// Bytes gathered before they go to the sink in one write. Small enough that
+// a long listing reuses the same few pages: each fresh page of a larger
+// buffer costs a page fault, dearer than the write it would save.
+constexpr std::size_t kListingBufferSize = 16 * 1024;
 
 // writeText and writeLine answer false once the sink has refused bytes; the
 // refusal shows when the buffer is handed on, so flush() tells the last word.

@@ -147,7 +147,8 @@ TEST(CaslstProgram, headerLineMeetingTheFullDevice) {
   std::vector<std::size_t> small;
   for (std::size_t m = 0; m <= 40; ++m) small.push_back(blockListing(m));
   std::size_t foundN = 0, foundM = 0;
-  for (std::size_t n = 13000; n < 14000 && foundN == 0; ++n) {
+  // A dump takes about five bytes of listing a byte: look around the block that fills the buffer.
+  for (std::size_t n = kListingBufferSize / 5 - 300; n < kListingBufferSize / 5 + 700 && foundN == 0; ++n) {
     std::size_t large = blockListing(n);
     for (std::size_t m = 0; m < small.size(); ++m) {
       std::size_t buffered = std::string("\n").size() + large + small[m];  // the first line's end, then the blocks
