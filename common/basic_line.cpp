@@ -11,8 +11,6 @@ namespace zx {
 namespace {
 
 constexpr std::size_t kLineHeaderSize = 4;  // number (high byte first), length
-constexpr std::uint8_t kLargestColour = 7;  // INK, PAPER
-constexpr std::uint8_t kLargestSwitch = 1;  // FLASH, BRIGHT, INVERSE
 constexpr char kNotABlank = 0;
 
 }  // namespace
@@ -60,10 +58,10 @@ bool BasicProgramReader::codeItem(std::uint8_t c, BasicItem& item) {
   item.kind = BasicItemKind::control;
   ++pos_;
   --length_;
-  if (c < kInkCode || c > kInverseCode || !rules_.colourParameters) return true;
+  if (!isColourCode(c) || !rules_.colourParameters) return true;
   if (left() == 0) return step(1);  // the area's end cuts the pair: nothing to show
   const std::uint8_t parameter = area_[pos_];
-  if (parameter <= (c <= kPaperCode ? kLargestColour : kLargestSwitch)) {
+  if (colourParameterInRange(c, parameter)) {
     ++pos_;
     --length_;
     item.kind = BasicItemKind::colour;

@@ -49,6 +49,16 @@ struct BasicItem {
   std::string_view text;  // characters and keywords only; valid as long as the area
 };
 
+// A colour code's parameter: INK and PAPER take a colour, FLASH, BRIGHT and
+// INVERSE a switch.
+constexpr std::uint8_t kLargestColour = 7;
+constexpr std::uint8_t kLargestSwitch = 1;
+
+constexpr bool isColourCode(std::uint8_t code) { return code >= kInkCode && code <= kInverseCode; }
+constexpr bool colourParameterInRange(std::uint8_t code, std::uint8_t parameter) {
+  return parameter <= (code <= kPaperCode ? kLargestColour : kLargestSwitch);
+}
+
 // Codes written without the blank in front, whatever comes before them: one
 // look a keyword instead of takesLeadingBlank's three comparisons.
 inline constexpr std::array<bool, 256> kNeverBlankFirst = [] {
@@ -169,16 +179,18 @@ class BasicProgramReader {
 template <class Items>
 bool BasicProgramReader::readItems(Items& items) {
   if (!inLine_) return true;
-  // Keywords, runs of characters and whole hidden numbers, most of every line,
-  // are taken here without a call, the place kept in locals that no call
-  // reaches; the members are brought up to date before a call of the
-  // reader's own and at every return. Before textEnd (the line's last byte,
-  // or the area's end where that comes first) neither cuts anything.
+  // Keywords, runs of characters, whole hidden numbers and colour pairs,
+  // most of every line, are taken here without a call, the place kept in
+  // locals that no call reaches; the members are brought up to date before a
+  // call of the reader's own and at every return. Before textEnd (the line's
+  // last byte, or the area's end where that comes first) neither cuts
+  // anything.
   const std::uint8_t* const area = area_.data();
   std::size_t pos = pos_;
   std::size_t lineEnd = pos_ + length_;  // behind the header: never 0
   std::size_t textEnd = std::min(lineEnd - 1, area_.size());
   char last = last_;
+  const bool colourPairs = rules_.colourParameters;  // a local: writes through char* may alias members
   const auto store = [&] {
     pos_ = pos;
     length_ = lineEnd - pos;
@@ -206,6 +218,15 @@ bool BasicProgramReader::readItems(Items& items) {
     } else if (c == kNumberMarker && pos + kNumberMarkerSize <= textEnd) {
       // Neither the length nor the area cuts it: the same six bytes under both line-end rules.
       pos += kNumberMarkerSize;
+    } else if (colourPairs && isColourCode(c) && pos + 1 < textEnd) {
+      // The parameter lies inside the text; out of range it is the next byte.
+      const std::uint8_t parameter = area[pos + 1];
+      const bool pair = colourParameterInRange(c, parameter);
+      pos += pair ? 2 : 1;
+      if (!(pair ? items.colour(c, parameter) : items.control(c))) {
+        store();
+        return false;
+      }
     } else {
       store();
       BasicItem item;
