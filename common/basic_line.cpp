@@ -8,45 +8,6 @@
 
 namespace zx {
 
-namespace {
-
-constexpr std::size_t kLineHeaderSize = 4;  // number (high byte first), length
-constexpr char kNotABlank = 0;
-
-}  // namespace
-
-bool BasicProgramReader::atProgramEnd() const {
-  return left() < kLineHeaderSize || area_[pos_] > (kLastLineNumber >> 8);
-}
-
-bool BasicProgramReader::nextLine(std::uint16_t& number) {
-  if (atProgramEnd()) return false;
-  number = static_cast<std::uint16_t>(area_[pos_] << 8 | area_[pos_ + 1]);
-  length_ = static_cast<std::size_t>(area_[pos_ + 2] | area_[pos_ + 3] << 8);
-  pos_ += kLineHeaderSize;
-  inLine_ = true;
-  cut_ = false;
-  last_ = kNotABlank;
-  return true;
-}
-
-bool BasicProgramReader::step(std::size_t n) {
-  if (left() < n) {
-    pos_ = area_.size();
-    inLine_ = false;
-    cut_ = true;
-    return false;
-  }
-  pos_ += n;
-  return true;
-}
-
-void BasicProgramReader::endLine() {
-  // The length's last byte is the ENTER, stepped over without a look.
-  step(rules_.lineEnd == LineEnd::atLength ? length_ : 1);
-  inLine_ = false;
-}
-
 bool BasicProgramReader::codeItem(std::uint8_t c, BasicItem& item) {
   if (c == kNumberMarker) {
     const std::size_t taken = std::min(kNumberMarkerSize, length_);

@@ -167,6 +167,9 @@ class BasicProgramReader {
   // show (the area's end may cut the line).
   bool codeItem(std::uint8_t c, BasicItem& item);
 
+  static constexpr std::size_t kLineHeaderSize = 4;  // number (high byte first), length
+  static constexpr char kNotABlank = 0;
+
   std::span<const std::uint8_t> area_;
   BasicLineRules rules_;
   std::size_t pos_ = 0;
@@ -175,6 +178,40 @@ class BasicProgramReader {
   bool cut_ = false;
   char last_ = 0;  // the last character of the line's text so far
 };
+
+// Inline: a line's start and end cost about as much as its items.
+inline bool BasicProgramReader::atProgramEnd() const {
+  return left() < kLineHeaderSize || area_[pos_] > (kLastLineNumber >> 8);
+}
+
+inline bool BasicProgramReader::nextLine(std::uint16_t& number) {
+  if (atProgramEnd()) return false;
+  const std::uint8_t* header = area_.data() + pos_;
+  number = static_cast<std::uint16_t>(header[0] << 8 | header[1]);
+  length_ = static_cast<std::size_t>(header[2] | header[3] << 8);
+  pos_ += kLineHeaderSize;
+  inLine_ = true;
+  cut_ = false;
+  last_ = kNotABlank;
+  return true;
+}
+
+inline bool BasicProgramReader::step(std::size_t n) {
+  if (left() < n) {
+    pos_ = area_.size();
+    inLine_ = false;
+    cut_ = true;
+    return false;
+  }
+  pos_ += n;
+  return true;
+}
+
+inline void BasicProgramReader::endLine() {
+  // The length's last byte is the ENTER, stepped over without a look.
+  step(rules_.lineEnd == LineEnd::atLength ? length_ : 1);
+  inLine_ = false;
+}
 
 template <class Items>
 bool BasicProgramReader::readItems(Items& items) {
