@@ -13,19 +13,24 @@ namespace {
 
 constexpr std::size_t kLineNumberWidth = 4;
 constexpr std::size_t kLongestLineNumber = 5;  // 65535; a program stops at 16383
+constexpr std::uint16_t kFirstWideNumber = 10000;
 
-// Right-aligned in kLineNumberWidth columns, wider when it needs it; writes
-// kLongestLineNumber bytes whatever it returns.
+// Right-aligned in kLineNumberWidth columns, wider when it needs it: four
+// digits at fixed places, the leading zeros then blanked (the last digit
+// always shows), a fifth in front from kFirstWideNumber on. Returns the end.
 char* writeLineNumber(char* out, std::uint16_t number) {
-  constexpr std::uint16_t kFirstWideNumber = 10000;
-  std::memset(out, ' ', kLongestLineNumber);
-  char* end = out + (number < kFirstWideNumber ? kLineNumberWidth : kLongestLineNumber);
-  char* digit = end;
-  do {
-    *--digit = static_cast<char>('0' + number % 10);
-    number /= 10;
-  } while (number != 0);
-  return end;
+  unsigned low = number;
+  if (number >= kFirstWideNumber) {
+    *out++ = static_cast<char>('0' + low / 10000);
+    low %= 10000;
+  }
+  const unsigned high = low / 100;
+  low %= 100;
+  out[0] = static_cast<char>(number < 1000 ? ' ' : '0' + high / 10);
+  out[1] = static_cast<char>(number < 100 ? ' ' : '0' + high % 10);
+  out[2] = static_cast<char>(number < 10 ? ' ' : '0' + low / 10);
+  out[3] = static_cast<char>('0' + low % 10);
+  return out + kLineNumberWidth;
 }
 
 // One line's items for BasicProgramReader::readItems. Each goes straight into
