@@ -33,13 +33,25 @@ char* writeLineNumber(char* out, std::uint16_t number) {
   return out + kLineNumberWidth;
 }
 
+// The most bytes a line's item writes for each byte it takes: a mapped
+// character, or a keyword with its blank.
+constexpr std::size_t kWidestPerByte = std::max(CharTable::kWidest, kLongestSpacedKeyword);
+
+// Room for a line whatever it holds: the number, each byte at its widest, the
+// fixed-size copy behind the last and the ENTER.
+constexpr std::size_t lineRoom(std::size_t bytes) {
+  return kLongestLineNumber + bytes * kWidestPerByte + kKeywordCopySize + 1;
+}
+
 // One line's items for BasicProgramReader::readItems. Each goes straight into
 // the writer's buffer while the room it may take is left there; one that does
 // not fit takes the path of the exact size, which hands the buffer on where
-// it did item by item.
+// it did item by item. With kRoomForLine the room holds lineRoom of the
+// line's bytes, so every item fits and none asks.
+template <bool kRoomForLine>
 class LineWriter {
  public:
-  explicit LineWriter(ListingState& state) : state_(state), room_(state.out.room()) {}
+  LineWriter(ListingState& state, ListingWriter::Room room) : state_(state), room_(room) {}
 
   bool number(std::uint16_t number) {
     if (fits(kLongestLineNumber)) {
@@ -90,7 +102,9 @@ class LineWriter {
   }
 
  private:
-  bool fits(std::size_t size) const { return size <= static_cast<std::size_t>(room_.end - room_.start); }
+  bool fits(std::size_t size) const {
+    return kRoomForLine || size <= static_cast<std::size_t>(room_.end - room_.start);
+  }
   // Hands the bytes written in place back before write, and takes the room
   // that is left after it.
   template <class Write>
@@ -104,6 +118,11 @@ class LineWriter {
   ListingState& state_;
   ListingWriter::Room room_;
 };
+
+template <class Line>
+bool listLine(Line&& line, BasicProgramReader& reader, std::uint16_t number) {
+  return line.number(number) && reader.readItems(line) && line.end();
+}
 
 }  // namespace
 
@@ -124,10 +143,13 @@ bool writeKeywordCode(ListingState& state, std::uint8_t c, char& last) {
 void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program) {
   BasicProgramReader reader(program, BasicLineRules{});
   std::uint16_t number = 0;
-  // False when a write failed: the listing stops.
   while (reader.nextLine(number)) {
-    LineWriter line(state);
-    if (!line.number(number) || !reader.readItems(line) || !line.end()) return;
+    const ListingWriter::Room room = state.out.room();
+    const bool roomForLine = lineRoom(reader.lineBytesLeft()) <= static_cast<std::size_t>(room.end - room.start);
+    // False when a write failed: the listing stops.
+    if (!(roomForLine ? listLine(LineWriter<true>(state, room), reader, number)
+                      : listLine(LineWriter<false>(state, room), reader, number)))
+      return;
   }
 }
 

@@ -152,6 +152,8 @@ class BasicProgramReader {
   // The next item of the line; false once the line (its ENTER included) is
   // passed, or the area's end cut it.
   bool nextItem(BasicItem& item);
+  // At most this many bytes of the line are left to become items.
+  std::size_t lineBytesLeft() const { return std::min(length_, left()); }
   // Whether the area's end cut the line last read.
   bool lineCut() const { return cut_; }
   // Bytes of the area read so far.

@@ -121,17 +121,17 @@ constexpr SpacedKeywords spacedKeywords() {
   return t;
 }
 
-// One copy takes any text, the blank included.
-constexpr bool everyTextFitsOneCopy(const SpacedKeywords& t) {
-  for (std::uint8_t size : t.sizes)
-    if (size > kKeywordCopySize) return false;
-  return true;
+constexpr std::size_t longestText(const SpacedKeywords& t) {
+  std::size_t longest = 0;
+  for (std::uint8_t size : t.sizes) longest = size > longest ? size : longest;
+  return longest;
 }
 
 }  // namespace
 
 constexpr SpacedKeywords kSpacedKeywords = spacedKeywords();
-static_assert(everyTextFitsOneCopy(kSpacedKeywords));
+static_assert(longestText(kSpacedKeywords) == kLongestSpacedKeyword);
+static_assert(kLongestSpacedKeyword <= kKeywordCopySize);  // one copy takes any text, the blank included
 
 const StringTable kKeywordTable{std::string_view(kKeywordBytes, sizeof kKeywordBytes - 1),
                                 kKeywordEndMarker};

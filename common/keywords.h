@@ -48,6 +48,7 @@ struct SpacedKeywords {
   std::array<std::uint8_t, kCodeCount> sizes;
 };
 extern const SpacedKeywords kSpacedKeywords;
+constexpr std::size_t kLongestSpacedKeyword = 11;  // " RANDOMIZE "
 
 // " " followed by keywordText(code), without building a text. Its first
 // kKeywordCopySize bytes, or those from behind the blank, can be read, so that

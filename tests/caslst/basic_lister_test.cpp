@@ -134,5 +134,28 @@ TEST(BasicLister, aRefusedWriteAtAnyByteStopsTheListingWithItsMessage) {
   }
 }
 
+// A line is written without a question per item once the buffer holds its
+// widest form: keywords at their longest and characters of three UTF-8 bytes.
+// Every buffer size, past that room too, gives the same listing.
+TEST(BasicLister, widestLinesListTheSameThroughEveryBufferSize) {
+  const Bytes program = join({basicLine(10, {'x', 249, 'x', 249, 143, 143, 143, 164, 249, 14, 0, 0, 1, 0, 0}),
+                              basicLine(20, {143, 143, 143, 143, 143, 143, 143, 143})});
+  ListerOptions utf8;
+  utf8.utf8 = true;
+  test::Listing whole(utf8);
+  listBasicProgram(whole.state, program);
+  const std::string listing = whole.text();
+  ASSERT_EQ(listing, "  10x RANDOMIZE x RANDOMIZE \u2588\u2588\u2588\u24CA RANDOMIZE \n"
+                     "  20\u2588\u2588\u2588\u2588\u2588\u2588\u2588\u2588\n");
+  for (std::size_t size = 1; size <= 4 * listing.size(); ++size) {
+    MemorySink sink;
+    ListingWriter writer(sink, size);
+    ListingState state(utf8, writer);
+    listBasicProgram(state, program);
+    ASSERT_FALSE(finishListing(state)) << size;  // nothing to report
+    ASSERT_EQ(sink.bytes(), listing) << size;
+  }
+}
+
 }  // namespace
 }  // namespace zx::caslst
