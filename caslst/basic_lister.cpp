@@ -47,11 +47,13 @@ constexpr std::size_t lineRoom(std::size_t bytes) {
 // the writer's buffer while the room it may take is left there; one that does
 // not fit takes the path of the exact size, which hands the buffer on where
 // it did item by item. With kRoomForLine the room holds lineRoom of the
-// line's bytes, so every item fits and none asks.
+// line's bytes, so every item fits and none asks. The room is the program's:
+// what is written in place is handed back before any other write and at the
+// program's end, not after every line.
 template <bool kRoomForLine>
 class LineWriter {
  public:
-  LineWriter(ListingState& state, ListingWriter::Room room) : state_(state), room_(room) {}
+  LineWriter(ListingState& state, ListingWriter::Room& room) : state_(state), room_(room) {}
 
   bool number(std::uint16_t number) {
     if (fits(kLongestLineNumber)) {
@@ -95,7 +97,6 @@ class LineWriter {
   bool end() {
     if (fits(1)) {
       *room_.start++ = '\n';
-      state_.out.commit(room_.start);
       return true;
     }
     return exactly([&] { return state_.writeLine(); });
@@ -116,7 +117,7 @@ class LineWriter {
   }
 
   ListingState& state_;
-  ListingWriter::Room room_;
+  ListingWriter::Room& room_;
 };
 
 template <class Line>
@@ -143,14 +144,15 @@ bool writeKeywordCode(ListingState& state, std::uint8_t c, char& last) {
 void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program) {
   BasicProgramReader reader(program, BasicLineRules{});
   std::uint16_t number = 0;
+  ListingWriter::Room room = state.out.room();
   while (reader.nextLine(number)) {
-    const ListingWriter::Room room = state.out.room();
     const bool roomForLine = lineRoom(reader.lineBytesLeft()) <= static_cast<std::size_t>(room.end - room.start);
     // False when a write failed: the listing stops.
     if (!(roomForLine ? listLine(LineWriter<true>(state, room), reader, number)
                       : listLine(LineWriter<false>(state, room), reader, number)))
-      return;
+      break;
   }
+  state.out.commit(room.start);
 }
 
 }  // namespace zx::caslst
