@@ -225,20 +225,20 @@ bool BasicProgramReader::readItems(Items& items) {
   // last byte, or the area's end where that comes first) neither cuts
   // anything.
   const std::uint8_t* const area = area_.data();
-  std::size_t pos = pos_;
+  const std::uint8_t* at = area + pos_;
   std::size_t lineEnd = pos_ + length_;  // behind the header: never 0
-  std::size_t textEnd = std::min(lineEnd - 1, area_.size());
+  const std::uint8_t* textEnd = area + std::min(lineEnd - 1, area_.size());
   char last = last_;
   const bool colourPairs = rules_.colourParameters;  // a local: writes through char* may alias members
   const auto store = [&] {
-    pos_ = pos;
-    length_ = lineEnd - pos;
+    pos_ = static_cast<std::size_t>(at - area);
+    length_ = lineEnd - pos_;
     last_ = last;
   };
-  while (pos < textEnd) {
-    const std::uint8_t c = area[pos];
+  while (at < textEnd) {
+    const std::uint8_t c = *at;
     if (c >= kFirstToken) {
-      ++pos;
+      ++at;
       const std::string_view text = spacedCodeText(c, last);
       last = text.back();  // every keyword has a text
       if (!items.keyword(c, text)) {
@@ -246,22 +246,22 @@ bool BasicProgramReader::readItems(Items& items) {
         return false;
       }
     } else if (kOrdinaryLineCodes[c]) {
-      CharacterRun run(area + pos, area + textEnd);
+      CharacterRun run(at, textEnd);
       const bool goOn = items.characters(run);
-      pos = static_cast<std::size_t>(run.end() - area);
-      last = static_cast<char>(area[pos - 1]);
+      at = run.end();
+      last = static_cast<char>(at[-1]);
       if (!goOn) {
         store();
         return false;
       }
-    } else if (c == kNumberMarker && pos + kNumberMarkerSize <= textEnd) {
+    } else if (c == kNumberMarker && textEnd - at >= static_cast<std::ptrdiff_t>(kNumberMarkerSize)) {
       // Neither the length nor the area cuts it: the same six bytes under both line-end rules.
-      pos += kNumberMarkerSize;
-    } else if (colourPairs && isColourCode(c) && pos + 1 < textEnd) {
+      at += kNumberMarkerSize;
+    } else if (colourPairs && isColourCode(c) && textEnd - at > 1) {
       // The parameter lies inside the text; out of range it is the next byte.
-      const std::uint8_t parameter = area[pos + 1];
+      const std::uint8_t parameter = at[1];
       const bool pair = colourParameterInRange(c, parameter);
-      pos += pair ? 2 : 1;
+      at += pair ? 2 : 1;
       if (!(pair ? items.colour(c, parameter) : items.control(c))) {
         store();
         return false;
@@ -271,9 +271,9 @@ bool BasicProgramReader::readItems(Items& items) {
       BasicItem item;
       const bool shown = codeItem(c, item);
       if (!inLine_) return true;
-      pos = pos_;
+      at = area + pos_;
       lineEnd = pos_ + length_;
-      textEnd = std::min(lineEnd - 1, area_.size());
+      textEnd = area + std::min(lineEnd - 1, area_.size());
       if (shown && !(item.kind == BasicItemKind::colour ? items.colour(c, item.parameter) : items.control(c)))
         return false;
     }
