@@ -119,7 +119,7 @@ char* writeZeros(char* out, std::size_t count) {
 // At least 1: zero has the digit 0, as 1 has. 1233 / 4096 lies just below
 // log10(2), so the bit length gives the count or one less, and one compare
 // tells which.
-std::size_t digitCount(std::uint64_t value) {
+constexpr std::size_t digitCount(std::uint64_t value) {
   value |= 1;
   const auto bits = static_cast<std::size_t>(std::bit_width(value));
   const std::size_t fewer = (bits * 1233) >> 12;
@@ -164,18 +164,22 @@ constexpr std::uint64_t kHundredsLanes = 0x0000007F0000007F;  // below 100 in ea
 constexpr std::uint64_t kTensLanes = 0x000F000F000F000F;      // below 10 in each 16-bit lane
 constexpr std::uint64_t kAsciiZeros = 0x3030303030303030;
 
-// The 8 digits of value (below 10^8) as the bytes of one word in memory
-// order: the word is split in halves, quarters and digits, every lane at once.
-std::uint64_t eightDigits(std::uint32_t value) {
+// The 8 digits of value (below 10^8) as ASCII, the first in the lowest byte:
+// the word is split in halves, quarters and digits, every lane at once.
+std::uint64_t eightDigitLanes(std::uint32_t value) {
   const std::uint32_t high = value / kFourDigits;
   std::uint64_t lanes = high | (std::uint64_t{value - high * kFourDigits} << 32);
   const std::uint64_t hundreds = ((lanes * kByHundred) >> kByHundredShift) & kHundredsLanes;
   lanes = hundreds | ((lanes - hundreds * 100) << 16);
   const std::uint64_t tens = ((lanes * kByTen) >> kByTenShift) & kTensLanes;
   lanes = tens | ((lanes - tens * 10) << 8);
-  lanes |= kAsciiZeros;
-  // The first digit lies in the lowest byte.
-  return std::endian::native == std::endian::little ? lanes : __builtin_bswap64(lanes);
+  return lanes | kAsciiZeros;
+}
+
+// Stores the digits of eightDigitLanes in their order.
+void storeLanes(char* out, std::uint64_t lanes) {
+  if constexpr (std::endian::native == std::endian::big) lanes = __builtin_bswap64(lanes);
+  std::memcpy(out, &lanes, sizeof lanes);
 }
 
 // A scaled value is at most 10^11: 12 digits.
@@ -195,8 +199,7 @@ inline char* writeScaled(char* out, std::uint64_t scaled, std::size_t places, st
   const auto high = static_cast<std::uint32_t>(scaled / kEightDigits);  // at most 1000
   std::memcpy(field, &kDigitPairs[2 * (high / 100)], 2);
   std::memcpy(field + 2, &kDigitPairs[2 * (high % 100)], 2);
-  const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(scaled % kEightDigits));
-  std::memcpy(field + 4, &low, sizeof low);
+  storeLanes(field + 4, eightDigitLanes(static_cast<std::uint32_t>(scaled % kEightDigits)));
   std::memset(field + kScaledDigits, '0', kCopySize);
   const char* const point = field + kScaledDigits - places;
   std::memcpy(out, point - integerDigits, kCopySize);
@@ -295,6 +298,125 @@ bool spectrumNumberParts(const std::uint8_t bytes[5], Binary& magnitude, bool& n
   return true;
 }
 
+// The floating forms of values below 2^36 take a quicker way: their integer
+// part has at most 11 digits, so 11 digits, rounded once, make the whole text.
+// The exponent byte alone tells the integer digits but for one power of ten
+// at most, and a compare with the mantissa settles that.
+constexpr std::uint8_t kLargestPlannedExponent = 164;
+// The mantissa times 5^places is moved up this far, so that even 2^36 is
+// found by a right shift (and a rounding half is added at every shift).
+constexpr int kHeadroom = 4;
+// Any shift past the product's bits gives 0; this one too, half included.
+constexpr int kLongestShift = 63;
+constexpr std::uint64_t kNoMantissa = std::uint64_t{1} << kMantissaBits;
+
+struct ExponentPlan {
+  std::uint64_t moreFrom = kNoMantissa;  // the mantissas from here have one integer digit more
+  std::uint8_t digits = 1;               // integer digits of the exponent's smallest value (0 has one)
+  std::uint8_t shift = 0;                // turns the moved-up product into the value times 10^places
+};
+
+constexpr std::array<ExponentPlan, kLargestPlannedExponent + 1> kExponentPlans = [] {
+  std::array<ExponentPlan, kLargestPlannedExponent + 1> plans{};
+  for (int exponent = 1; exponent <= kLargestPlannedExponent; ++exponent) {
+    ExponentPlan& plan = plans[exponent];
+    const int fractionBits = kExponentBias + kMantissaBits - exponent;
+    if (fractionBits < kMantissaBits) {
+      // At least 1: the smallest value is 2^(31 - fractionBits).
+      plan.digits = static_cast<std::uint8_t>(digitCount(std::uint64_t{1} << (kMantissaBits - 1 - fractionBits)));
+      const std::uint64_t power = kPowersOfTen[plan.digits];
+      plan.moreFrom = fractionBits >= 0 ? power << fractionBits
+                                        : (power + (std::uint64_t{1} << -fractionBits) - 1) >> -fractionBits;
+    }
+    const int places = static_cast<int>(kSignificantDigits - plan.digits);
+    plan.shift = static_cast<std::uint8_t>(std::min(fractionBits - places + kHeadroom, kLongestShift));
+  }
+  return plans;
+}();
+
+// Every planned value keeps to 11 integer digits, and every shift lies
+// between 0 (the largest values, exact) and kLongestShift.
+constexpr bool plansHold() {
+  for (const ExponentPlan& plan : kExponentPlans) {
+    const bool more = plan.moreFrom < kNoMantissa;
+    if (std::size_t{plan.digits} + more > kSignificantDigits || plan.shift + more > kLongestShift) return false;
+  }
+  return kExponentPlans[kLargestPlannedExponent].shift == 0;
+}
+static_assert(plansHold());
+
+// The text of a floating form up to the planned exponents, as writeFixedPoint
+// writes it trimmed; null where rounding carries into a twelfth digit.
+inline char* writePlannedNumber(char* out, const std::uint8_t bytes[kNumberSize]) {
+  std::uint32_t stored = 0;
+  std::memcpy(&stored, bytes + 1, sizeof stored);
+  if constexpr (std::endian::native == std::endian::little) stored = __builtin_bswap32(stored);
+  const std::uint32_t mantissa = stored | kMantissaTop;  // the sign bit's place counts as set
+  const bool negative = (stored & kMantissaTop) != 0;
+  const ExponentPlan& plan = kExponentPlans[bytes[0]];
+  const bool more = mantissa >= plan.moreFrom;
+  const std::size_t digits = plan.digits + more;
+  const std::size_t places = kSignificantDigits - digits;
+  const int shift = plan.shift + more;
+  const std::uint64_t product = (std::uint64_t{mantissa} * kPowersOfFive[places]) << kHeadroom;
+  const std::uint64_t scaled = (product + ((std::uint64_t{1} << shift) >> 1)) >> shift;
+  if (scaled >= kPowersOfTen[kSignificantDigits]) return nullptr;
+
+  // The 11 digits, the integer digits first; zeros behind them for the copies.
+  char field[kSignificantDigits + kCopySize];
+  const auto high = static_cast<std::uint32_t>(scaled / kEightDigits);  // the first three digits
+  const std::uint64_t lanes = eightDigitLanes(static_cast<std::uint32_t>(scaled - high * kEightDigits));
+  field[0] = static_cast<char>('0' + high / 100);
+  std::memcpy(field + 1, &kDigitPairs[2 * (high % 100)], 2);
+  storeLanes(field + 3, lanes);
+  std::memset(field + kSignificantDigits, '0', kCopySize);
+
+  // Trailing zeros: the last digit lies in the lanes' top byte.
+  std::size_t zeros = static_cast<std::size_t>(std::countl_zero(lanes ^ kAsciiZeros)) / 8;
+  if (zeros == sizeof lanes) {
+    for (std::uint32_t rest = high; zeros < kSignificantDigits && rest % 10 == 0; rest /= 10) ++zeros;
+  }
+  const std::size_t decimals = places - std::min(zeros, places);
+
+  *out = '-';
+  out += negative && scaled != 0;
+  std::memcpy(out, field, kCopySize);
+  out += digits;
+  if (decimals == 0) return out;
+  *out++ = '.';
+  std::memcpy(out, field + digits, kCopySize);
+  return out + decimals;
+}
+
+// The integer form; null for a bad one. As realToText(value, 1, 0): no
+// rounding, and never -0.
+inline char* writeIntegerForm(char* out, const std::uint8_t bytes[kNumberSize]) {
+  Binary magnitude;
+  bool negative = false;
+  if (!spectrumNumberParts(bytes, magnitude, negative)) return nullptr;
+  if (negative) *out++ = '-';
+  return writeScaled(out, magnitude.mantissa, 0, 0, digitCount(magnitude.mantissa));
+}
+
+// What writePlannedNumber leaves: larger values, and carries.
+[[gnu::cold]] char* writeLargeNumber(char* out, const std::uint8_t bytes[kNumberSize]) {
+  Binary magnitude;
+  bool negative = false;
+  spectrumNumberParts(bytes, magnitude, negative);
+  // 32 bits of mantissa times 5^10 fit 64.
+  return writeFixedPoint<true, std::uint64_t>(out, magnitude, negative, kMaxDecimals);
+}
+
+// writeNumberText, inline for the lists.
+inline char* writeNumber(char* out, const std::uint8_t bytes[kNumberSize]) {
+  const std::uint8_t exponent = bytes[0];
+  if (exponent == 0) return writeIntegerForm(out, bytes);
+  if (exponent <= kLargestPlannedExponent) {
+    if (char* const end = writePlannedNumber(out, bytes)) return end;
+  }
+  return writeLargeNumber(out, bytes);
+}
+
 }  // namespace
 
 char* writeDecimal(char* out, std::uint64_t value, std::size_t width) {
@@ -326,18 +448,18 @@ bool spectrumNumberValue(const std::uint8_t bytes[5], double& value) {
   return true;
 }
 
-char* writeNumberText(char* out, const std::uint8_t bytes[kNumberSize]) {
-  Binary magnitude;
-  bool negative = false;
-  if (!spectrumNumberParts(bytes, magnitude, negative)) return nullptr;
-  // Integers as realToText(value, 1, 0): no rounding, and never -0.
-  if (bytes[0] == 0) {
-    if (negative) *out++ = '-';
-    return writeScaled(out, magnitude.mantissa, 0, 0, digitCount(magnitude.mantissa));
+char* writeNumberText(char* out, const std::uint8_t bytes[kNumberSize]) { return writeNumber(out, bytes); }
+
+char* writeNumberList(char* out, const std::uint8_t* bytes, std::size_t count, std::size_t& done) {
+  std::size_t written = 0;  // a local, so that the loop keeps it in a register
+  for (; written < count; ++written) {
+    char* const end = writeNumber(out, bytes + written * kNumberSize);
+    if (end == nullptr) break;
+    *end = ',';
+    out = end + 1;
   }
-  // The floating form as realToTrimmedText; 32 bits of mantissa times 5^10
-  // fit 64.
-  return writeFixedPoint<true, std::uint64_t>(out, magnitude, negative, kMaxDecimals);
+  done = written;
+  return out;
 }
 
 bool writeSpectrumNumber(ListingState& state, ByteCursor& cursor) {
