@@ -372,7 +372,7 @@ constexpr std::array<std::array<char, 4>, 1000> kDigitTriples = [] {
 }();
 
 // The text of a floating form of a planned exponent, as writeFixedPoint
-// writes it trimmed; null where rounding carries into a twelfth digit.
+// writes it trimmed; null where rounding would carry into a twelfth digit.
 inline char* writePlannedNumber(char* out, const std::uint8_t bytes[kNumberSize]) {
   std::uint32_t stored = 0;
   std::memcpy(&stored, bytes + 1, sizeof stored);
