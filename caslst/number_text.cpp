@@ -119,7 +119,7 @@ char* writeZeros(char* out, std::size_t count) {
 // At least 1: zero has the digit 0, as 1 has. 1233 / 4096 lies just below
 // log10(2), so the bit length gives the count or one less, and one compare
 // tells which.
-std::size_t digitCount(std::uint64_t value) {
+constexpr std::size_t digitCount(std::uint64_t value) {
   value |= 1;
   const auto bits = static_cast<std::size_t>(std::bit_width(value));
   const std::size_t fewer = (bits * 1233) >> 12;
@@ -152,30 +152,33 @@ void dropTrailingZeros(std::uint64_t& scaled, std::size_t& places) {
   for (; places > 0 && scaled % 10 == 0; --places) scaled /= 10;
 }
 
-constexpr std::uint32_t kFourDigits = 10000;
 constexpr std::uint64_t kEightDigits = 100000000;
-// x / 100 as x * 10486 >> 20 for x below 10^4, x / 10 as x * 103 >> 10 for x
-// below 100: exact there, and no lane's product reaches the next lane.
-constexpr std::uint64_t kByHundred = 10486;
-constexpr int kByHundredShift = 20;
-constexpr std::uint64_t kByTen = 103;
-constexpr int kByTenShift = 10;
-constexpr std::uint64_t kHundredsLanes = 0x0000007F0000007F;  // below 100 in each 32-bit lane
-constexpr std::uint64_t kTensLanes = 0x000F000F000F000F;      // below 10 in each 16-bit lane
+// 2^64 / 10^6 rounded up.
+constexpr std::uint64_t kByMillion = UINT64_MAX / 1000000 + 1;
+
+// Writes the 8 digits of value (below 10^8), two at a time from the first:
+// value / 10^6 as a fixed-point number with 64 fraction bits has the first
+// two as its integer part, and each time the fraction is multiplied by 100
+// the next two come up. Exact: rounding the reciprocal up errs by less than
+// 10^8 / 2^64, which the three multiplications leave far below a unit.
+void writeEightDigits(char* out, std::uint32_t value) {
+  Wide fixed = static_cast<Wide>(value) * kByMillion;
+  for (int pair = 0; pair < 4; ++pair) {
+    std::memcpy(out + 2 * pair, &kDigitPairs[2 * static_cast<std::size_t>(fixed >> 64)], 2);
+    fixed = static_cast<Wide>(static_cast<std::uint64_t>(fixed)) * 100;
+  }
+}
+
 constexpr std::uint64_t kAsciiZeros = 0x3030303030303030;
 
-// The 8 digits of value (below 10^8) as the bytes of one word in memory
-// order: the word is split in halves, quarters and digits, every lane at once.
-std::uint64_t eightDigits(std::uint32_t value) {
-  const std::uint32_t high = value / kFourDigits;
-  std::uint64_t lanes = high | (std::uint64_t{value - high * kFourDigits} << 32);
-  const std::uint64_t hundreds = ((lanes * kByHundred) >> kByHundredShift) & kHundredsLanes;
-  lanes = hundreds | ((lanes - hundreds * 100) << 16);
-  const std::uint64_t tens = ((lanes * kByTen) >> kByTenShift) & kTensLanes;
-  lanes = tens | ((lanes - tens * 10) << 8);
-  lanes |= kAsciiZeros;
-  // The first digit lies in the lowest byte.
-  return std::endian::native == std::endian::little ? lanes : __builtin_bswap64(lanes);
+// How many of the 8 digits at digits are '0' at their end.
+std::size_t trailingZeroDigits(const char* digits) {
+  std::uint64_t word = 0;
+  std::memcpy(&word, digits, sizeof word);
+  word ^= kAsciiZeros;  // a '0' becomes a zero byte
+  // The last digit lies in the top byte on a little-endian machine.
+  const int zeroBits = std::endian::native == std::endian::little ? std::countl_zero(word) : std::countr_zero(word);
+  return static_cast<std::size_t>(zeroBits) / 8;
 }
 
 // A scaled value is at most 10^11: 12 digits.
@@ -195,8 +198,7 @@ inline char* writeScaled(char* out, std::uint64_t scaled, std::size_t places, st
   const auto high = static_cast<std::uint32_t>(scaled / kEightDigits);  // at most 1000
   std::memcpy(field, &kDigitPairs[2 * (high / 100)], 2);
   std::memcpy(field + 2, &kDigitPairs[2 * (high % 100)], 2);
-  const std::uint64_t low = eightDigits(static_cast<std::uint32_t>(scaled % kEightDigits));
-  std::memcpy(field + 4, &low, sizeof low);
+  writeEightDigits(field + 4, static_cast<std::uint32_t>(scaled % kEightDigits));
   std::memset(field + kScaledDigits, '0', kCopySize);
   const char* const point = field + kScaledDigits - places;
   std::memcpy(out, point - integerDigits, kCopySize);
@@ -295,6 +297,148 @@ bool spectrumNumberParts(const std::uint8_t bytes[5], Binary& magnitude, bool& n
   return true;
 }
 
+// The floating forms of values from 2^-34 to below 2^36 take a quicker way:
+// their integer part has at most 11 digits, so 11 digits, rounded once, make
+// the whole text, and none of them rounds to 0, so a sign always shows. The
+// exponent byte alone tells the integer digits but for one power of ten at
+// most, and a compare with the mantissa settles that.
+constexpr std::uint8_t kSmallestPlannedExponent = 95;
+constexpr std::uint8_t kLargestPlannedExponent = 164;
+// The mantissa times 5^places is moved up this far, so that even 2^36 is
+// found by a right shift (and a rounding half is added at every shift).
+constexpr int kHeadroom = 4;
+constexpr std::uint64_t kNoMantissa = std::uint64_t{1} << kMantissaBits;
+
+struct ExponentPlan {
+  std::uint64_t moreFrom = 0;  // the mantissas from here have one integer digit more
+  std::uint8_t digits = 0;     // integer digits of the exponent's smallest value (0 has one)
+  std::uint8_t shift = 0;      // turns the moved-up product into the value times 10^places
+};
+
+constexpr std::array<ExponentPlan, kLargestPlannedExponent + 1> kExponentPlans = [] {
+  std::array<ExponentPlan, kLargestPlannedExponent + 1> plans{};
+  for (int exponent = kSmallestPlannedExponent; exponent <= kLargestPlannedExponent; ++exponent) {
+    ExponentPlan& plan = plans[exponent];
+    const int fractionBits = kExponentBias + kMantissaBits - exponent;
+    plan.digits = 1;  // below 1: no mantissa has more
+    plan.moreFrom = kNoMantissa;
+    if (fractionBits < kMantissaBits) {
+      // At least 1: the smallest value is 2^(31 - fractionBits).
+      plan.digits = static_cast<std::uint8_t>(digitCount(std::uint64_t{1} << (kMantissaBits - 1 - fractionBits)));
+      const std::uint64_t power = kPowersOfTen[plan.digits];
+      plan.moreFrom = fractionBits >= 0 ? power << fractionBits
+                                        : (power + (std::uint64_t{1} << -fractionBits) - 1) >> -fractionBits;
+    }
+    const int places = static_cast<int>(kSignificantDigits - plan.digits);
+    plan.shift = static_cast<std::uint8_t>(fractionBits - places + kHeadroom);
+  }
+  return plans;
+}();
+
+// 5^places moved up by kHeadroom, by the integer digits (places = 11 - digits).
+constexpr std::array<std::uint64_t, kSignificantDigits + 1> kMovedUpFives = [] {
+  std::array<std::uint64_t, kSignificantDigits + 1> fives{};
+  for (std::size_t digits = 1; digits <= kSignificantDigits; ++digits) {
+    fives[digits] = kPowersOfFive[kSignificantDigits - digits] << kHeadroom;
+  }
+  return fives;
+}();
+
+// Every planned value keeps to 11 integer digits, every shift lies between
+// 0 (the largest values, exact) and the product's width, and the smallest
+// value is still at least half of the tenth decimal.
+constexpr bool plansHold() {
+  for (int exponent = kSmallestPlannedExponent; exponent <= kLargestPlannedExponent; ++exponent) {
+    const ExponentPlan& plan = kExponentPlans[exponent];
+    const bool more = plan.moreFrom < kNoMantissa;
+    if (std::size_t{plan.digits} + more > kSignificantDigits || plan.shift + more >= 64) return false;
+  }
+  const ExponentPlan& smallest = kExponentPlans[kSmallestPlannedExponent];
+  const std::uint64_t product = std::uint64_t{kMantissaTop} * kMovedUpFives[smallest.digits];
+  return kExponentPlans[kLargestPlannedExponent].shift == 0 && product >= std::uint64_t{1} << (smallest.shift - 1);
+}
+
+static_assert(plansHold());
+
+// "000" to "999" in four bytes each, so that one store writes any: the
+// fourth is written over by the digits behind them.
+constexpr std::array<std::array<char, 4>, 1000> kDigitTriples = [] {
+  std::array<std::array<char, 4>, 1000> triples{};
+  for (unsigned i = 0; i < 1000; ++i) {
+    triples[i] = {static_cast<char>('0' + i / 100), static_cast<char>('0' + i / 10 % 10),
+                  static_cast<char>('0' + i % 10), 0};
+  }
+  return triples;
+}();
+
+// The text of a floating form of a planned exponent, as writeFixedPoint
+// writes it trimmed; null where rounding would carry into a twelfth digit.
+inline char* writePlannedNumber(char* out, const std::uint8_t bytes[kNumberSize]) {
+  std::uint32_t stored = 0;
+  std::memcpy(&stored, bytes + 1, sizeof stored);
+  if constexpr (std::endian::native == std::endian::little) stored = __builtin_bswap32(stored);
+  const std::uint32_t mantissa = stored | kMantissaTop;  // the sign bit's place counts as set
+  const ExponentPlan& plan = kExponentPlans[bytes[0]];
+  const bool more = mantissa >= plan.moreFrom;
+  const std::size_t digits = plan.digits + more;
+  const std::size_t places = kSignificantDigits - digits;
+  const int shift = plan.shift + more;
+  const std::uint64_t product = mantissa * kMovedUpFives[digits];
+  const std::uint64_t scaled = (product + ((std::uint64_t{1} << shift) >> 1)) >> shift;
+  if (scaled >= kPowersOfTen[kSignificantDigits]) return nullptr;
+
+  // The 11 digits, the integer digits first; zeros behind them for the copies.
+  char field[kSignificantDigits + kCopySize];
+  const auto high = static_cast<std::uint32_t>(scaled / kEightDigits);  // the first three digits
+  std::memcpy(field, kDigitTriples[high].data(), sizeof kDigitTriples[high]);
+  writeEightDigits(field + 3, static_cast<std::uint32_t>(scaled - high * kEightDigits));
+  std::memset(field + kSignificantDigits, '0', kCopySize);
+
+  std::size_t zeros = trailingZeroDigits(field + 3);
+  if (zeros == 8) {
+    for (std::uint32_t rest = high; zeros < kSignificantDigits && rest % 10 == 0; rest /= 10) ++zeros;
+  }
+  const std::size_t decimals = places - std::min(zeros, places);
+
+  *out = '-';
+  out += stored >> 31;  // the sign bit
+  std::memcpy(out, field, kCopySize);
+  out += digits;
+  if (decimals == 0) return out;
+  *out++ = '.';
+  std::memcpy(out, field + digits, kCopySize);
+  return out + decimals;
+}
+
+// The integer form; null for a bad one. As realToText(value, 1, 0): no
+// rounding, and never -0.
+inline char* writeIntegerForm(char* out, const std::uint8_t bytes[kNumberSize]) {
+  Binary magnitude;
+  bool negative = false;
+  if (!spectrumNumberParts(bytes, magnitude, negative)) return nullptr;
+  if (negative) *out++ = '-';
+  return writeScaled(out, magnitude.mantissa, 0, 0, digitCount(magnitude.mantissa));
+}
+
+// What writePlannedNumber leaves: values out of its range, and carries.
+[[gnu::cold]] char* writeLargeNumber(char* out, const std::uint8_t bytes[kNumberSize]) {
+  Binary magnitude;
+  bool negative = false;
+  spectrumNumberParts(bytes, magnitude, negative);
+  // 32 bits of mantissa times 5^10 fit 64.
+  return writeFixedPoint<true, std::uint64_t>(out, magnitude, negative, kMaxDecimals);
+}
+
+// writeNumberText, inline for the lists.
+inline char* writeNumber(char* out, const std::uint8_t bytes[kNumberSize]) {
+  const std::uint8_t exponent = bytes[0];
+  if (exponent >= kSmallestPlannedExponent && exponent <= kLargestPlannedExponent) {
+    if (char* const end = writePlannedNumber(out, bytes)) return end;
+  }
+  if (exponent == 0) return writeIntegerForm(out, bytes);
+  return writeLargeNumber(out, bytes);
+}
+
 }  // namespace
 
 char* writeDecimal(char* out, std::uint64_t value, std::size_t width) {
@@ -326,18 +470,18 @@ bool spectrumNumberValue(const std::uint8_t bytes[5], double& value) {
   return true;
 }
 
-char* writeNumberText(char* out, const std::uint8_t bytes[kNumberSize]) {
-  Binary magnitude;
-  bool negative = false;
-  if (!spectrumNumberParts(bytes, magnitude, negative)) return nullptr;
-  // Integers as realToText(value, 1, 0): no rounding, and never -0.
-  if (bytes[0] == 0) {
-    if (negative) *out++ = '-';
-    return writeScaled(out, magnitude.mantissa, 0, 0, digitCount(magnitude.mantissa));
+char* writeNumberText(char* out, const std::uint8_t bytes[kNumberSize]) { return writeNumber(out, bytes); }
+
+char* writeNumberList(char* out, const std::uint8_t* bytes, std::size_t count, std::size_t& done) {
+  std::size_t written = 0;  // a local, so that the loop keeps it in a register
+  for (; written < count; ++written) {
+    char* const end = writeNumber(out, bytes + written * kNumberSize);
+    if (end == nullptr) break;
+    *end = ',';
+    out = end + 1;
   }
-  // The floating form as realToTrimmedText; 32 bits of mantissa times 5^10
-  // fit 64.
-  return writeFixedPoint<true, std::uint64_t>(out, magnitude, negative, kMaxDecimals);
+  done = written;
+  return out;
 }
 
 bool writeSpectrumNumber(ListingState& state, ByteCursor& cursor) {

@@ -32,6 +32,10 @@ inline constexpr std::size_t kLongestNumberText = 52;
 // Writes the text of the five bytes (room: kLongestNumberText) and returns
 // its end; null for a bad integer form.
 char* writeNumberText(char* out, const std::uint8_t bytes[kNumberSize]);
+// Writes the texts of count numbers of five bytes each, a comma behind each
+// (room: count * (kLongestNumberText + 1)), up to a bad integer form; done
+// tells how many. Returns the end.
+char* writeNumberList(char* out, const std::uint8_t* bytes, std::size_t count, std::size_t& done);
 
 // Reads five bytes at the cursor and writes their text (no line end).
 bool writeSpectrumNumber(ListingState& state, ByteCursor& cursor);

@@ -43,30 +43,34 @@ constexpr std::size_t kBatch = 16;
 constexpr std::size_t kNumberRoom = kLongestNumberText + 1;
 // A character's widest form, copied whole, and the separator's three bytes.
 constexpr std::size_t kCharacterRoom = CharTable::kWidest + 3;
-constexpr char kCharacterSeparator[] = "\",\"";  // the last element keeps the first quote only
+constexpr char kCharacterSeparator[] = "\",\"";
 
 // Lists an array's elements of size bytes each. Those that both the data and
 // the total hold are read in place (their bounds checked once, here) and
 // written a batch at a time straight into the writer's buffer:
-// quick(out, bytes, lastElement) writes one with its separator and answers
-// the end, or null for an element it leaves to one(lastElement). Near the
-// buffer's end and past what the data and the total hold, one() takes the
-// elements one at a time: writeText decides where the buffer is handed on,
-// and the element's checks refuse what is missing.
-template <typename Quick, typename One>
+// quick(out, bytes, count, done) writes up to count with their separators,
+// the last one's as for an element inside the array, and answers the end;
+// done tells how many, less than count where it leaves one to
+// one(lastElement). finish(end) gives the array's last element its own
+// separator. Near the buffer's end and past what the data and the total
+// hold, one() takes the elements one at a time: writeText decides where the
+// buffer is handed on, and the element's checks refuse what is missing.
+template <typename Quick, typename Finish, typename One>
 bool listElements(ListingState& state, ByteCursor& cursor, std::size_t& total, std::size_t elements,
-                  std::size_t size, std::size_t room, Quick quick, One one) {
+                  std::size_t size, std::size_t room, Quick quick, Finish finish, One one) {
   const std::size_t held = std::min(elements, std::min(cursor.left(), total) / size);
   for (std::size_t e = 0; e < elements;) {
-    const std::size_t batch = e < held ? std::min(kBatch, held - e) : 0;
-    if (char* out = batch > 0 ? state.out.spaceFor(batch * room) : nullptr) {
+    // As many as surely fit, so that only the last few before the buffer's
+    // end go one at a time.
+    const ListingWriter::Room space = state.out.room();
+    const auto fitting = static_cast<std::size_t>(space.end - space.start) / room;
+    const std::size_t batch = e < held ? std::min({kBatch, held - e, fitting}) : 0;
+    if (batch > 0) {
+      char* const out = space.start;
       std::size_t done = 0;
-      for (; done < batch; ++done) {
-        char* const end = quick(out, cursor.rest.data() + done * size, e + done + 1 == elements);
-        if (end == nullptr) break;
-        out = end;
-      }
-      state.out.commit(out);
+      char* end = quick(out, cursor.rest.data(), batch, done);
+      if (e + done == elements) end = finish(end);
+      state.out.commit(end);
       cursor.consume(done * size);
       total -= done * size;
       e += done;
@@ -79,32 +83,38 @@ bool listElements(ListingState& state, ByteCursor& cursor, std::size_t& total, s
 }
 
 bool listNumberElements(ListingState& state, ByteCursor& cursor, std::size_t& total, std::size_t elements) {
-  const auto quick = [](char* out, const std::uint8_t* bytes, bool lastElement) -> char* {
-    char* const end = writeNumberText(out, bytes);
-    if (end == nullptr) return nullptr;  // a bad integer form, refused by one()
-    *end = lastElement ? ' ' : ',';
-    return end + 1;
+  // A bad integer form is left to one(), which refuses it.
+  const auto quick = [](char* out, const std::uint8_t* bytes, std::size_t count, std::size_t& done) {
+    return writeNumberList(out, bytes, count, done);
+  };
+  const auto finish = [](char* end) {
+    end[-1] = ' ';
+    return end;
   };
   const auto one = [&](bool lastElement) {
     if (!writeSpectrumNumber(state, cursor)) return false;
     if (!takeFromTotal(total, kNumberSize)) return dataError(state);
     return state.writeText(lastElement ? " " : ",");
   };
-  return listElements(state, cursor, total, elements, kNumberSize, kNumberRoom, quick, one);
+  return listElements(state, cursor, total, elements, kNumberSize, kNumberRoom, quick, finish, one);
 }
 
 bool listCharacterElements(ListingState& state, ByteCursor& cursor, std::size_t& total, std::size_t elements) {
   char last = kNoBlankYet;
   const CharTable& chars = state.chars;
-  const auto quick = [&](char* out, const std::uint8_t* bytes, bool lastElement) -> char* {
-    const std::uint8_t c = *bytes;
-    if (c >= kFirstToken) return nullptr;  // a keyword, spaced by one()
-    std::memcpy(out, chars.bytes[c].data(), sizeof chars.bytes[c]);
-    out += chars.sizes[c];
-    std::memcpy(out, kCharacterSeparator, 3);
-    last = static_cast<char>(c);
-    return out + (lastElement ? 1 : 3);
+  const auto quick = [&](char* out, const std::uint8_t* bytes, std::size_t count, std::size_t& done) {
+    for (done = 0; done < count; ++done) {
+      const std::uint8_t c = bytes[done];
+      if (c >= kFirstToken) break;  // a keyword, spaced by one()
+      std::memcpy(out, chars.bytes[c].data(), sizeof chars.bytes[c]);
+      out += chars.sizes[c];
+      std::memcpy(out, kCharacterSeparator, 3);
+      out += 3;
+      last = static_cast<char>(c);
+    }
+    return out;
   };
+  const auto finish = [](char* end) { return end - 2; };  // the closing quote only
   const auto one = [&](bool lastElement) {
     if (!cursor.has(1)) return dataError(state);
     std::uint8_t c = cursor.byteAt(0);
@@ -113,7 +123,7 @@ bool listCharacterElements(ListingState& state, ByteCursor& cursor, std::size_t&
     if (!takeFromTotal(total, 1)) return dataError(state);
     return state.writeText(lastElement ? "\"" : "\",\"");
   };
-  return listElements(state, cursor, total, elements, 1, kCharacterRoom, quick, one);
+  return listElements(state, cursor, total, elements, 1, kCharacterRoom, quick, finish, one);
 }
 
 bool listString(ListingState& state, ByteCursor& cursor) {

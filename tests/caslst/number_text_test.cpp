@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "listing_fixture.h"
@@ -147,6 +148,34 @@ TEST(SpectrumNumber, randomFloatsMatchExactDecimalRounding) {
     const std::string expected = expectedText(negative, mantissa, bytes[0] - 160);
     ASSERT_EQ(listed(bytes), expected) << "bytes " << int(bytes[0]) << "," << int(bytes[1]) << ","
                                        << int(bytes[2]) << "," << int(bytes[3]) << "," << int(bytes[4]);
+  }
+}
+
+// Values where the way a number is written changes: the smallest and largest
+// exponents of the common way and those beside them, values just below a
+// power of ten, and values whose last eight digits are zeros.
+TEST(SpectrumNumber, floatsAtTheEdgesMatchExactDecimalRounding) {
+  const long double values[] = {
+      0x1p-35L, 0x1p-34L, 0x1.ffffffffp-35L,    // 2^-34: the smallest value that does not round to 0
+      0x1p35L, 0x1.ffffffffp35L, 0x1p36L,       // 2^36: the first value past the common way
+      0.99999999999L, 9.999999999951L,          // just below 1 and 10
+      9999999999.95L, 68719476735.5L,           // one decimal left, none left
+      0.5L, 100.0L, 1e9L, 4096.0L, 0.00001L,    // trailing zeros past the eighth digit
+  };
+  for (const long double value : values) {
+    const int exponent = std::ilogb(value) + 129;  // the value lies in [2^(exponent-129), 2^(exponent-128))
+    const auto nearest = static_cast<std::uint32_t>(std::llroundl(std::ldexp(value, 160 - exponent)));
+    for (const std::uint32_t mantissa : {nearest - 1, nearest, nearest + 1}) {
+      if (mantissa < 0x80000000u) continue;
+      for (const bool negative : {false, true}) {
+        const Bytes bytes = {static_cast<std::uint8_t>(exponent),
+                             static_cast<std::uint8_t>(((mantissa >> 24) & 0x7F) | (negative ? 0x80 : 0)),
+                             static_cast<std::uint8_t>(mantissa >> 16), static_cast<std::uint8_t>(mantissa >> 8),
+                             static_cast<std::uint8_t>(mantissa)};
+        SCOPED_TRACE(testing::Message() << "exponent " << exponent << " mantissa " << mantissa);
+        EXPECT_EQ(listed(bytes), expectedText(negative, mantissa, exponent - 160));
+      }
+    }
   }
 }
 
