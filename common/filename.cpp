@@ -29,15 +29,14 @@ Text currentDirectory() {
   return Text(buffer.data());
 }
 
-// Joins a relative name to the current directory and resolves "." and "..".
-Text absolutePath(std::string_view name) {
-  Text joined = name.starts_with('/') ? Text(name) : currentDirectory() + "/" + Text(name);
+// The parts of a name between its slashes, "." dropped and each ".." taking
+// the part before it away (none above the first); views into name.
+std::vector<std::string_view> resolvedParts(std::string_view name) {
   std::vector<std::string_view> parts;
-  std::string_view rest(joined);
-  while (!rest.empty()) {
-    std::size_t slash = rest.find('/');
-    std::string_view part = rest.substr(0, slash);
-    rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash + 1);
+  while (!name.empty()) {
+    std::size_t slash = name.find('/');
+    std::string_view part = name.substr(0, slash);
+    name = slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
     if (part.empty() || part == ".") continue;
     if (part == "..") {
       if (!parts.empty()) parts.pop_back();
@@ -45,8 +44,14 @@ Text absolutePath(std::string_view name) {
     }
     parts.push_back(part);
   }
+  return parts;
+}
+
+// Joins a relative name to the current directory and resolves "." and "..".
+Text absolutePath(std::string_view name) {
+  Text joined = name.starts_with('/') ? Text(name) : currentDirectory() + "/" + Text(name);
   Text result;
-  for (std::string_view part : parts) result.append("/").append(part);
+  for (std::string_view part : resolvedParts(joined)) result.append("/").append(part);
   return result.empty() ? Text("/") : result;
 }
 
@@ -75,18 +80,7 @@ namespace {
 // The expanded name's last part where it is one of the name's own (what "."
 // and ".." leave of it); empty where a part of the current directory ends it.
 std::string_view lastOwnPart(std::string_view name) {
-  std::vector<std::string_view> kept;
-  while (!name.empty()) {
-    std::size_t slash = name.find('/');
-    std::string_view part = name.substr(0, slash);
-    name = slash == std::string_view::npos ? std::string_view() : name.substr(slash + 1);
-    if (part.empty() || part == ".") continue;
-    if (part == "..") {
-      if (!kept.empty()) kept.pop_back();
-      continue;
-    }
-    kept.push_back(part);
-  }
+  const std::vector<std::string_view> kept = resolvedParts(name);
   return kept.empty() ? std::string_view() : kept.back();
 }
 
