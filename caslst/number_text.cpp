@@ -275,6 +275,18 @@ NumberChars fixedPoint(double value, std::size_t decimals) {
   return text;
 }
 
+// The four bytes behind a floating form's exponent, big-endian: the sign in
+// the top bit, the mantissa below it.
+std::uint32_t storedMantissa(const std::uint8_t bytes[5]) {
+  std::uint32_t stored = 0;
+  std::memcpy(&stored, bytes + 1, sizeof stored);
+  if constexpr (std::endian::native == std::endian::little) stored = __builtin_bswap32(stored);
+  return stored;
+}
+
+// The sign bit's place always counts as set: the mantissa lies in [0.5, 1).
+constexpr std::uint32_t floatingMantissa(std::uint32_t stored) { return stored | kMantissaTop; }
+
 // The five bytes as sign and magnitude; false for a bad integer form.
 bool spectrumNumberParts(const std::uint8_t bytes[5], Binary& magnitude, bool& negative) {
   const std::uint8_t exponent = bytes[0];
@@ -288,12 +300,7 @@ bool spectrumNumberParts(const std::uint8_t bytes[5], Binary& magnitude, bool& n
     return true;
   }
   negative = (bytes[1] & 0x80) != 0;
-  // Big-endian; the sign bit's place always counts as set: the mantissa lies in [0.5, 1).
-  std::uint32_t stored = 0;
-  std::memcpy(&stored, bytes + 1, sizeof stored);
-  if constexpr (std::endian::native == std::endian::little) stored = __builtin_bswap32(stored);
-  const std::uint32_t mantissa = stored | kMantissaTop;
-  magnitude = {mantissa, exponent - kExponentBias - kMantissaBits};
+  magnitude = {floatingMantissa(storedMantissa(bytes)), exponent - kExponentBias - kMantissaBits};
   return true;
 }
 
@@ -374,10 +381,8 @@ constexpr std::array<std::array<char, 4>, 1000> kDigitTriples = [] {
 // The text of a floating form of a planned exponent, as writeFixedPoint
 // writes it trimmed; null where rounding would carry into a twelfth digit.
 inline char* writePlannedNumber(char* out, const std::uint8_t bytes[kNumberSize]) {
-  std::uint32_t stored = 0;
-  std::memcpy(&stored, bytes + 1, sizeof stored);
-  if constexpr (std::endian::native == std::endian::little) stored = __builtin_bswap32(stored);
-  const std::uint32_t mantissa = stored | kMantissaTop;  // the sign bit's place counts as set
+  const std::uint32_t stored = storedMantissa(bytes);
+  const std::uint32_t mantissa = floatingMantissa(stored);
   const ExponentPlan& plan = kExponentPlans[bytes[0]];
   const bool more = mantissa >= plan.moreFrom;
   const std::size_t digits = plan.digits + more;

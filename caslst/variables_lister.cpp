@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "caslst/basic_lister.h"
 #include "caslst/char_map.h"
@@ -41,9 +42,9 @@ bool takeFromTotal(std::size_t& total, std::size_t n) {
 constexpr std::size_t kBatch = 16;
 // A number's text and its separator.
 constexpr std::size_t kNumberRoom = kLongestNumberText + 1;
-// A character's widest form, copied whole, and the separator's three bytes.
-constexpr std::size_t kCharacterRoom = CharTable::kWidest + 3;
-constexpr char kCharacterSeparator[] = "\",\"";
+constexpr std::string_view kCharacterSeparator = "\",\"";
+// A character's widest form and the separator behind it.
+constexpr std::size_t kCharacterRoom = CharTable::kWidest + kCharacterSeparator.size();
 
 // Lists an array's elements of size bytes each. Those that both the data and
 // the total hold are read in place (their bounds checked once, here) and
@@ -106,10 +107,9 @@ bool listCharacterElements(ListingState& state, ByteCursor& cursor, std::size_t&
     for (done = 0; done < count; ++done) {
       const std::uint8_t c = bytes[done];
       if (c >= kFirstToken) break;  // a keyword, spaced by one()
-      std::memcpy(out, chars.bytes[c].data(), sizeof chars.bytes[c]);
-      out += chars.sizes[c];
-      std::memcpy(out, kCharacterSeparator, 3);
-      out += 3;
+      out = mapChar(chars, c, out);
+      std::memcpy(out, kCharacterSeparator.data(), kCharacterSeparator.size());
+      out += kCharacterSeparator.size();
       last = static_cast<char>(c);
     }
     return out;
@@ -121,7 +121,7 @@ bool listCharacterElements(ListingState& state, ByteCursor& cursor, std::size_t&
     cursor.consume(1);
     if (!writeSpectrumCode(state, c, last)) return false;
     if (!takeFromTotal(total, 1)) return dataError(state);
-    return state.writeText(lastElement ? "\"" : "\",\"");
+    return state.writeText(lastElement ? "\"" : kCharacterSeparator);
   };
   return listElements(state, cursor, total, elements, 1, kCharacterRoom, quick, finish, one);
 }
