@@ -81,7 +81,8 @@ FileStatus readTapeFile(const std::string& param, FileBytes& tape, Text& shown, 
   Text withExtension = typed;
   addDefaultExtension(withExtension, ".TAP");
   std::string path = findInputFile(withExtension, shown);
-  if (!fileExists(path) && withExtension != typed && fileExists(typed)) {
+  // A name typed with its extension has no other to try, so it is not looked up twice.
+  if (withExtension != typed && !fileExists(path) && fileExists(typed)) {
     shown = upperCaseCopy(stripSpacesCopy(typed));
     path = typed;
   }
