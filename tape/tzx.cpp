@@ -53,7 +53,8 @@ constexpr BlockRule kBlockRules[] = {
     {0x32, 0x02, 0x00, 2, 1, false},  // archive info: length of the rest
     {0x33, 0x01, 0x00, 1, 3, false},  // hardware type: count, three bytes each
     {0x34, 0x08, 0x00, 0, 0, false},  // emulation info (deprecated)
-    {0x35, 0x0E, 0x0A, 4, 1, false},  // custom info: 10-byte id, length, data
+    // The tables give sizes in hex: the id is CHAR[0x10], 16 bytes, not 10.
+    {0x35, 0x14, 0x10, 4, 1, false},  // custom info: 16-byte id, length, data
     {0x40, 0x04, 0x01, 3, 1, false},  // snapshot (deprecated): type, length
     {0x5A, 0x09, 0x00, 0, 0, false},  // glue: a signature of joined files
 };

@@ -131,7 +131,8 @@ TEST(TzxProgram, aBlockCutAtEachOfItsFieldsEndsTheTape) {
       // id, zero, one, used bits, pause, length, data
       {"pureData", tzx::pureDataBlock(kCode), {1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 13}},
       {"archiveInfo", tzx::archiveInfoBlock({{0, "Example"}}), {1, 2, 3, 4, 5, 6, 10}},
-      {"customInfo", tzx::nonDataBlocks()[24].bytes, {1, 5, 11, 12, 14, 15, 16}},
+      // id, the 16-byte name, length, data
+      {"customInfo", tzx::nonDataBlocks()[24].bytes, {1, 5, 16, 17, 18, 20, 21, 23}},
       {"extension", {0x4B, 2, 0, 0, 0, 9, 9}, {1, 3, 5, 6}},
   };
   TempDir dir;

@@ -138,7 +138,7 @@ inline std::vector<NamedBlock> nonDataBlocks() {
   addValue(generalized, 14, 4);
   add(generalized, {0xE8, 0x03, 0, 0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 2});  // pause, no pilot, no data
   Bytes custom{0x35};
-  add(custom, "POKEs     ");
+  add(custom, "POKEs           ");  // the id fills 16 bytes
   addValue(custom, 3, 4);
   add(custom, {1, 2, 3});
   return {

@@ -68,6 +68,28 @@ TEST(TzxReader, everyOtherKindIsSteppedOverBetweenTwoDataBlocks) {
   }
 }
 
+TEST(TzxReader, everyOtherKindAsTheLastBlockEndsTheTapeAtTheFileEnd) {
+  for (const NamedBlock& other : nonDataBlocks()) {
+    SCOPED_TRACE(other.name);
+    Walk w = walk(join({fileHeader(), standardBlock(kHeader), other.bytes}));
+    ASSERT_EQ(w.blocks.size(), 1u);
+    EXPECT_EQ(w.last.status, StepStatus::end);
+  }
+}
+
+TEST(TzxReader, customInfoLengthIsTheWordAfterItsSixteenByteId) {
+  // 0x35, id "Instructions" filled to 16 bytes, length 5, five bytes of text:
+  // read with a 10-byte id the length would be "ns  " and run past the file.
+  Bytes custom{0x35};
+  add(custom, "Instructions    ");
+  addValue(custom, 5, 4);
+  add(custom, "Hello");
+  Walk w = walk(join({fileHeader(), custom, standardBlock(kData)}));
+  ASSERT_EQ(w.blocks.size(), 1u);
+  EXPECT_EQ(w.blocks[0], kData);
+  EXPECT_EQ(w.last.status, StepStatus::end);
+}
+
 TEST(TzxReader, aBlockCutAtAnyOfItsBytesEndsTheTapeShort) {
   std::vector<NamedBlock> blocks = nonDataBlocks();
   blocks.push_back({"standard", standardBlock(kData)});
