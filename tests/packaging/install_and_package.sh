@@ -49,7 +49,8 @@ case $mode in
     ;;
   deb)
     command -v dpkg-deb >/dev/null || { echo "dpkg-deb is not installed"; exit 77; }
-    cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" >/dev/null 2>&1
+    made=$(cpack -G DEB --config "$build/CPackConfig.cmake" -B "$scratch" 2>&1) \
+      || { echo "$made"; exit 1; }
     deb=$(ls "$scratch"/*.deb)
     mkdir "$scratch/root"
     dpkg-deb -x "$deb" "$scratch/root"
