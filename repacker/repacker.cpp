@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/memory_guard.h"
 #include "common/files.h"
+#include "frame/snapshot_input.h"
 #include "snapshot/sem.h"
 
 namespace zx::repacker {
@@ -54,9 +55,9 @@ extern constexpr ToolInfo kRepackerTool{"repacker", kRepackerBox, kWrongParamete
 
 namespace {
 
-int fail(std::string_view message, const FailureReason& reason = {}) {
+int fail(std::string_view message, std::string_view name = {}, const Status& status = {}) {
   showErrorBox(kRepackerBox, message);
-  reportReason(kRepackerTool.name, reason);
+  reportReason(kRepackerTool.name, name, status);
   return kExitFailure;
 }
 
@@ -73,16 +74,13 @@ int runRepacker(const std::vector<std::string>& args) {
     ~Release() { guardedFreeMem(buffer, kSemBufferSize); }
   } release{target};
 
-  Text sourceName = args[0];
-  FileNameParts parts;
-  std::optional<SnapshotFormat> format = detectFormat(sourceName, parts);
-  // The cleaned name tells the format; the file is the one the name as typed gives.
-  const std::string onDisk = findInputFile(args[0], sourceName);
-  const SnapshotLoad load = loadSnapshotFile(format, onDisk, source, false);
+  SnapshotInput input;
+  const Status load = loadSnapshotInput(args[0], false, source, input);
   // The message tells an extension that names no format.
-  if (load.error == SnapshotError::UnknownFormat) return fail(kUnknownFormat);
-  if (load.error != SnapshotError::None) return fail(kUnknownFormat, {args[0], load.reason});
+  if (!input.format) return fail(kUnknownFormat);
+  if (!load) return fail(kUnknownFormat, args[0], load);
   if (source.format == SnapshotFormat::Sem) return fail(kAlreadySem);
+  const std::string& onDisk = input.path;
 
   // Used exactly as it is spelt: on Linux OUT.SEM and out.sem are two files.
   Text targetName;
@@ -95,14 +93,14 @@ int runRepacker(const std::vector<std::string>& args) {
   const Text writeError = "Fehler beim Schreiben von " + targetName + "!";
 
   AtomicFile file;
-  if (!file.create(targetName)) return fail(writeError, fileFailure(targetName, file.error()));
+  if (!file.create(targetName)) return fail(writeError, targetName, file.failure());
 
   consoleWriteLine(formatLine(source));
   writeSem(source, std::span<std::uint8_t, kSemFileSize>(target, kSemFileSize));
 
   if (!file.write(target, kSemFileSize) || !file.commit()) {
     consoleWriteLine(writeError);
-    reportReason(kRepackerTool.name, fileFailure(targetName, file.error()));
+    reportReason(kRepackerTool.name, targetName, file.failure());
     return kExitFailure;
   }
   consoleWriteLine("Datei " + targetName + " geschrieben.");

@@ -10,7 +10,7 @@
 #include "basview/entry.h"
 #include "caslst/lister.h"
 #include "common/console.h"
-#include "common/error_box.h"
+#include "frame/error_box.h"
 #include "picview/viewer.h"
 #include "reelmake/maker.h"
 #include "repacker/repacker.h"

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/error_box.h"
+#include "frame/error_box.h"
 #include "common/text.h"
 
 namespace zx {
