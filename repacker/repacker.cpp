@@ -67,12 +67,9 @@ int runRepacker(const std::vector<std::string>& args) {
   static Snapshot source;
   if (args.empty() || args.size() > 2) return fail(kWrongParameters);
 
-  std::uint8_t* target = nullptr;
-  if (!guardedGetMem(target, kSemBufferSize)) return fail(kNoMemory);
-  struct Release {
-    std::uint8_t*& buffer;
-    ~Release() { guardedFreeMem(buffer, kSemBufferSize); }
-  } release{target};
+  std::unique_ptr<std::uint8_t[]> buffer = allocateBuffer(kSemBufferSize);
+  if (!buffer) return fail(kNoMemory);
+  std::uint8_t* target = buffer.get();
 
   SnapshotInput input;
   const Status load = loadSnapshotInput(args[0], false, source, input);

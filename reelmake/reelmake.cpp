@@ -1,4 +1,4 @@
-#include "reelmake/maker.h"
+#include "reelmake/reelmake.h"
 
 #include <optional>
 #include <span>
@@ -94,11 +94,9 @@ Text runReelmake(const std::vector<std::string>& params) {
 }
 
 Text runReelmake(const std::vector<std::string>& params, FailedFile& failure) {
-  std::uint8_t* buffer = nullptr;
-  if (!guardedGetMem(buffer, kSourceBufferSize)) return "Not enough memory to run program!";
-  Text message = makeTape(params, buffer, failure);
-  guardedFreeMem(buffer, kSourceBufferSize);
-  return message;
+  std::unique_ptr<std::uint8_t[]> buffer = allocateBuffer(kSourceBufferSize);
+  if (!buffer) return "Not enough memory to run program!";
+  return makeTape(params, buffer.get(), failure);
 }
 
 int reelmakeMain(int argc, char** argv) {

@@ -1,4 +1,4 @@
-#include "basview/entry.h"
+#include "basview/basview.h"
 
 #include <new>
 #include <optional>
@@ -129,16 +129,14 @@ int runBasview(Display& display, std::span<const std::string> args) {
 }
 
 int runBasview(const DisplayFactory& makeWindow, const CommandLine& line) {
-  std::uint8_t* buffer = nullptr;
-  if (!guardedGetMem(buffer, sizeof(Snapshot))) {
+  std::unique_ptr<std::uint8_t[]> buffer = allocateBuffer(sizeof(Snapshot));
+  if (!buffer) {
     showErrorBox(kBasviewBox, kNoMemoryMessage);
     return kExitStartFailed;
   }
   static_assert(std::is_trivially_destructible_v<Snapshot>);
-  auto* snapshot = new (buffer) Snapshot;
-  int status = listSnapshot(makeWindow, line, *snapshot);
-  guardedFreeMem(buffer, sizeof(Snapshot));
-  return status;
+  auto* snapshot = new (buffer.get()) Snapshot;
+  return listSnapshot(makeWindow, line, *snapshot);
 }
 
 }  // namespace zx::basview
