@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "frame/command_line.h"
 #include "common/display.h"
+#include "frame/command_line.h"
 #include "frame/error_box.h"
 
 namespace zx::basview {

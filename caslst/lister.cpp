@@ -6,12 +6,12 @@
 #include <unistd.h>
 
 #include "caslst/tape_block.h"
-#include "frame/command_line.h"
 #include "common/console.h"
 #include "common/fatal.h"
 #include "common/filename.h"
 #include "common/files.h"
 #include "common/startup.h"
+#include "frame/command_line.h"
 #include "frame/input_file.h"
 
 namespace zx::caslst {
@@ -158,9 +158,14 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   outcome.boxMessage = state.pending;
   // The reason of the message that ends the run, also when E put it into the listing.
   outcome.reasonName = file.reasonName;
-  if (!read) outcome.reason = read;
-  else if (state.pending == kCannotWrite) outcome.reason = systemFailure(listing->error()), outcome.reasonName = kOutputName;
-  else outcome.reason = failed(state.reason);
+  if (!read) {
+    outcome.reason = read;
+  } else if (state.pending == kCannotWrite) {
+    outcome.reasonName = kOutputName;
+    outcome.reason = systemFailure(listing->error());
+  } else {
+    outcome.reason = failed(state.reason);
+  }
   return outcome;
 }
 

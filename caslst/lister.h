@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "caslst/lister_state.h"
+#include "common/text.h"
 #include "frame/command_line.h"
 #include "frame/error_box.h"
-#include "common/text.h"
 
 namespace zx::caslst {
 

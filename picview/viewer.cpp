@@ -4,11 +4,11 @@
 #include <charconv>
 #include <span>
 
-#include "frame/command_line.h"
 #include "common/files.h"
 #include "common/memory_display.h"
 #include "common/palette.h"
 #include "common/png_image.h"
+#include "frame/command_line.h"
 #include "frame/png_file.h"
 #include "frame/snapshot_input.h"
 #include "picview/screen_renderer.h"

@@ -3,11 +3,11 @@
 #include <optional>
 #include <span>
 
-#include "frame/command_line.h"
 #include "common/fatal.h"
-#include "common/memory_guard.h"
 #include "common/filename.h"
 #include "common/files.h"
+#include "common/memory_guard.h"
+#include "frame/command_line.h"
 #include "frame/input_file.h"
 #include "reelmake/block_options.h"
 #include "reelmake/tape_image.h"

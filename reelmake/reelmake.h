@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "common/text.h"
 #include "frame/command_line.h"
 #include "frame/error_box.h"
-#include "common/text.h"
 
 namespace zx::reelmake {
 

@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "common/console.h"
-#include "common/memory_guard.h"
 #include "common/files.h"
+#include "common/memory_guard.h"
 #include "frame/snapshot_input.h"
 #include "snapshot/sem.h"
 

@@ -61,6 +61,7 @@ SnapshotError readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t
 
 Status loadSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes, Snapshot& out) {
   const FormatRow* row = formatRow(detected);
+  if (!row) return failed(std::string(snapshotErrorText(SnapshotError::UnknownFormat)));
   // A file cut at the read limit is longer than any the reader takes.
   const bool cut = !row->wholeFile && bytes.size() >= row->readLimit;
   if (cut) bytes = bytes.first(row->readLimit);
