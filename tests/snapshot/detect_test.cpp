@@ -6,12 +6,6 @@ namespace {
 
 using test::MachineState;
 
-MachineState stateWithSp(std::uint16_t sp) {
-  MachineState s = test::sampleState(7);
-  s.sp = sp;
-  return s;
-}
-
 TEST(DetectFormat, cleansTheNameAndTellsTheFormatByItsExtension) {
   using F = SnapshotFormat;
   struct Case {
