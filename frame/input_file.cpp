@@ -49,9 +49,8 @@ InputFile findInput(std::string_view typed, std::span<const std::string_view> ex
   const bool lower = typedInLowerCase(typed);
   for (std::size_t i = 0; i < extensions.size(); ++i) {
     const std::string upper = file.reasonName + std::string(extensions[i]);
-    std::string found = lower && isInputFile(file.reasonName + lowerCaseCopy(extensions[i]))
-                            ? file.reasonName + lowerCaseCopy(extensions[i])
-                            : foundPath(upper);
+    const std::string own = file.reasonName + lowerCaseCopy(extensions[i]);
+    std::string found = lower && isInputFile(own) ? own : foundPath(upper);
     if (found.empty()) continue;
     file.path = std::move(found);
     file.reasonName = upper;
