@@ -73,7 +73,7 @@ Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer, Fail
   if (length > kLargestBody) return "The source file is too large!";
   const std::uint8_t type = options->program ? kProgramType : kBytesType;
   const auto startValue = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*start) & 0xFFFF);
-  Text destination(params[1].substr(0, kPathCapacity));
+  Text destination(params[1]);  // never cut: a name longer than any path is the system's to refuse
   addDefaultExtension(destination, ".TAP");
   const Status written = writeTapeFile(destination, params[2], startValue, std::span(buffer, length), type);
   if (!written) {
