@@ -1,4 +1,6 @@
 // Format detection, the format table, the load path, and how names find files.
+#include <filesystem>
+
 #include "loader_fixture.h"
 
 namespace zx {
@@ -125,6 +127,14 @@ TEST_F(DispatchTest, everyFormatLoadsItsRam) {
     EXPECT_EQ(ramByte(snapshot(), kSysBordcr), 0x2A);
     EXPECT_EQ(ramByte(snapshot(), kSysAttrP), 0x47);
   }
+}
+
+// A whole-file format is refused beyond its bound from the file's size,
+// without reading it.
+TEST_F(DispatchTest, aFileBeyondItsFormatsBoundIsRefusedWithTheBound) {
+  const std::string z80 = put("HUGE.Z80", test::makeZ80V1(test::sampleState(5), true));
+  std::filesystem::resize_file(z80, (std::uintmax_t{64} << 20) + 1);  // sparse
+  EXPECT_EQ(loadReason(z80), "longer than any .Z80 file");
 }
 
 TEST_F(DispatchTest, scrLoadsOnlyWhereAllowedAndHasNoRam) {
