@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "basview/entry.h"
+#include "basview/basview.h"
 #include "common/fatal.h"
 #include "common/startup.h"
 #include "platform/sdl_display.h"

@@ -1,6 +1,6 @@
 #include "basview/options.h"
 
-#include "common/command_line.h"
+#include "frame/command_line.h"
 
 namespace zx::basview {
 

@@ -247,8 +247,9 @@ void scrollUp(TextScreen& screen, int left, int top, int width, int height, cons
   }
 
   // Without a buffer nothing moves (pixels nor flash entries); the bottom row is still cleared.
-  std::uint8_t* block = nullptr;
-  if (memory.blockSize != 0 && memory.blockSize <= kLargestStrip && guardedGetMem(block, memory.blockSize)) {
+  std::unique_ptr<std::uint8_t[]> buffer;
+  if (memory.blockSize != 0 && memory.blockSize <= kLargestStrip && (buffer = allocateBuffer(memory.blockSize))) {
+    std::uint8_t* block = buffer.get();
     int x1 = (left - 1) * kCell, x2 = x1 + width * kCell - 1;
     for (int moved = 0; moved < height - 1; moved += memory.stripRows) {
       int rows = std::min(memory.stripRows, height - 1 - moved);
@@ -256,7 +257,6 @@ void scrollUp(TextScreen& screen, int left, int top, int width, int height, cons
       display.readPixelBlock(x1, destinationY + kCell, x2, destinationY + kCell + rows * kCell - 1, block);
       display.writePixelBlock(x1, destinationY, block);
     }
-    guardedFreeMem(block, memory.blockSize);
     screen.flash.moveRowsUp(left, top, width, height);
   }
   fillCells(display, left, top + height - 1, width, 1, paper);

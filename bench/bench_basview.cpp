@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basview/entry.h"
+#include "basview/basview.h"
 #include "basview/font.h"
 #include "basview/listing_window.h"
 #include "basview/text_window.h"

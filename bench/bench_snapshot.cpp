@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "frame/snapshot_input.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/z80.h"
 #include "support/snapshot_files.h"
@@ -111,14 +112,10 @@ void loadFile(benchmark::State& state, const char* file, const Bytes& bytes) {
   zx::test::TempDir dir;
   dir.write(file, bytes);
   const std::string typed = dir.file(file);
-  zx::Text name = typed;
-  zx::FileNameParts parts;
-  std::optional<zx::SnapshotFormat> detected = zx::detectFormat(name, parts);
-  const std::string onDisk = zx::findInputFile(typed, name);
   static zx::Snapshot snapshot;
   for (auto _ : state) {
-    if (zx::loadSnapshot(detected, onDisk, snapshot, true) != zx::SnapshotError::None)
-      state.SkipWithError("load failed");
+    zx::SnapshotInput input;
+    if (!zx::loadSnapshotInput(typed, true, snapshot, input)) state.SkipWithError("load failed");
     benchmark::DoNotOptimize(snapshot.ram.data());
   }
 }

@@ -6,12 +6,13 @@
 #include <unistd.h>
 
 #include "caslst/tape_block.h"
-#include "common/command_line.h"
 #include "common/console.h"
 #include "common/fatal.h"
 #include "common/filename.h"
 #include "common/files.h"
 #include "common/startup.h"
+#include "frame/command_line.h"
+#include "frame/input_file.h"
 
 namespace zx::caslst {
 
@@ -19,8 +20,11 @@ namespace {
 
 constexpr std::string_view kWrongParameters = "Wrong number of parameters!";
 
-// Tapes far beyond anything a Spectrum saved are not taken into memory.
-constexpr std::size_t kTapeFileLimit = std::size_t{1} << 30;
+// Far beyond any tape a Spectrum saved (a full 90-minute cassette holds a few
+// hundred KB): a larger file is refused from its size, before it is read.
+constexpr std::size_t kTapeFileLimit = std::size_t{64} << 20;
+constexpr std::string_view kTapeTooLarge = "larger than any tape image (64 MB)";
+constexpr std::string_view kTapeExtensions[] = {".TAP", ".TZX"};
 
 constexpr std::string_view kBoxLines[] = {
     "",
@@ -71,23 +75,13 @@ bool standardOutputWritable() {
   return flags != -1 && (flags & O_ACCMODE) != O_RDONLY && !standardDescriptorWasClosed(STDOUT_FILENO);
 }
 
-// The tape on disk is the name as typed, with ".TAP" when it has none, else
-// the cleaned name shown matched case-blind. A name
-// without an extension that gives no such file may name a file itself (a FIFO,
-// a process substitution's /dev/fd/N); shown then comes without ".TAP".
-// tried: the name read, as typed.
-FileStatus readTapeFile(const std::string& param, FileBytes& tape, Text& shown, std::string& tried) {
-  const Text typed(param.substr(0, kPathCapacity));
-  Text withExtension = typed;
-  addDefaultExtension(withExtension, ".TAP");
-  std::string path = findInputFile(withExtension, shown);
-  // A name typed with its extension has no other to try, so it is not looked up twice.
-  if (withExtension != typed && !fileExists(path) && fileExists(typed)) {
-    shown = upperCaseCopy(stripSpacesCopy(typed));
-    path = typed;
-  }
-  tried = path == typed ? typed : withExtension;
-  return readWholeFile(path, tape, kTapeFileLimit);
+// The FILE: line's name: the name cleaned, with the extension that found the
+// file (.TAP for none found); a bare name that gave the file stays bare.
+Text shownTapeName(std::string_view typed, const InputFile& file) {
+  Text name = upperCaseCopy(stripSpacesCopy(typed));
+  if (!hasNoExtension(typed)) return name;
+  if (file.extension != kNoExtensionAdded) return name + Text(kTapeExtensions[file.extension]);
+  return file.reasonName == typed ? name : name + Text(kTapeExtensions[0]);
 }
 
 }  // namespace
@@ -103,17 +97,7 @@ ListerOptions parseListerOptions(const std::vector<std::string>& params) {
   return options;
 }
 
-Text tapeFileName(const std::string& param) {
-  Text name(param.substr(0, kPathCapacity));
-  upperCase(name);
-  removeSpaces(name);
-  Text tap = name;
-  addDefaultExtension(tap, ".TAP");
-  if (tap == name) return name;
-  Text tzx = std::move(name);
-  addDefaultExtension(tzx, ".TZX");
-  return !inputFileExists(tap) && inputFileExists(tzx) ? tzx : tap;
-}
+Text tapeFileName(const std::string& param) { return shownTapeName(param, findInput(param, kTapeExtensions)); }
 
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
   state.out.writeLine();
@@ -152,30 +136,36 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
     outcome.boxMessage = kWrongParameters;
     return outcome;
   }
-  Text name = tapeFileName(params[0]);
   ListerOptions options = parseListerOptions(params);
   // A terminal that shows UTF-8 gets it; a file or a pipe keeps code page 437.
   if (utf8Terminal) options.utf8 = true;
   constexpr std::string_view kOutputName = "standard output";
   if (listing == nullptr) {
     outcome.boxMessage = "Cannot create output file!";
-    outcome.reason = fileFailure(kOutputName, EBADF);
+    outcome.reasonName = kOutputName;
+    outcome.reason = systemFailure(EBADF);
     return outcome;
   }
 
   ListingWriter writer(*listing);
   ListingState state(options, writer);
   FileBytes tape;  // the read fills it: no zeros written first
-  std::string tried;
-  const FileStatus read = readTapeFile(params[0], tape, name, tried);
-  if (read) listTape(state, name, tape);
+  const InputFile file = findInput(params[0], kTapeExtensions);
+  const Status read = readInput(file, tape, kTapeFileLimit, kTapeTooLarge);
+  if (read) listTape(state, shownTapeName(params[0], file), tape);
   else state.fail("Disk read error!");
   outcome.errorReported = finishListing(state);
   outcome.boxMessage = state.pending;
   // The reason of the message that ends the run, also when E put it into the listing.
-  if (!read) outcome.reason = fileFailure(tried, read.error);
-  else if (state.pending == kCannotWrite) outcome.reason = fileFailure(kOutputName, listing->error());
-  else outcome.reason = {tried, state.reason};
+  outcome.reasonName = file.reasonName;
+  if (!read) {
+    outcome.reason = read;
+  } else if (state.pending == kCannotWrite) {
+    outcome.reasonName = kOutputName;
+    outcome.reason = systemFailure(listing->error());
+  } else {
+    outcome.reason = failed(state.reason);
+  }
   return outcome;
 }
 
@@ -191,7 +181,7 @@ int caslstMain(int argc, char** argv) {
   ListerOutcome outcome =
       runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO));
   if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
-  reportReason(kCaslstTool.name, outcome.reason);
+  reportReason(kCaslstTool.name, outcome.reasonName, outcome.reason);
   return outcome.errorReported ? 1 : 0;
 }
 

@@ -8,21 +8,23 @@
 #include <vector>
 
 #include "caslst/lister_state.h"
-#include "common/command_line.h"
-#include "common/error_box.h"
 #include "common/text.h"
+#include "frame/command_line.h"
+#include "frame/error_box.h"
 
 namespace zx::caslst {
 
 // params: the words after the program name.
 ListerOptions parseListerOptions(const std::vector<std::string>& params);
-// The cleaned name of parameter 1, with ".TAP" when it has no extension.
+// The cleaned name of parameter 1 as the FILE: line shows it: with the
+// default extension (.TAP, else .TZX) that finds the file, ".TAP" when none does.
 Text tapeFileName(const std::string& param);
 
 struct ListerOutcome {
   Text boxMessage;            // for the console box; empty for none
   bool errorReported = false; // a message went to the box or into the listing
-  FailureReason reason;       // for the line behind the message
+  std::string reasonName;     // the file the reason is of, as typed
+  Status reason;              // for the line behind the message
 };
 
 // The listing of a tape read into memory: the "FILE: " line and every block.

@@ -1,5 +1,6 @@
-// The German fatal-error report for run-time faults (the memory guard is
-// common/memory_guard.h).
+// The German fatal-error report for run-time faults (the buffers a tool
+// refuses in its own words are common/memory_guard.h); the Linux side is
+// platform/fatal.cpp.
 #pragma once
 
 #include <cstddef>

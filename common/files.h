@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "common/status.h"
+
 struct stat;
 
 namespace zx {
@@ -47,37 +49,29 @@ std::string resolveExistingPath(std::string_view name);
 std::string findInputFile(std::string_view typed, std::string_view cleaned);
 // Whether a file of any kind exists under exactly this name.
 bool fileExists(std::string_view name);
+// Whether exactly this name gives a file to read: one of any kind but a folder.
+bool isInputFile(std::string_view name);
 
-// Every failure below keeps the system's reason, an errno value, for the
-// line a tool writes behind its message; 0 where the system gave none (a file
-// longer than the limit).
+// The system's reason for an errno value ("No such file or directory"); none for 0.
+Status systemFailure(int error);
+
 struct FileRead {
-  bool ok = false;          // opened, read and closed without error
+  Status status;            // opened, read and closed, or the system's reason
   std::size_t count = 0;    // bytes that arrived
   std::uint64_t length = 0; // the file's length
   bool atEnd = false;       // nothing was left behind the bytes read
-  int error = 0;            // why not ok
 };
 
-struct FileStatus {
-  bool ok = false;
-  int error = 0;  // why not ok
-  explicit operator bool() const { return ok; }
-};
-
-// The system's text for an errno value ("No such file or directory").
-std::string systemErrorText(int error);
-
-// Inputs are found as resolveExistingPath finds them and read to their end,
-// whatever size the file system tells (pipes and FIFOs too); a directory
-// fails.
+// Inputs are opened under exactly the name given (the tool frame finds them)
+// and read to their end, whatever size the file system tells (pipes and
+// FIFOs too); a directory fails.
 // Reads at most maxBytes from the start of the file into buffer.
 FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t maxBytes);
-// The whole file, up to limit bytes; ok is false when it is longer.
-FileStatus readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit);
-FileStatus readWholeFile(std::string_view name, FileBytes& bytes, std::size_t limit);
-// Whether the name finds a file that is no folder, exactly or case-blind.
-bool inputFileExists(std::string_view name);
+// The whole file, up to limit bytes. A longer one fails with beyond as its
+// reason, from its size before any read where the file system tells it.
+Status readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit,
+                     std::string_view beyond = {});
+Status readWholeFile(std::string_view name, FileBytes& bytes, std::size_t limit, std::string_view beyond = {});
 
 // A file written in full or not at all, under the name as given: the bytes go
 // to an unnamed file (or, where the file system has none, one of a short
@@ -100,8 +94,8 @@ class AtomicFile {
   // Closes the temporary file and renames it over the target.
   bool commit();
   void discard();
-  // The system's reason for the first step that failed; 0 while none did.
-  int error() const { return error_; }
+  // The system's reason for the first step that failed.
+  Status failure() const { return systemFailure(error_); }
 
  private:
   bool fail(int error);
@@ -121,7 +115,7 @@ class AtomicFile {
 };
 
 // One AtomicFile, written in one call.
-FileStatus writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size);
+Status writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size);
 
 // Seam for tests: the named temporary file of a file system without unnamed files.
 void useNamedTempFilesForTesting(bool named);

@@ -10,15 +10,9 @@ std::optional<std::size_t> gLargestFreeBlock;
 
 }  // namespace
 
-bool guardedGetMem(std::uint8_t*& pointer, std::size_t size) {
-  if (gLargestFreeBlock && *gLargestFreeBlock < size) return false;
-  pointer = new (std::nothrow) std::uint8_t[size];
-  return pointer != nullptr;
-}
-
-void guardedFreeMem(std::uint8_t*& pointer, std::size_t) {
-  delete[] pointer;
-  pointer = nullptr;
+std::unique_ptr<std::uint8_t[]> allocateBuffer(std::size_t size) {
+  if (gLargestFreeBlock && *gLargestFreeBlock < size) return nullptr;
+  return std::unique_ptr<std::uint8_t[]>(new (std::nothrow) std::uint8_t[size]);
 }
 
 void setLargestFreeBlockForTesting(std::optional<std::size_t> size) { gLargestFreeBlock = size; }

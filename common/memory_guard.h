@@ -1,18 +1,18 @@
-// Large buffers taken without risk: a request the heap cannot meet answers
-// false instead of ending the program.
+// Large buffers a tool asks for where its own message says when there is no
+// room: a request the heap cannot meet answers no buffer instead of ending
+// the program.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace zx {
 
-// pointer is left as it was when the block is larger than the heap's largest
-// free one, and empty when the allocation fails.
-bool guardedGetMem(std::uint8_t*& pointer, std::size_t size);
-// Releases the block once: the pointer is emptied, so a second call does nothing.
-void guardedFreeMem(std::uint8_t*& pointer, std::size_t size);
+// size bytes, uninitialised; empty when the heap (or the test seam's largest
+// free block) has no room for them.
+std::unique_ptr<std::uint8_t[]> allocateBuffer(std::size_t size);
 
 // Seam for tests: pretend the heap's largest free block has this size.
 void setLargestFreeBlockForTesting(std::optional<std::size_t> size);

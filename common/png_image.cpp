@@ -7,7 +7,6 @@
 #include <cstring>
 #include <new>
 
-#include "common/files.h"
 
 namespace zx {
 
@@ -92,12 +91,6 @@ bool encodePng(const IndexedImage& image, std::vector<std::uint8_t>& png) {
   png_destroy_write_struct(&writer, &info);
   if (!ok) png.clear();
   return ok;
-}
-
-FileStatus writePngFile(std::string_view name, const IndexedImage& image) {
-  std::vector<std::uint8_t> png;
-  if (!encodePng(image, png)) return {};
-  return writeFileAtomic(name, png.data(), png.size());
 }
 
 }  // namespace zx

@@ -8,8 +8,6 @@
 
 #include "common/display.h"
 
-#include "common/files.h"
-
 namespace zx {
 
 struct Rgb8 {
@@ -32,7 +30,5 @@ std::array<Rgb8, 16> shownPalette(const FrameBuffer& display);
 
 // The whole PNG file in memory; false when libpng refuses the image.
 bool encodePng(const IndexedImage& image, std::vector<std::uint8_t>& png);
-// The file is written in full or not at all; error 0 when libpng refused.
-FileStatus writePngFile(std::string_view name, const IndexedImage& image);
 
 }  // namespace zx

@@ -4,11 +4,13 @@
 #include <charconv>
 #include <span>
 
-#include "common/command_line.h"
 #include "common/files.h"
 #include "common/memory_display.h"
 #include "common/palette.h"
 #include "common/png_image.h"
+#include "frame/command_line.h"
+#include "frame/png_file.h"
+#include "frame/snapshot_input.h"
 #include "picview/screen_renderer.h"
 
 namespace zx::picview {
@@ -105,7 +107,7 @@ void showPicture(Display& display, const ViewerOptions& options, const Snapshot&
 }
 
 // No window: the picture is drawn into memory as the window would show it.
-FileStatus writePicture(const ViewerOptions& options, const Snapshot& snapshot,
+Status writePicture(const ViewerOptions& options, const Snapshot& snapshot,
                         const std::string& pngName, int scale) {
   MemoryDisplay memory;
   memory.enterMode(DisplayMode::k640x200);
@@ -206,20 +208,19 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
   int scale = 1;
   ViewerOptions options;
   std::string_view message;
-  FailureReason reason;
+  std::string_view reasonName;
+  Status reason;
   Display* display = nullptr;
-  SnapshotLoad load;
+  SnapshotInput input;
   if (!readScale(line, scale) || !parseViewerOptions(params, options)) {
     message = kInvalidCommandLine;
-  } else if ((load = loadSnapshotFile(options.format, findInputFile(params[0], options.fileName), snapshot, true))
-                 .error != SnapshotError::None) {
+  } else if (!(reason = loadSnapshotInput(params[0], true, snapshot, input))) {
     message = kCannotLoad;
-    reason = {params[0], load.reason};
+    reasonName = params[0];
   } else if (pngName != nullptr) {
-    const FileStatus written = writePicture(options, snapshot, *pngName, scale);
-    if (!written) {
+    if (!(reason = writePicture(options, snapshot, *pngName, scale))) {
       message = kCannotWriteImage;
-      reason = fileFailure(*pngName, written.error);
+      reasonName = *pngName;
     }
   } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||
              !display->prepareDriver()) {
@@ -231,7 +232,7 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
   }
   if (message.empty()) return 0;
   showErrorBox(kPicviewBox, message);
-  reportReason(kPicviewTool.name, reason);
+  reportReason(kPicviewTool.name, reasonName, reason);
   return 1;
 }
 

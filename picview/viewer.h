@@ -6,11 +6,11 @@
 #include <string_view>
 #include <vector>
 
-#include "common/command_line.h"
 #include "common/display.h"
-#include "common/error_box.h"
 #include "common/filename.h"
 #include "common/png_image.h"
+#include "frame/command_line.h"
+#include "frame/error_box.h"
 #include "snapshot/snapshot.h"
 
 namespace zx::picview {

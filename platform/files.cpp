@@ -103,17 +103,7 @@ std::string resolve(std::string_view name, std::string_view cleaned) {
   return result;
 }
 
-// The name as typed first; only a name that is not there is matched.
-int openForReading(std::string_view name) {
-  std::string typed(name);
-  int fd = ::open(typed.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd >= 0 || (errno != ENOENT && errno != ENOTDIR)) return fd;
-  const int notThere = errno;  // the search below leaves errno of its own
-  std::string found = resolve(name, name);
-  if (found != typed) return ::open(found.c_str(), O_RDONLY | O_CLOEXEC);
-  errno = notThere;
-  return -1;
-}
+int openForReading(std::string_view name) { return ::open(std::string(name).c_str(), O_RDONLY | O_CLOEXEC); }
 
 // An input's descriptor that can be read: a directory cannot.
 bool readable(int fd, struct stat& info) {
@@ -208,11 +198,18 @@ std::string findInputFile(std::string_view typed, std::string_view cleaned) {
 
 bool fileExists(std::string_view name) { return exists(std::string(name)); }
 
+bool isInputFile(std::string_view name) {
+  struct stat info {};
+  return ::stat(std::string(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+Status systemFailure(int error) { return failed(error == 0 ? std::string() : std::strerror(error)); }
+
 FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t maxBytes) {
   FileRead result;
   int fd = openForReading(name);
   if (fd < 0) {
-    result.error = errno;
+    result.status = systemFailure(errno);
     return result;
   }
   struct stat info {};
@@ -223,13 +220,13 @@ FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t
   std::uint8_t probe;
   std::size_t extra = 0;
   if (ok && result.count == maxBytes) ok = readUpTo(fd, &probe, 1, extra, regular);
-  if (!ok) result.error = errno;
+  int error = ok ? 0 : errno;
   result.atEnd = extra == 0;
   result.length = result.count + extra;
   if (S_ISREG(info.st_mode) && !result.atEnd && static_cast<std::uint64_t>(info.st_size) > result.length)
     result.length = static_cast<std::uint64_t>(info.st_size);
-  closeInput(fd, ok, result.error);
-  result.ok = ok;
+  closeInput(fd, ok, error);
+  if (!ok) result.status = systemFailure(error);
   return result;
 }
 
@@ -238,53 +235,46 @@ namespace {
 // For either kind of byte vector: FileBytes leaves what it grows by unfilled,
 // as the read fills it.
 template <typename Bytes>
-FileStatus readWholeFileInto(std::string_view name, Bytes& bytes, std::size_t limit) {
-  FileStatus status;
+Status readWholeFileInto(std::string_view name, Bytes& bytes, std::size_t limit, std::string_view beyond) {
+  bytes.clear();
   int fd = openForReading(name);
-  if (fd < 0) {
-    status.error = errno;
-    return status;
-  }
+  if (fd < 0) return systemFailure(errno);
   struct stat info {};
   bool ok = readable(fd, info);
-  if (!ok) status.error = errno;
+  int error = ok ? 0 : errno;
   // The size the file system tells is only a first guess: one byte more shows
-  // the end in the same read, and a pipe's zero grows as its bytes come.
+  // the end in the same read, and a pipe's zero grows as its bytes come. A
+  // regular file that says it is longer than the limit is not read at all.
   const bool regular = S_ISREG(info.st_mode);
+  const bool tooLong = ok && regular && static_cast<std::uint64_t>(info.st_size) > limit;
   std::size_t guess = regular ? static_cast<std::size_t>(info.st_size) : kFirstPipeChunk;
-  bytes.resize(std::min(guess, limit) + 1);
   std::size_t count = 0;
-  while (ok) {
+  if (ok && !tooLong) bytes.resize(std::min(guess, limit) + 1);
+  while (ok && !tooLong) {
     std::size_t piece = 0;
     ok = readUpTo(fd, bytes.data() + count, bytes.size() - count, piece, regular);
-    if (!ok) status.error = errno;
+    if (!ok) error = errno;
     count += piece;
     if (count < bytes.size() || count > limit) break;
     bytes.resize(std::min(bytes.size() * 2, limit + 1));
   }
+  closeInput(fd, ok, error);
+  bytes.resize(ok && !tooLong && count <= limit ? count : 0);
+  if (!ok) return systemFailure(error);
   // Longer than the caller takes: no system reason.
-  if (count > limit) ok = false;
-  closeInput(fd, ok, status.error);
-  bytes.resize(ok ? count : 0);
-  status.ok = ok;
-  return status;
+  if (tooLong || count > limit) return failed(std::string(beyond));
+  return succeeded();
 }
 
 }  // namespace
 
-FileStatus readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit) {
-  return readWholeFileInto(name, bytes, limit);
+Status readWholeFile(std::string_view name, std::vector<std::uint8_t>& bytes, std::size_t limit,
+                     std::string_view beyond) {
+  return readWholeFileInto(name, bytes, limit, beyond);
 }
 
-FileStatus readWholeFile(std::string_view name, FileBytes& bytes, std::size_t limit) {
-  return readWholeFileInto(name, bytes, limit);
-}
-
-std::string systemErrorText(int error) { return std::strerror(error); }
-
-bool inputFileExists(std::string_view name) {
-  struct stat info {};
-  return ::stat(resolveExistingPath(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+Status readWholeFile(std::string_view name, FileBytes& bytes, std::size_t limit, std::string_view beyond) {
+  return readWholeFileInto(name, bytes, limit, beyond);
 }
 
 // Keeps the first reason: what follows a failure fails because of it.
@@ -473,10 +463,10 @@ void AtomicFile::discard() {
 
 void useNamedTempFilesForTesting(bool named) { gNamedTempOnly = named; }
 
-FileStatus writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size) {
+Status writeFileAtomic(std::string_view name, const std::uint8_t* data, std::size_t size) {
   AtomicFile file;
-  const bool ok = file.create(name) && file.write(data, size) && file.commit();
-  return {ok, ok ? 0 : file.error()};
+  if (file.create(name) && file.write(data, size) && file.commit()) return succeeded();
+  return file.failure();
 }
 
 }  // namespace zx

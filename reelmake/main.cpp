@@ -1,5 +1,5 @@
 #include "common/startup.h"
-#include "reelmake/maker.h"
+#include "reelmake/reelmake.h"
 
 int main(int argc, char** argv) {
   zx::prepareStandardDescriptors();

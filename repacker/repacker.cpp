@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "common/console.h"
-#include "common/memory_guard.h"
 #include "common/files.h"
+#include "common/memory_guard.h"
+#include "frame/snapshot_input.h"
 #include "snapshot/sem.h"
 
 namespace zx::repacker {
@@ -54,9 +55,9 @@ extern constexpr ToolInfo kRepackerTool{"repacker", kRepackerBox, kWrongParamete
 
 namespace {
 
-int fail(std::string_view message, const FailureReason& reason = {}) {
+int fail(std::string_view message, std::string_view name = {}, const Status& status = {}) {
   showErrorBox(kRepackerBox, message);
-  reportReason(kRepackerTool.name, reason);
+  reportReason(kRepackerTool.name, name, status);
   return kExitFailure;
 }
 
@@ -66,23 +67,17 @@ int runRepacker(const std::vector<std::string>& args) {
   static Snapshot source;
   if (args.empty() || args.size() > 2) return fail(kWrongParameters);
 
-  std::uint8_t* target = nullptr;
-  if (!guardedGetMem(target, kSemBufferSize)) return fail(kNoMemory);
-  struct Release {
-    std::uint8_t*& buffer;
-    ~Release() { guardedFreeMem(buffer, kSemBufferSize); }
-  } release{target};
+  std::unique_ptr<std::uint8_t[]> buffer = allocateBuffer(kSemBufferSize);
+  if (!buffer) return fail(kNoMemory);
+  std::uint8_t* target = buffer.get();
 
-  Text sourceName = args[0];
-  FileNameParts parts;
-  std::optional<SnapshotFormat> format = detectFormat(sourceName, parts);
-  // The cleaned name tells the format; the file is the one the name as typed gives.
-  const std::string onDisk = findInputFile(args[0], sourceName);
-  const SnapshotLoad load = loadSnapshotFile(format, onDisk, source, false);
+  SnapshotInput input;
+  const Status load = loadSnapshotInput(args[0], false, source, input);
   // The message tells an extension that names no format.
-  if (load.error == SnapshotError::UnknownFormat) return fail(kUnknownFormat);
-  if (load.error != SnapshotError::None) return fail(kUnknownFormat, {args[0], load.reason});
+  if (!input.format) return fail(kUnknownFormat);
+  if (!load) return fail(kUnknownFormat, args[0], load);
   if (source.format == SnapshotFormat::Sem) return fail(kAlreadySem);
+  const std::string& onDisk = input.path;
 
   // Used exactly as it is spelt: on Linux OUT.SEM and out.sem are two files.
   Text targetName;
@@ -95,14 +90,14 @@ int runRepacker(const std::vector<std::string>& args) {
   const Text writeError = "Fehler beim Schreiben von " + targetName + "!";
 
   AtomicFile file;
-  if (!file.create(targetName)) return fail(writeError, fileFailure(targetName, file.error()));
+  if (!file.create(targetName)) return fail(writeError, targetName, file.failure());
 
   consoleWriteLine(formatLine(source));
   writeSem(source, std::span<std::uint8_t, kSemFileSize>(target, kSemFileSize));
 
   if (!file.write(target, kSemFileSize) || !file.commit()) {
     consoleWriteLine(writeError);
-    reportReason(kRepackerTool.name, fileFailure(targetName, file.error()));
+    reportReason(kRepackerTool.name, targetName, file.failure());
     return kExitFailure;
   }
   consoleWriteLine("Datei " + targetName + " geschrieben.");

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/command_line.h"
-#include "common/error_box.h"
+#include "frame/command_line.h"
+#include "frame/error_box.h"
 #include "snapshot/snapshot.h"
 
 namespace zx::repacker {

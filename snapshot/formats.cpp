@@ -1,10 +1,10 @@
-// The format table, detection by extension and the load path.
+// The format table, detection by extension, and the path from a file's bytes
+// to a snapshot.
 #include <algorithm>
 #include <array>
 #include <string>
 #include <vector>
 
-#include "common/files.h"
 #include "snapshot/reader_support.h"
 
 namespace zx {
@@ -27,14 +27,6 @@ constexpr FormatRow kFormats[] = {
     {SnapshotFormat::Szx, ".SZX", "SZX", readSzx, nullptr, kWholeFileLimit, true},
 };
 
-constexpr std::size_t longestPrefix() {
-  std::size_t longest = 0;
-  for (const FormatRow& row : kFormats)
-    if (!row.wholeFile) longest = std::max(longest, row.readLimit);
-  return longest;
-}
-constexpr std::size_t kLongestPrefix = longestPrefix();
-
 const FormatRow* claimingRow(const FormatRow& detected, std::span<const std::uint8_t> bytes) {
   for (const FormatRow& row : kFormats)
     if (row.extension == detected.extension && (!row.claims || row.claims(bytes))) return &row;
@@ -42,8 +34,6 @@ const FormatRow* claimingRow(const FormatRow& detected, std::span<const std::uin
 }
 
 }  // namespace
-
-std::span<const FormatRow> snapshotFormats() { return kFormats; }
 
 const FormatRow* formatRow(SnapshotFormat format) {
   auto row = std::find_if(std::begin(kFormats), std::end(kFormats),
@@ -69,46 +59,19 @@ SnapshotError readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t
   return row->read(bytes, out);
 }
 
-SnapshotLoad loadSnapshotFile(std::optional<SnapshotFormat> detected, std::string_view name,
-                              Snapshot& out, bool allowScr) {
-  auto refused = [](SnapshotError error, std::string reason) { return SnapshotLoad{error, std::move(reason)}; };
-  const FormatRow* row = detected ? formatRow(*detected) : nullptr;
-  if (!row) return refused(SnapshotError::UnknownFormat, "no format has this extension");
-  if (row->format == SnapshotFormat::Scr && !allowScr)
-    return refused(SnapshotError::ScreenNotAllowed, std::string(snapshotErrorText(SnapshotError::ScreenNotAllowed)));
-  Text fileName(name);
-  addDefaultExtension(fileName, row->extension);
-  std::span<const std::uint8_t> bytes;
-  if (row->wholeFile) {
-    // One buffer for every load of the run, filled only by the reads.
-    static FileBytes buffer;
-    FileStatus read = readWholeFile(fileName, buffer, row->readLimit);
-    if (!read) {
-      return refused(SnapshotError::ReadFailed, read.error != 0 ? systemErrorText(read.error)
-                                                                : "longer than any " + Text(row->extension) + " file");
-    }
-    bytes = buffer;
-  } else {
-    // Static: no allocation, and only the pages a read fills are touched.
-    static std::array<std::uint8_t, kLongestPrefix> prefix;
-    FileRead read = readFilePrefix(fileName, prefix.data(), row->readLimit);
-    if (!read.ok) return refused(SnapshotError::ReadFailed, systemErrorText(read.error));
-    bytes = std::span<const std::uint8_t>(prefix.data(), read.count);
-  }
-  const SnapshotError error = readSnapshot(*detected, bytes, out);
-  if (error == SnapshotError::None) return {};
-  std::string reason(snapshotErrorText(error));
+Status loadSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes, Snapshot& out) {
+  const FormatRow* row = formatRow(detected);
+  if (!row) return failed(std::string(snapshotErrorText(SnapshotError::UnknownFormat)));
   // A file cut at the read limit is longer than any the reader takes.
-  const bool cut = !row->wholeFile && bytes.size() == row->readLimit;
+  const bool cut = !row->wholeFile && bytes.size() >= row->readLimit;
+  if (cut) bytes = bytes.first(row->readLimit);
+  const SnapshotError error = readSnapshot(detected, bytes, out);
+  if (error == SnapshotError::None) return succeeded();
+  std::string reason(snapshotErrorText(error));
   if (error == SnapshotError::WrongSize || error == SnapshotError::TruncatedHeader)
     reason += ": the file holds " + std::string(cut ? "more than " : "") +
               std::to_string(cut ? bytes.size() - 1 : bytes.size()) + " bytes";
-  return refused(error, std::move(reason));
-}
-
-SnapshotError loadSnapshot(std::optional<SnapshotFormat> detected, std::string_view name,
-                           Snapshot& out, bool allowScr) {
-  return loadSnapshotFile(detected, name, out, allowScr).error;
+  return failed(std::move(reason));
 }
 
 std::string_view snapshotErrorText(SnapshotError error) {

@@ -1,5 +1,5 @@
 // The typed snapshot every reader fills and every snapshot tool reads, the
-// table of formats, and the one path from a file name to a snapshot.
+// table of formats, and the one path from a file's bytes to a snapshot.
 #pragma once
 
 #include <array>
@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/filename.h"
+#include "common/status.h"
 #include "common/text.h"
 
 namespace zx {
@@ -111,7 +112,6 @@ struct FormatRow {
   bool wholeFile;
 };
 
-std::span<const FormatRow> snapshotFormats();
 const FormatRow* formatRow(SnapshotFormat format);
 
 // Cleans name in place (blanks removed, upper case), splits it and tells the
@@ -122,19 +122,9 @@ std::optional<SnapshotFormat> detectFormat(Text& name, FileNameParts& parts);
 // The reader of the detected format's extension whose row claims the bytes.
 SnapshotError readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes,
                            Snapshot& out);
-// A load's outcome and, for a refusal, its reason in words: the system's for
-// a file that cannot be read, else the reader's ("wrong size: 100 bytes").
-struct SnapshotLoad {
-  SnapshotError error = SnapshotError::None;
-  std::string reason;
-};
-
-// Adds the format's extension when the name has none, reads the file once and
-// hands its bytes to readSnapshot. A .SCR is read only when allowScr is set.
-SnapshotLoad loadSnapshotFile(std::optional<SnapshotFormat> detected, std::string_view name,
-                              Snapshot& out, bool allowScr);
-// The same without the reason.
-SnapshotError loadSnapshot(std::optional<SnapshotFormat> detected, std::string_view name,
-                           Snapshot& out, bool allowScr);
+// The file's bytes as a snapshot of the detected format: at most the row's
+// readLimit of them are looked at. A refusal's reason in words ("wrong size:
+// the file holds 100 bytes").
+Status loadSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes, Snapshot& out);
 
 }  // namespace zx

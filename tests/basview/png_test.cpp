@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "basview/entry.h"
+#include "basview/basview.h"
 #include "common/console.h"
 #include "support/png_read.h"
 #include "support/run_program.h"

@@ -9,7 +9,7 @@
 #include <memory>
 #include <thread>
 
-#include "basview/entry.h"
+#include "basview/basview.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/x_session.h"

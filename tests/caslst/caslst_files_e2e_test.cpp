@@ -54,6 +54,42 @@ TEST(CaslstFiles, theExtensionIsThatOfTheNamesLastPart) {
   EXPECT_EQ(caslstIn(dir, {".hidden"}).out, listing(".HIDDEN.TAP", "alpha"));
 }
 
+// A tape image is at most 64 MB: a larger file is refused from its size, a
+// device that tells none (/dev/zero) once it has given more.
+TEST(CaslstFiles, aTapeAbove64MbIsRefusedWithItsReason) {
+  TempDir dir;
+  dir.write("huge.tap", kTapeA);
+  std::filesystem::resize_file(dir.file("huge.tap"), (std::uintmax_t{64} << 20) + 1);  // sparse
+  struct Case {
+    std::string typed;
+  } cases[] = {{"huge"}, {"/dev/zero"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    zx::test::RunResult run = caslstIn(dir, {c.typed});
+    EXPECT_EQ(run.exitStatus, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find("   Disk read error!\n"), std::string::npos) << run.err;
+    const std::string shown = c.typed == "huge" ? "huge.TAP" : c.typed;
+    EXPECT_TRUE(run.err.ends_with("caslst: " + shown + ": larger than any tape image (64 MB)\n")) << run.err;
+  }
+}
+
+TEST(CaslstFiles, aTapeOfExactly64MbIsRead) {
+  TempDir dir;
+  dir.write("full.tap", kTapeA);
+  std::filesystem::resize_file(dir.file("full.tap"), std::uintmax_t{64} << 20);
+  zx::test::RunResult run = caslstIn(dir, {"full"});
+  EXPECT_TRUE(run.out.starts_with(listing("FULL.TAP", "alpha"))) << run.out;
+  EXPECT_EQ(run.err.find("larger than"), std::string::npos);
+}
+
+TEST(CaslstFiles, aFolderNamedAsTheTapeLeavesTheTzxFound) {
+  TempDir dir;
+  std::filesystem::create_directory(dir.file("game.tap"));
+  dir.write("game.tzx", kTapeB);
+  EXPECT_EQ(caslstIn(dir, {"game"}).out, listing("GAME.TZX", "beta"));
+}
+
 TEST(CaslstFiles, aFifoWithAWriterIsReadToItsEnd) {
   TempDir dir;
   Bytes longTape;  // more than a pipe holds at once

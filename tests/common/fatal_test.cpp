@@ -23,18 +23,11 @@ TEST(FatalErrorReport, breakKeyHasNoAddress) {
   EXPECT_NE(fatalErrorReportText(255, 0).find("Nr.255\nan Adresse [0000:0000] auf."), std::string::npos);
 }
 
-TEST(GuardedMemory, refusesMoreThanTheLargestFreeBlockAndFreesOnce) {
-  std::uint8_t sentinel = 0;
-  std::uint8_t* pointer = &sentinel;
+TEST(AllocateBuffer, refusesMoreThanTheLargestFreeBlock) {
   setLargestFreeBlockForTesting(65533);
-  EXPECT_FALSE(guardedGetMem(pointer, 65534));
-  EXPECT_EQ(pointer, &sentinel);
-  EXPECT_TRUE(guardedGetMem(pointer, 65533));
+  EXPECT_EQ(allocateBuffer(65534), nullptr);
+  EXPECT_NE(allocateBuffer(65533), nullptr);
   setLargestFreeBlockForTesting(std::nullopt);
-  guardedFreeMem(pointer, 65533);
-  EXPECT_EQ(pointer, nullptr);
-  guardedFreeMem(pointer, 65533);  // a second release does nothing
-  EXPECT_EQ(pointer, nullptr);
 }
 
 }  // namespace

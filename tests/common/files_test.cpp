@@ -145,7 +145,7 @@ TEST(ReadFilePrefix, tellsCountLengthAndWhetherBytesWereLeft) {
   dir.write("ten", std::string(10, 'a'));
   std::uint8_t buffer[16];
   FileRead whole = readFilePrefix(dir.file("ten"), buffer, sizeof buffer);
-  EXPECT_TRUE(whole.ok);
+  EXPECT_TRUE(whole.status.ok);
   EXPECT_EQ(whole.count, 10u);
   EXPECT_EQ(whole.length, 10u);
   EXPECT_TRUE(whole.atEnd);
@@ -154,8 +154,8 @@ TEST(ReadFilePrefix, tellsCountLengthAndWhetherBytesWereLeft) {
   EXPECT_FALSE(part.atEnd);
   FileRead exact = readFilePrefix(dir.file("ten"), buffer, 10);
   EXPECT_TRUE(exact.atEnd);
-  EXPECT_FALSE(readFilePrefix(dir.file("none"), buffer, 4).ok);
-  EXPECT_FALSE(readFilePrefix(dir.path(), buffer, 4).ok);
+  EXPECT_FALSE(readFilePrefix(dir.file("none"), buffer, 4).status.ok);
+  EXPECT_FALSE(readFilePrefix(dir.path(), buffer, 4).status.ok);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "basview/entry.h"
+#include "basview/basview.h"
 #include "common/memory_display.h"
 #include "golden/frame_digest.h"
 

@@ -7,6 +7,7 @@
 
 #include "common/memory_display.h"
 #include "common/palette.h"
+#include "frame/snapshot_input.h"
 #include "picview/screen_renderer.h"
 #include "picview/viewer.h"
 #include "screen_files.h"
@@ -195,11 +196,9 @@ TEST_F(PicviewWindow, waitingForTheKeySleeps) {
 // What picview draws for a file: its screen and border from the loader, in
 // the Spectrum palette on the in-memory display.
 bool drawExpected(const std::string& path, MemoryDisplay& display) {
-  Text name = path;
-  FileNameParts parts;
-  std::optional<SnapshotFormat> format = detectFormat(name, parts);
   auto snapshot = std::make_unique<Snapshot>();
-  if (loadSnapshot(format, name, *snapshot, true) != SnapshotError::None ||
+  SnapshotInput input;
+  if (!loadSnapshotInput(path, true, *snapshot, input) ||
       !display.enterMode(DisplayMode::k640x200))
     return false;
   SavedPalette saved;

@@ -39,6 +39,19 @@ TEST(ReelmakeFiles, theDestinationIsUsedAsTypedAndAnotherCaseIsLeftAlone) {
   EXPECT_EQ(dir.read("game.v2.blk"), tapeOf({1, 2, 3}));
 }
 
+// A destination longer than any path is refused whole, never cut to another
+// name (in deep folders the cut named a file one folder too high).
+TEST(ReelmakeFiles, aDestinationLongerThanAnyPathIsRefusedNotCut) {
+  TempDir dir;
+  dir.write("src", Bytes{1, 2, 3});
+  std::string destination;
+  while (destination.size() < 4100) destination += "d/";
+  destination += "x.tap";
+  const test::RunResult run = reelmakeIn(dir, "src", destination);
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_TRUE(run.err.ends_with("reelmake: " + destination + ": File name too long\n")) << run.err.substr(0, 200);
+}
+
 TEST(ReelmakeFiles, aFifoSourceIsReadToItsEndAndADirectoryIsRefused) {
   TempDir dir;
   Bytes data(40000);  // more than a pipe holds at once

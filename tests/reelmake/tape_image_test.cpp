@@ -4,7 +4,7 @@
 
 #include "common/memory_guard.h"
 #include "reelmake/block_options.h"
-#include "reelmake/maker.h"
+#include "reelmake/reelmake.h"
 
 namespace zx::reelmake {
 namespace {

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "frame/snapshot_input.h"
 #include "repacker/repacker.h"
 #include "snapshot/snapshot.h"
 #include "support/run_program.h"
@@ -113,11 +114,10 @@ TEST(RepackerConversion, everySourceFormatGivesTheSemOfItsMachineState) {
       EXPECT_TRUE(std::equal(ram.begin(), ram.end(), sem.bytes.begin() + 6)) << "RAM differs";
 
       // Read back by the .SEM reader, with the same RAM.
-      Text name = dir.file("out.SEM");
-      FileNameParts parts;
       static Snapshot back;
-      ASSERT_EQ(detectFormat(name, parts), SnapshotFormat::Sem);
-      ASSERT_EQ(loadSnapshot(SnapshotFormat::Sem, dir.file("out.SEM"), back, false), SnapshotError::None);
+      SnapshotInput input;
+      ASSERT_TRUE(loadSnapshotInput(dir.file("out.SEM"), false, back, input));
+      ASSERT_EQ(input.format, SnapshotFormat::Sem);
       EXPECT_EQ(back.ram, ram);
     }
   }
@@ -209,18 +209,14 @@ TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
     SCOPED_TRACE(example);
     static Snapshot source;
     static Snapshot converted;
-    Text name = std::string(ZX_EXAMPLES_DIR) + "/" + example;
-    FileNameParts parts;
-    std::optional<SnapshotFormat> format = detectFormat(name, parts);
-    ASSERT_EQ(loadSnapshot(format, std::string(ZX_EXAMPLES_DIR) + "/" + example, source, false),
-              SnapshotError::None);
+    SnapshotInput input;
+    ASSERT_TRUE(loadSnapshotInput(std::string(ZX_EXAMPLES_DIR) + "/" + example, false, source, input));
 
     test::TempDir dir;
     test::RunResult run =
         test::runProgram("repacker", {std::string(ZX_EXAMPLES_DIR) + "/" + example, dir.file("out")});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    ASSERT_EQ(loadSnapshot(SnapshotFormat::Sem, dir.file("out.SEM"), converted, false),
-              SnapshotError::None);
+    ASSERT_TRUE(loadSnapshotInput(dir.file("out.SEM"), false, converted, input));
     EXPECT_EQ(converted.ram, source.ram);
     EXPECT_EQ(converted.registers.pc, source.registers.pc);
     EXPECT_EQ(converted.registers.sp, source.registers.sp);

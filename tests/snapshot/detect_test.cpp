@@ -1,16 +1,12 @@
 // Format detection, the format table, the load path, and how names find files.
+#include <filesystem>
+
 #include "loader_fixture.h"
 
 namespace zx {
 namespace {
 
 using test::MachineState;
-
-MachineState stateWithSp(std::uint16_t sp) {
-  MachineState s = test::sampleState(7);
-  s.sp = sp;
-  return s;
-}
 
 TEST(DetectFormat, cleansTheNameAndTellsTheFormatByItsExtension) {
   using F = SnapshotFormat;
@@ -57,14 +53,16 @@ TEST(DetectFormat, cleansTheNameAndTellsTheFormatByItsExtension) {
   }
 }
 
-TEST(FormatTable, everyRowIsFoundByItsFormatAndNamesItsExtension) {
-  for (const FormatRow& row : snapshotFormats()) {
-    SCOPED_TRACE(row.extension);
-    EXPECT_EQ(formatRow(row.format), &row);
-    EXPECT_EQ(row.extension.front(), '.');
-    EXPECT_NE(row.read, nullptr);
+TEST(FormatTable, everyFormatHasItsRowNamingItsExtension) {
+  for (SnapshotFormat format : {SnapshotFormat::Scr, SnapshotFormat::SpectrumSp, SnapshotFormat::VgaspecSp,
+                                SnapshotFormat::Z80, SnapshotFormat::Sna, SnapshotFormat::Sem, SnapshotFormat::Prg,
+                                SnapshotFormat::Szx}) {
+    const FormatRow* row = formatRow(format);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->format, format);
+    EXPECT_EQ(row->extension.front(), '.');
+    EXPECT_NE(row->read, nullptr);
   }
-  EXPECT_EQ(snapshotFormats().size(), 8u);  // every SnapshotFormat has its row
 }
 
 class DispatchTest : public LoaderTest {};
@@ -76,23 +74,22 @@ TEST_F(DispatchTest, spKindIsToldByTheSignatureThenByTheFileSize) {
   struct Case {
     const char* file;
     std::vector<std::uint8_t> bytes;
-    SnapshotError error;
+    std::string reason;     // empty: it loads
     SnapshotFormat format;  // when it loads
   } cases[] = {
-      {"a.sp", test::makeSpectrumSp(s), SnapshotError::None, SnapshotFormat::SpectrumSp},
-      {"b.sp", test::makeVgaspecSp(s), SnapshotError::None, SnapshotFormat::VgaspecSp},
-      {"c.sp", resized(test::makeVgaspecSp(s), 50000), SnapshotError::None, SnapshotFormat::VgaspecSp},
-      {"d.sp", resized(test::makeVgaspecSp(s), 49183), SnapshotError::WrongSize, {}},
-      {"signed, cut to 49189", resized(test::makeSpectrumSp(s), 49189), SnapshotError::WrongSize, {}},
-      {"signed, cut to 100", resized(test::makeSpectrumSp(s), 100), SnapshotError::WrongSize, {}},
-      {"signed, one byte more", resized(test::makeSpectrumSp(s), 49191), SnapshotError::None,
-       SnapshotFormat::SpectrumSp},
-      {"unsigned, 49190 bytes", resized(test::makeVgaspecSp(s), 49190), SnapshotError::BadSignature, {}},
+      {"a.sp", test::makeSpectrumSp(s), "", SnapshotFormat::SpectrumSp},
+      {"b.sp", test::makeVgaspecSp(s), "", SnapshotFormat::VgaspecSp},
+      {"c.sp", resized(test::makeVgaspecSp(s), 50000), "", SnapshotFormat::VgaspecSp},
+      {"d.sp", resized(test::makeVgaspecSp(s), 49183), "wrong size: the file holds 49183 bytes", {}},
+      {"signed, cut to 49189", resized(test::makeSpectrumSp(s), 49189), "wrong size: the file holds 49189 bytes", {}},
+      {"signed, cut to 100", resized(test::makeSpectrumSp(s), 100), "wrong size: the file holds 100 bytes", {}},
+      {"signed, one byte more", resized(test::makeSpectrumSp(s), 49191), "", SnapshotFormat::SpectrumSp},
+      {"unsigned, 49190 bytes", resized(test::makeVgaspecSp(s), 49190), "bad signature", {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    ASSERT_EQ(detectAndLoad(put("GAME.SP", c.bytes)), c.error);
-    if (c.error == SnapshotError::None) {
+    ASSERT_EQ(loadReason(put("GAME.SP", c.bytes)), c.reason);
+    if (c.reason.empty()) {
       EXPECT_EQ(snapshot().format, c.format);
       EXPECT_EQ(snapshot().ram, s.ram);
     }
@@ -100,8 +97,8 @@ TEST_F(DispatchTest, spKindIsToldByTheSignatureThenByTheFileSize) {
 }
 
 TEST_F(DispatchTest, missingFileFailsToRead) {
-  EXPECT_EQ(detectAndLoad(dir_.file("NONE.SP")), SnapshotError::ReadFailed);
-  EXPECT_EQ(detectAndLoad(dir_.file("NONE.Z80")), SnapshotError::ReadFailed);
+  EXPECT_EQ(loadReason(dir_.file("NONE.SP")), "No such file or directory");
+  EXPECT_EQ(loadReason(dir_.file("NONE.Z80")), "No such file or directory");
 }
 
 TEST_F(DispatchTest, everyFormatLoadsItsRam) {
@@ -124,7 +121,7 @@ TEST_F(DispatchTest, everyFormatLoadsItsRam) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    ASSERT_EQ(detectAndLoad(put(c.file, c.bytes)), SnapshotError::None);
+    ASSERT_EQ(loadReason(put(c.file, c.bytes)), "");
     EXPECT_TRUE(snapshot().hasRam);
     EXPECT_EQ(snapshot().ram, c.ram);
     EXPECT_EQ(ramByte(snapshot(), kSysBordcr), 0x2A);
@@ -132,38 +129,25 @@ TEST_F(DispatchTest, everyFormatLoadsItsRam) {
   }
 }
 
-TEST_F(DispatchTest, readersAddTheirExtensionToANameWithoutOne) {
-  MachineState s = stateWithSp(0xFF00);
-  put("GAME.SNA", test::makeSna(s));
-  put("GAME.PRG", test::makePrg(s));
-  put("GAME.SEM", test::makeSem(s));
-  put("GAME.SP", test::makeSpectrumSp(s));
-  put("GAME.SCR", test::makeScr(s));
-  put("GAME.Z80", test::makeZ80V1(s, true));
-  std::string base = dir_.file("GAME");
-  for (SnapshotFormat format : {SnapshotFormat::Sna, SnapshotFormat::Prg, SnapshotFormat::Sem,
-                                SnapshotFormat::SpectrumSp, SnapshotFormat::Scr, SnapshotFormat::Z80}) {
-    SCOPED_TRACE(formatRow(format)->extension);
-    EXPECT_EQ(loadSnapshot(format, base, snapshot(), true), SnapshotError::None);
-    EXPECT_EQ(snapshot().format, format);
-  }
-  // An extension is kept.
-  EXPECT_EQ(loadSnapshot(SnapshotFormat::Sna, dir_.file("GAME.BIN"), snapshot(), true),
-            SnapshotError::ReadFailed);
+// A whole-file format is refused beyond its bound from the file's size,
+// without reading it.
+TEST_F(DispatchTest, aFileBeyondItsFormatsBoundIsRefusedWithTheBound) {
+  const std::string z80 = put("HUGE.Z80", test::makeZ80V1(test::sampleState(5), true));
+  std::filesystem::resize_file(z80, (std::uintmax_t{64} << 20) + 1);  // sparse
+  EXPECT_EQ(loadReason(z80), "longer than any .Z80 file");
 }
 
 TEST_F(DispatchTest, scrLoadsOnlyWhereAllowedAndHasNoRam) {
   std::string path = put("pic.scr", test::makeScr(test::sampleState(3)));
-  ASSERT_EQ(detectAndLoad(path, false), SnapshotError::ScreenNotAllowed);
-  ASSERT_EQ(detectAndLoad(path, true), SnapshotError::None);
+  ASSERT_EQ(loadReason(path, false), "a screen, not a snapshot");
+  ASSERT_EQ(loadReason(path, true), "");
   EXPECT_FALSE(snapshot().hasRam);
   EXPECT_EQ(snapshot().format, SnapshotFormat::Scr);
 }
 
 TEST_F(DispatchTest, unknownFormatFails) {
   std::string path = put("game.tap", test::makeSna(test::sampleState(3)));
-  EXPECT_EQ(detectAndLoad(path, true), SnapshotError::UnknownFormat);
-  EXPECT_EQ(loadSnapshot(std::nullopt, path, snapshot(), true), SnapshotError::UnknownFormat);
+  EXPECT_EQ(loadReason(path, true), "no format has this extension");
 }
 
 TEST(SnapshotErrorText, everyErrorHasItsOwnShortText) {
@@ -182,9 +166,9 @@ TEST_F(DispatchTest, lowerCaseFileIsFoundByItsCleanedName) {
   MachineState s = test::sampleState(21);
   put("game.z80", test::makeZ80V1(s, true));
   put("my game.sna", test::makeSna(s));
-  ASSERT_EQ(detectAndLoad(dir_.file("game.z80")), SnapshotError::None);
+  ASSERT_EQ(loadReason(dir_.file("game.z80")), "");
   EXPECT_EQ(snapshot().ram, s.ram);
-  ASSERT_EQ(detectAndLoad(dir_.file("my game.sna")), SnapshotError::None);
+  ASSERT_EQ(loadReason(dir_.file("my game.sna")), "");
   EXPECT_EQ(snapshot().ram, test::snaRam(s));
 }
 
@@ -192,8 +176,8 @@ TEST_F(DispatchTest, aLongerExtensionIsNoFormatAndTheLastFullStopCounts) {
   MachineState s = test::sampleState(22);
   put("file.z80x", test::makeZ80V1(s, true));
   put("game.v2.z80", test::makeZ80V1(s, true));
-  EXPECT_NE(detectAndLoad(dir_.file("file.z80x")), SnapshotError::None);
-  ASSERT_EQ(detectAndLoad(dir_.file("game.v2.z80")), SnapshotError::None);
+  EXPECT_EQ(loadReason(dir_.file("file.z80x")), "no format has this extension");
+  ASSERT_EQ(loadReason(dir_.file("game.v2.z80")), "");
   EXPECT_EQ(snapshot().ram, s.ram);
 }
 
@@ -202,11 +186,10 @@ TEST_F(DispatchTest, exactNameWinsOverACaseBlindMatch) {
   MachineState lower = test::sampleState(32);
   put("GAME.Z80", test::makeZ80V1(upper, true));
   put("game.z80", test::makeZ80V1(lower, true));
-  ASSERT_EQ(detectAndLoad(dir_.file("game.z80")), SnapshotError::None);  // cleaned: GAME.Z80
-  EXPECT_EQ(snapshot().ram, upper.ram);
-  ASSERT_EQ(loadSnapshot(SnapshotFormat::Z80, dir_.file("game.z80"), snapshot(), false),
-            SnapshotError::None);
+  ASSERT_EQ(loadReason(dir_.file("game.z80")), "");
   EXPECT_EQ(snapshot().ram, lower.ram);
+  ASSERT_EQ(loadReason(dir_.file("GAME.Z80")), "");
+  EXPECT_EQ(snapshot().ram, upper.ram);
 }
 
 TEST_F(DispatchTest, longPathInDeepFoldersLoads) {
@@ -217,7 +200,7 @@ TEST_F(DispatchTest, longPathInDeepFoldersLoads) {
   Text name = path;
   removeSpaces(name);
   ASSERT_GT(name.size(), 79u);
-  ASSERT_EQ(detectAndLoad(path), SnapshotError::None);
+  ASSERT_EQ(loadReason(path), "");
   EXPECT_EQ(snapshot().ram, s.ram);
 }
 

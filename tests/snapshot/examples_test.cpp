@@ -27,10 +27,7 @@ class ExamplesTest : public LoaderTest {};
 TEST_F(ExamplesTest, everyExampleLoadsAsItsFormat) {
   for (const Example& e : kExamples) {
     SCOPED_TRACE(e.file);
-    Text name = std::string(ZX_EXAMPLES_DIR) + "/" + e.file;
-    FileNameParts parts;
-    std::optional<SnapshotFormat> format = detectFormat(name, parts);
-    ASSERT_EQ(loadSnapshot(format, name, snapshot(), true), SnapshotError::None);
+    ASSERT_EQ(loadReason(std::string(ZX_EXAMPLES_DIR) + "/" + e.file, true), "");
     EXPECT_EQ(snapshot().format, e.format);
     EXPECT_EQ(snapshot().z80Version, e.z80Version);
     EXPECT_EQ(snapshot().machine, e.machine);

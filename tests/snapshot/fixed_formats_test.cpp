@@ -164,8 +164,7 @@ TEST_F(FixedFormatTest, sna128KThroughTheLoadPathAndTheSem) {
   s.pc = 4272;
   for (std::uint8_t last7ffd : {0x04, 0x05}) {
     SCOPED_TRACE(last7ffd);
-    std::string path = put("GAME128.SNA", test::makeSna128(s, last7ffd));
-    ASSERT_EQ(loadSnapshot(SnapshotFormat::Sna, path, snapshot(), false), SnapshotError::None);
+    ASSERT_TRUE(loadSnapshot(SnapshotFormat::Sna, test::makeSna128(s, last7ffd), snapshot()));
     EXPECT_EQ(snapshot().machine, Machine::Spectrum128K);
     EXPECT_EQ(snapshot().registers.pc, 4272);
     EXPECT_EQ(snapshot().last7ffd, last7ffd);

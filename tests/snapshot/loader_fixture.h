@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/snapshot_input.h"
 #include "snapshot/snapshot.h"
 #include "snapshot/z80.h"
 #include "support/snapshot_files.h"
@@ -51,12 +52,12 @@ class LoaderTest : public ::testing::Test {
     dir_.write(name, bytes);
     return dir_.file(name);
   }
-  // The whole tool path: clean the name, detect, load.
-  SnapshotError detectAndLoad(const std::string& path, bool allowScr = false) {
-    Text name = path;
-    FileNameParts parts;
-    std::optional<SnapshotFormat> format = detectFormat(name, parts);
-    return loadSnapshot(format, name, snapshot(), allowScr);
+  // The whole tool path from the name as typed; the reason of a refusal, empty
+  // when the file loaded.
+  std::string loadReason(const std::string& path, bool allowScr = false) {
+    SnapshotInput input;
+    const Status status = loadSnapshotInput(path, allowScr, snapshot(), input);
+    return status ? std::string() : status.reason.empty() ? "(no reason)" : status.reason;
   }
 
   test::TempDir dir_;

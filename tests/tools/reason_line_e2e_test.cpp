@@ -7,12 +7,12 @@
 
 #include <filesystem>
 
-#include "basview/entry.h"
+#include "basview/basview.h"
 #include "caslst/lister.h"
 #include "common/console.h"
-#include "common/error_box.h"
+#include "frame/error_box.h"
 #include "picview/viewer.h"
-#include "reelmake/maker.h"
+#include "reelmake/reelmake.h"
 #include "repacker/repacker.h"
 #include "support/run_program.h"
 #include "support/snapshot_files.h"

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
-#include "common/command_line.h"
-#include "common/error_box.h"
 #include "common/text.h"
+#include "frame/command_line.h"
+#include "frame/error_box.h"
 
 namespace zx::reelmake {
 
@@ -18,8 +18,13 @@ constexpr std::size_t kSourceBufferSize = 65534;
 
 // params: the words after the program name. Returns the message; empty on success.
 Text runReelmake(const std::vector<std::string>& params);
-// The same, with the cause of a failure beyond its message.
-Text runReelmake(const std::vector<std::string>& params, FailureReason& reason);
+// The file a failure is of, as typed, and its cause beyond the message.
+struct FailedFile {
+  std::string name;
+  Status status;
+};
+// The same, with the file that failed.
+Text runReelmake(const std::vector<std::string>& params, FailedFile& failure);
 
 extern const ErrorBox kReelmakeBox;
 extern const ToolInfo kReelmakeTool;

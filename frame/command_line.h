@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/error_box.h"
 #include "common/text.h"
+#include "frame/error_box.h"
 
 namespace zx {
 

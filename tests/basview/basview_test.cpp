@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "basview/entry.h"
+#include "basview/basview.h"
 #include "basview/options.h"
 #include "common/console.h"
 #include "common/memory_guard.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "common/command_line.h"
+#include "frame/command_line.h"
 
 namespace zx {
 namespace {

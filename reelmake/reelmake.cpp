@@ -1,13 +1,14 @@
-#include "reelmake/maker.h"
+#include "reelmake/reelmake.h"
 
 #include <optional>
 #include <span>
 
-#include "common/command_line.h"
 #include "common/fatal.h"
-#include "common/memory_guard.h"
 #include "common/filename.h"
 #include "common/files.h"
+#include "common/memory_guard.h"
+#include "frame/command_line.h"
+#include "frame/input_file.h"
 #include "reelmake/block_options.h"
 #include "reelmake/tape_image.h"
 
@@ -45,50 +46,38 @@ constexpr std::string_view kUsageLines[] = {
     "",
 };
 
-struct SourceRead {
-  bool ok = false;
-  std::size_t length = 0;
-  bool tooLarge = false;
-  int error = 0;
-};
-
-SourceRead readSourceFile(const std::string& name, std::uint8_t* buffer) {
-  FileRead read = readFilePrefix(name, buffer, kSourceBufferSize);
-  return {read.ok, read.count, !read.atEnd, read.error};
-}
-
 // name: the destination as typed, with its default extension.
-FileStatus writeTapeFile(const Text& name, const std::string& blockName, std::uint16_t start,
+Status writeTapeFile(const Text& name, const std::string& blockName, std::uint16_t start,
                          std::span<const std::uint8_t> data, std::uint8_t type) {
   // The whole image first, then one write: a failure leaves no file behind.
   std::vector<std::uint8_t> tape = buildTapeImage(blockName, start, data, type);
   return writeFileAtomic(name, tape.data(), tape.size());
 }
 
-Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer, FailureReason& reason) {
+Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer, FailedFile& failure) {
   if (params.size() < kRequiredParams) return Text(kIllegalParameters);
   std::optional<BlockOptions> options =
       parseBlockOptions(std::vector<std::string>(params.begin() + kRequiredParams, params.end()));
   if (!options) return "Illegal number at /P-statement!";
-  SourceRead source = readSourceFile(params[0], buffer);
-  if (!source.ok) {
-    reason = fileFailure(params[0], source.error);
+  const FileRead source = readFilePrefix(findInput(params[0]).path, buffer, kSourceBufferSize);
+  if (!source.status) {
+    failure = {params[0], source.status};
     return "Error during reading the source file!";
   }
-  if (source.tooLarge) return "The source file is too large!";
+  if (!source.atEnd) return "The source file is too large!";
   std::optional<std::int32_t> start = parseInteger(stripSpacesCopy(params[3]));
   if (!start) return "Illegal start adress!";
-  std::size_t length = source.length;
+  std::size_t length = source.count;
   if (options->cutLength != 0 && length >= options->cutLength) length = options->cutLength;
   // The block's length word must count flag, data and checksum.
   if (length > kLargestBody) return "The source file is too large!";
   const std::uint8_t type = options->program ? kProgramType : kBytesType;
   const auto startValue = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*start) & 0xFFFF);
-  Text destination(params[1].substr(0, kPathCapacity));
+  Text destination(params[1]);  // never cut: a name longer than any path is the system's to refuse
   addDefaultExtension(destination, ".TAP");
-  const FileStatus written = writeTapeFile(destination, params[2], startValue, std::span(buffer, length), type);
+  const Status written = writeTapeFile(destination, params[2], startValue, std::span(buffer, length), type);
   if (!written) {
-    reason = fileFailure(destination, written.error);
+    failure = {destination, written};
     return "Error during writing the destination file!";
   }
   return Text();
@@ -100,16 +89,14 @@ extern constexpr ErrorBox kReelmakeBox{kBoxLines, kMessageIndent, "", kUsageLine
 extern constexpr ToolInfo kReelmakeTool{"reelmake", kReelmakeBox, kIllegalParameters, {}};
 
 Text runReelmake(const std::vector<std::string>& params) {
-  FailureReason reason;
-  return runReelmake(params, reason);
+  FailedFile failure;
+  return runReelmake(params, failure);
 }
 
-Text runReelmake(const std::vector<std::string>& params, FailureReason& reason) {
-  std::uint8_t* buffer = nullptr;
-  if (!guardedGetMem(buffer, kSourceBufferSize)) return "Not enough memory to run program!";
-  Text message = makeTape(params, buffer, reason);
-  guardedFreeMem(buffer, kSourceBufferSize);
-  return message;
+Text runReelmake(const std::vector<std::string>& params, FailedFile& failure) {
+  std::unique_ptr<std::uint8_t[]> buffer = allocateBuffer(kSourceBufferSize);
+  if (!buffer) return "Not enough memory to run program!";
+  return makeTape(params, buffer.get(), failure);
 }
 
 int reelmakeMain(int argc, char** argv) {
@@ -117,11 +104,11 @@ int reelmakeMain(int argc, char** argv) {
   CommandLine line;
   if (auto status = readCommandLine(kReelmakeTool, std::vector<std::string>(argv + 1, argv + argc), line))
     return *status;
-  FailureReason reason;
-  Text message = runReelmake(line.words, reason);
+  FailedFile failure;
+  Text message = runReelmake(line.words, failure);
   if (message.empty()) return 0;
   showErrorBox(kReelmakeBox, message);
-  reportReason(kReelmakeTool.name, reason);
+  reportReason(kReelmakeTool.name, failure.name, failure.status);
   return 1;
 }
 

@@ -1,4 +1,4 @@
-#include "common/command_line.h"
+#include "frame/command_line.h"
 
 #include "common/console.h"
 #include "zx_version.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/status.h"
 #include "common/text.h"
 
 namespace zx {
@@ -23,17 +24,10 @@ std::vector<Text> errorBoxLines(const ErrorBox& box, std::string_view message);
 std::string errorBoxText(const ErrorBox& box, std::string_view message);
 void showErrorBox(const ErrorBox& box, std::string_view message);
 
-// The cause of a failure that the tool's message does not tell.
-struct FailureReason {
-  std::string name;  // the file as the user typed it
-  std::string text;  // empty: the message tells it all
-};
-
-// A file's reason from the system's error number; none for 0.
-FailureReason fileFailure(std::string_view name, int error);
 // "caslst: GAME.TAP: No such file or directory" as a line of its own on the
-// console, behind the tool's message; nothing when the reason has no text.
-void reportReason(std::string_view tool, const FailureReason& reason);
+// console, behind the tool's message: name as the user typed it, the reason
+// as the layer that found the failure gave it; nothing when it gave none.
+void reportReason(std::string_view tool, std::string_view name, const Status& status);
 
 // The usage lines without the blank lines that part them from the message,
 // each ended; in code page 437.

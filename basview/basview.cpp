@@ -1,4 +1,4 @@
-#include "basview/entry.h"
+#include "basview/basview.h"
 
 #include <new>
 #include <optional>
@@ -9,12 +9,13 @@
 #include "basview/options.h"
 #include "basview/text_window.h"
 #include "basview/walker.h"
-#include "common/memory_guard.h"
 #include "common/filename.h"
 #include "common/files.h"
 #include "common/memory_display.h"
+#include "common/memory_guard.h"
 #include "common/palette.h"
-#include "common/png_image.h"
+#include "frame/png_file.h"
+#include "frame/snapshot_input.h"
 #include "snapshot/snapshot.h"
 
 namespace zx::basview {
@@ -75,16 +76,12 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
   }
   ListingOptions options = parseListingOptions(args.subspan(1));
 
-  Text name = args[0].substr(0, kPathCapacity);
-  FileNameParts parts;
-  std::optional<SnapshotFormat> format = detectFormat(name, parts);
-  // The cleaned name tells the format; the file is the one the name as typed gives.
-  const SnapshotLoad load = loadSnapshotFile(format, findInputFile(args[0].substr(0, kPathCapacity), name),
-                                             snapshot, false);
-  if (load.error != SnapshotError::None || !snapshot.hasRam) {
+  SnapshotInput input;
+  const Status load = loadSnapshotInput(args[0], false, snapshot, input);
+  if (!load || !snapshot.hasRam) {
     showErrorBox(kBasviewBox, kUnknownFormatMessage);
     // The message tells an extension that names no format.
-    if (load.error != SnapshotError::UnknownFormat) reportReason(kBasviewTool.name, {args[0], load.reason});
+    if (input.format) reportReason(kBasviewTool.name, args[0], load);
     return kExitStartFailed;
   }
   if (!display.enterMode(DisplayMode::k640x350)) {
@@ -106,10 +103,10 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
   ListingWindow listing(listingLeft, 1, listingWidth, screenRows - 1, status);
 
   if (pngName != nullptr) {
-    const FileStatus written = writePngFile(*pngName, listingImage(screen, listing, SpectrumRam(snapshot.ram.data())));
+    const Status written = writePngFile(*pngName, listingImage(screen, listing, SpectrumRam(snapshot.ram.data())));
     if (!written) {
       showErrorBox(kBasviewBox, kCannotWriteImageMessage);
-      reportReason(kBasviewTool.name, fileFailure(*pngName, written.error));
+      reportReason(kBasviewTool.name, *pngName, written);
       return kExitStartFailed;
     }
     return kExitListed;
@@ -132,16 +129,14 @@ int runBasview(Display& display, std::span<const std::string> args) {
 }
 
 int runBasview(const DisplayFactory& makeWindow, const CommandLine& line) {
-  std::uint8_t* buffer = nullptr;
-  if (!guardedGetMem(buffer, sizeof(Snapshot))) {
+  std::unique_ptr<std::uint8_t[]> buffer = allocateBuffer(sizeof(Snapshot));
+  if (!buffer) {
     showErrorBox(kBasviewBox, kNoMemoryMessage);
     return kExitStartFailed;
   }
   static_assert(std::is_trivially_destructible_v<Snapshot>);
-  auto* snapshot = new (buffer) Snapshot;
-  int status = listSnapshot(makeWindow, line, *snapshot);
-  guardedFreeMem(buffer, sizeof(Snapshot));
-  return status;
+  auto* snapshot = new (buffer.get()) Snapshot;
+  return listSnapshot(makeWindow, line, *snapshot);
 }
 
 }  // namespace zx::basview

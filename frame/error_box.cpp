@@ -1,7 +1,6 @@
-#include "common/error_box.h"
+#include "frame/error_box.h"
 
 #include "common/console.h"
-#include "common/files.h"
 
 namespace zx {
 
@@ -23,14 +22,10 @@ void showErrorBox(const ErrorBox& box, std::string_view message) {
   consoleWriteLines(errorBoxLines(box, message));
 }
 
-FailureReason fileFailure(std::string_view name, int error) {
-  return {std::string(name), error == 0 ? std::string() : systemErrorText(error)};
-}
-
-void reportReason(std::string_view tool, const FailureReason& reason) {
-  if (reason.text.empty()) return;
+void reportReason(std::string_view tool, std::string_view name, const Status& status) {
+  if (status.ok || status.reason.empty()) return;
   std::string line(tool);
-  line.append(": ").append(reason.name).append(": ").append(reason.text).push_back('\n');
+  line.append(": ").append(name).append(": ").append(status.reason).push_back('\n');
   consoleWriteBytes(line);
 }
 

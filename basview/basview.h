@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
-#include "common/command_line.h"
 #include "common/display.h"
-#include "common/error_box.h"
+#include "frame/command_line.h"
+#include "frame/error_box.h"
 
 namespace zx::basview {
 

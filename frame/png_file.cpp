@@ -1,0 +1,15 @@
+#include "frame/png_file.h"
+
+#include <vector>
+
+#include "common/files.h"
+
+namespace zx {
+
+Status writePngFile(std::string_view name, const IndexedImage& image) {
+  std::vector<std::uint8_t> png;
+  if (!encodePng(image, png)) return failed();
+  return writeFileAtomic(name, png.data(), png.size());
+}
+
+}  // namespace zx
