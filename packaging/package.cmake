@@ -14,13 +14,9 @@ endif()
 file(STRINGS ${zx_packaging}/changelog zx_signoff REGEX "^ -- " LIMIT_COUNT 1)
 string(REGEX REPLACE "^ -- (.*>)  .*$" "\\1" zx_maintainer "${zx_signoff}")
 
-# The package's copyright file names the OpenSE font and a package must not
-# carry its own copy of a library Debian ships (lintian: embedded-library).
+# The package's copyright file names the OpenSE font.
 if(NOT ZX_ROM MATCHES "/opense\\.rom$")
   message(STATUS "Packaging: BASVIEW's font comes from ${ZX_ROM}, not opense.rom; scripts/package.sh builds the .deb with it")
-endif()
-if(ZX_ZLIB_STATIC)
-  message(STATUS "Packaging: zlib is linked statically; scripts/package.sh builds the .deb with the shared one")
 endif()
 
 zx_gzip(${zx_packaging}/changelog ${PROJECT_BINARY_DIR}/packaging/changelog.gz)
