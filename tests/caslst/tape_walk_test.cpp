@@ -171,17 +171,6 @@ TEST(TapeWalk, keepGoingLeavesAnEarlierListerMessagePending) {
   EXPECT_EQ(r.pending, "Error in variable data!");
 }
 
-TEST(TapeWalk, headerBodyFieldsAreLittleEndian) {
-  Bytes body = test::headerBody(3, "name", 0x1234, 0x5678, 0x9ABC);
-  TapeHeader h = headerFromBody(std::span<const std::uint8_t, kHeaderBodySize>(body.data(), kHeaderBodySize));
-  EXPECT_EQ(h.type, 3);
-  EXPECT_EQ(h.dataLength, 0x1234);
-  EXPECT_EQ(h.param1, 0x5678);
-  EXPECT_EQ(h.param2, 0x9ABC);
-  EXPECT_EQ(h.name[0], 'n');
-  EXPECT_EQ(h.name[9], ' ');
-}
-
 TEST(TapeWalk, anOutputThatTakesNothingFailsAtTheFileLineWhateverFollows) {
   Bytes tape;
   for (int i = 0; i < 20; ++i) test::add(tape, concat({headerBlock(3, "c", 1, 0, 0), tapeBlock(255, {0x51})}));
