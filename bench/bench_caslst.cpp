@@ -96,7 +96,7 @@ void dumpFullCodeBlock(benchmark::State& state) {
     zx::caslst::MemorySink sink;
     zx::caslst::ListingWriter writer(sink);
     zx::caslst::ListingState listing(options, writer);
-    listing.firstBlock = false;
+    listing.fileLineOpen = false;
     zx::caslst::handleDataBlock(listing, body);
     writer.flush();
     benchmark::DoNotOptimize(sink.bytes().data());

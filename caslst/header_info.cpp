@@ -27,8 +27,8 @@ constexpr HeaderLabels kLabels[] = {
 
 // Ends the "FILE: " line before the first block's own line.
 bool endFileLine(ListingState& state) {
-  if (!state.firstBlock) return true;
-  state.firstBlock = false;
+  if (!state.fileLineOpen) return true;
+  state.fileLineOpen = false;
   return state.writeLine();
 }
 

@@ -34,25 +34,25 @@ struct ListingState {
 
   const ListerOptions options;
   ListingWriter& out;
-  Text pending;  // the last message set; empty while all is well
+  Text message;  // the last one set, shown at the end; empty while all is well
   std::string reason;  // what the tape reader says of the block that ended the walk
 
-  bool firstBlock = true;        // the "FILE: " line is still open
+  bool fileLineOpen = true;        // the "FILE: " line is still open
   bool headerLineOpen = false;   // a header's line waits for its data block
   bool programPending = false;   // the last header was a program's
   std::uint16_t programLength = 0;
   bool blockRefused = false;     // with K, a block failed its checks
 
   // Sets the message (a later one replaces an earlier one) and answers false.
-  bool fail(std::string_view message) {
-    pending = message;
+  bool fail(std::string_view text) {
+    message = text;
     return false;
   }
   bool writeText(std::string_view text) { return out.writeText(text) || fail(kCannotWrite); }
   bool writeLine(std::string_view text = {}) { return out.writeLine(text) || fail(kCannotWrite); }
   // "*** " and the message, on a line of its own even after an open line.
-  bool writeMessageLine(std::string_view message) {
-    return (out.atLineStart() || out.writeLine()) && out.writeLine("*** " + Text(message));
+  bool writeMessageLine(std::string_view text) {
+    return (out.atLineStart() || out.writeLine()) && out.writeLine("*** " + Text(text));
   }
 };
 

@@ -15,7 +15,7 @@ bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, ta
   return state.fail(checked.isHeader() ? "Checksum of header does not match!" : "Checksum of block does not match!");
 }
 
-BlockOutcome readTapeBlock(ListingState& state, const tape::TapeStep& step) {
+BlockOutcome checkAndListBlock(ListingState& state, const tape::TapeStep& step) {
   if (step.status == tape::StepStatus::unknownKind) {
     state.fail("Unknown block type in TZX file!");
     return BlockOutcome::stop;
@@ -44,9 +44,9 @@ namespace {
 // With K: the refused block's message as a line, and the block in the place
 // of the data block a header waits for.
 bool writeRefusal(ListingState& state) {
-  if (!state.writeMessageLine(state.pending)) return state.fail(kCannotWrite);
+  if (!state.writeMessageLine(state.message)) return state.fail(kCannotWrite);
   state.blockRefused = true;
-  state.firstBlock = false;
+  state.fileLineOpen = false;
   state.headerLineOpen = false;
   state.programPending = false;
   state.programLength = 0;
@@ -70,16 +70,16 @@ void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
     if (step.status == tape::StepStatus::end) return;
     // A message the listers left stays pending when this block sets none, or
     // when its refusal goes into the listing.
-    Text earlier = std::move(state.pending);
-    state.pending.clear();
-    const BlockOutcome outcome = readTapeBlock(state, step);
+    Text earlier = std::move(state.message);
+    state.message.clear();
+    const BlockOutcome outcome = checkAndListBlock(state, step);
     if (outcome == BlockOutcome::stop ||
         (outcome == BlockOutcome::refused && (!state.options.keepGoing || !writeRefusal(state)))) {
       state.reason = blockReason(reader, step);
       return;
     }
-    if (outcome == BlockOutcome::refused) state.pending.clear();
-    if (state.pending.empty()) state.pending = std::move(earlier);
+    if (outcome == BlockOutcome::refused) state.message.clear();
+    if (state.message.empty()) state.message = std::move(earlier);
   }
 }
 

@@ -26,7 +26,7 @@ enum class BlockOutcome : std::uint8_t {
 };
 
 // Checks and lists the block the tape reader found; the message is set unless listed.
-BlockOutcome readTapeBlock(ListingState& state, const tape::TapeStep& step);
+BlockOutcome checkAndListBlock(ListingState& state, const tape::TapeStep& step);
 
 // Every block of the tape, until the end or the first block that fails; with
 // K a refused block leaves its message as a line and the walk goes on.

@@ -9,7 +9,6 @@ namespace {
 constexpr char kFieldSeparator = '|';
 constexpr char kBlank = ' ';
 constexpr std::uint16_t kPlaceValues[] = {1, 10, 100, 1000, 10000};
-constexpr char kHexDigits[] = "0123456789ABCDEF";
 
 bool isLowerLetter(char c) { return c >= 'a' && c <= 'z'; }
 
@@ -64,12 +63,6 @@ Text stripSpacesCopy(std::string_view text) {
   return copy;
 }
 
-void insertFirstChar(char c, Text& text, std::size_t capacity) {
-  if (capacity == 0) return;
-  text.insert(text.begin(), c);
-  if (text.size() > capacity) text.resize(capacity);
-}
-
 bool appendChar(Text& text, char c, std::size_t capacity) {
   if (text.size() >= capacity) return false;
   text.push_back(c);
@@ -92,15 +85,6 @@ void padToLength(Text& text, std::size_t n, std::size_t capacity) {
 }
 
 void deleteLeading(Text& text, std::size_t n) { text.erase(0, std::min(n, text.size())); }
-
-Text hexAddress(std::uint32_t value) {
-  Text result(9, ':');
-  for (int i = 0; i < 4; ++i) {
-    result[3 - i] = kHexDigits[(value >> (16 + 4 * i)) & 0xF];
-    result[8 - i] = kHexDigits[(value >> (4 * i)) & 0xF];
-  }
-  return result;
-}
 
 void swapBytes(std::uint8_t& a, std::uint8_t& b) { std::swap(a, b); }
 

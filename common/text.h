@@ -24,15 +24,12 @@ void upperCase(Text& text);
 Text upperCaseCopy(std::string_view text);
 void removeSpaces(Text& text);
 Text stripSpacesCopy(std::string_view text);
-void insertFirstChar(char c, Text& text, std::size_t capacity = kTextCapacity);
 bool appendChar(Text& text, char c, std::size_t capacity = kTextCapacity);
 bool appendText(Text& text, std::string_view tail, std::size_t capacity = kTextCapacity);
 // 1-based position of the first c, 0 when absent.
 std::size_t charPosition(char c, std::string_view text);
 void padToLength(Text& text, std::size_t n, std::size_t capacity = kTextCapacity);
 void deleteLeading(Text& text, std::size_t n);
-// SSSS:OOOO in upper-case hexadecimal.
-Text hexAddress(std::uint32_t value);
 void swapBytes(std::uint8_t& a, std::uint8_t& b);
 
 // Little-endian word at data[offset]; the caller has checked the bounds.

@@ -51,12 +51,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ListingState state(listerOptionsOf(bits), writer);
   listVariables(state, std::span<const std::uint8_t>(area.get(), areaSize));
   ZX_FUZZ_EXPECT(writer.flush());
-  ZX_FUZZ_EXPECT(state.pending.empty() || state.pending == kVariableDataError);
+  ZX_FUZZ_EXPECT(state.message.empty() || state.message == kVariableDataError);
   ZX_FUZZ_EXPECT(sink.bytes().size() <= areaSize * 64 + 64);
 
   const zx::VariablesArea decoded = zx::decodeVariables(std::span<const std::uint8_t>(area.get(), areaSize));
   ZX_FUZZ_EXPECT(decoded.end <= areaSize);
-  ZX_FUZZ_EXPECT(decoded.broken == (state.pending == kVariableDataError));
+  ZX_FUZZ_EXPECT(decoded.broken == (state.message == kVariableDataError));
   if (areaSize >= zx::kNumberSize) {
     zx::SpectrumNumber number;
     if (zx::decodeNumber(std::span<const std::uint8_t, zx::kNumberSize>(area.get(), zx::kNumberSize), number))

@@ -102,14 +102,6 @@ void checkBoundedEdits(std::string_view start, std::string_view tail, char c,
   ZX_FUZZ_EXPECT(appended == (before < capacity));
   ZX_FUZZ_EXPECT(text.size() == before + (appended ? 1 : 0));
 
-  before = text.size();
-  zx::insertFirstChar(c, text, capacity);
-  if (capacity > 0) {
-    ZX_FUZZ_EXPECT(text.size() == std::min(before + 1, capacity) && text.front() == c);
-  } else {
-    ZX_FUZZ_EXPECT(text.size() == before);
-  }
-
   zx::Text padded(start);
   zx::padToLength(padded, n, capacity);
   ZX_FUZZ_EXPECT(padded.size() == std::min(n, capacity));
@@ -133,18 +125,12 @@ void checkCase(std::string_view text) {
   ZX_FUZZ_EXPECT(utf8.size() >= text.size() && utf8.size() <= 3 * text.size());
 }
 
-void checkNumbers(std::uint16_t value, std::size_t width, std::uint32_t address) {
+void checkNumbers(std::uint16_t value, std::size_t width) {
   zx::Text number = zx::numberToText(value, width);
   std::size_t digits = std::to_string(value).size();
   ZX_FUZZ_EXPECT(number.size() == std::max(digits, width));
   ZX_FUZZ_EXPECT(number.substr(number.size() - digits) == std::to_string(value));
   ZX_FUZZ_EXPECT(number.find_first_not_of(' ') == number.size() - digits);
-
-  zx::Text hex = zx::hexAddress(address);
-  ZX_FUZZ_EXPECT(hex.size() == 9 && hex[4] == ':');
-  std::uint32_t back = static_cast<std::uint32_t>(std::stoul(hex.substr(0, 4), nullptr, 16) << 16 |
-                                                  std::stoul(hex.substr(5), nullptr, 16));
-  ZX_FUZZ_EXPECT(back == address);
 }
 
 void checkKeywords(std::uint8_t code) {
@@ -163,8 +149,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::uint16_t value = static_cast<std::uint16_t>(data[2] | (data[3] << 8));
   std::size_t width = data[4] % kWidthLimit;
   char c = static_cast<char>(data[5]);
-  std::uint32_t address = static_cast<std::uint32_t>(data[2] | data[3] << 8 | data[4] << 16 |
-                                                     static_cast<std::uint32_t>(data[5]) << 24);
 
   std::string_view rest(reinterpret_cast<const char*>(data + kParamSize), size - kParamSize);
   std::size_t nul = rest.find('\0');
@@ -178,7 +162,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkFields(other, n);
   checkBoundedEdits(name, other, c, capacity, n);
   checkCase(rest);
-  checkNumbers(value, width, address);
+  checkNumbers(value, width);
   checkKeywords(c);
   return 0;
 }

@@ -82,7 +82,7 @@ TEST(SpectrumCharacters, failedWriteSetsTheMessage) {
   ListingState state({}, writer);
   writer.writeText("x");
   EXPECT_FALSE(writeSpectrumText(state, "AB"));
-  EXPECT_EQ(state.pending, "Cannot write to output file!");
+  EXPECT_EQ(state.message, "Cannot write to output file!");
 }
 
 // Codes 128 to 255 under U.

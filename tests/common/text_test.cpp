@@ -32,10 +32,6 @@ TEST(BoundedText, appendsStopAtTheCapacity) {
   EXPECT_FALSE(appendText(name, "0123456789", 79));
   EXPECT_EQ(name.substr(75), "0123");
   EXPECT_TRUE(appendText(name, "", 79));
-
-  Text shifted = "ABC";
-  insertFirstChar('Z', shifted, 3);
-  EXPECT_EQ(shifted, "ZAB");
 }
 
 TEST(BoundedText, padCutsOrFillsToTheLength) {
@@ -59,11 +55,6 @@ TEST(TextHelpers, upperCaseTouchesOnlyAToZ) {
   EXPECT_EQ(stripSpacesCopy(" a b "), "ab");
   EXPECT_EQ(charPosition('.', "C:\\GAMES\\PIC"), 0u);
   EXPECT_EQ(charPosition('.', "A.B"), 2u);
-}
-
-TEST(TextHelpers, hexAddressShowsSegmentAndOffset) {
-  EXPECT_EQ(hexAddress((4096u << 16) | 255u), "1000:00FF");
-  EXPECT_EQ(hexAddress(0x001203AF), "0012:03AF");
 }
 
 }  // namespace
