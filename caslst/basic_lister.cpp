@@ -10,8 +10,8 @@ namespace {
 
 constexpr std::size_t kLineNumberWidth = 4;  // right-aligned, wider from 10000 on
 
-std::string lineText(const BasicLine& line, const ListerOptions& options) {
-  std::string text = numberToText(line.number, kLineNumberWidth);
+void writeLineText(std::string& text, const BasicLine& line, const ListerOptions& options) {
+  text = numberToText(line.number, kLineNumberWidth);
   for (const BasicItem& item : line.items) {
     switch (item.kind) {
       case BasicItemKind::characters:
@@ -29,14 +29,16 @@ std::string lineText(const BasicLine& line, const ListerOptions& options) {
   }
   // A line the area's end cuts is ended too, so the next output stands apart.
   text.push_back('\n');
-  return text;
 }
 
 }  // namespace
 
 void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program) {
-  for (const BasicLine& line : decodeBasicProgram(program).lines)
-    if (!state.writeText(lineText(line, state.options))) return;
+  std::string text;  // one for all lines
+  for (const BasicLine& line : decodeBasicProgram(program).lines) {
+    writeLineText(text, line, state.options);
+    if (!state.writeText(text)) return;
+  }
 }
 
 }  // namespace zx::caslst

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "common/console.h"
-#include "spectrum/charset.h"
 #include "spectrum/keywords.h"
 
 namespace zx::caslst {
@@ -121,7 +120,7 @@ void appendSpectrumUtf8(std::string& out, std::uint8_t c) {
   out.append(u.bytes, u.size);
 }
 
-void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& options) {
+void appendSpecialChar(std::string& out, std::uint8_t c, const ListerOptions& options) {
   if (options.windows) {
     appendWindowsChar(out, c);
   } else if (options.utf8) {

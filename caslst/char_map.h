@@ -7,11 +7,18 @@
 #include <string_view>
 
 #include "caslst/lister_state.h"
+#include "spectrum/charset.h"
 
 namespace zx::caslst {
 
-// Appends the one to three bytes that stand for Spectrum code c.
-void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& options);
+// The codes other than ASCII's: their bytes depend on the options.
+void appendSpecialChar(std::string& out, std::uint8_t c, const ListerOptions& options);
+// Appends the one to three bytes that stand for Spectrum code c: ASCII but
+// the pound stands for itself in every character set.
+inline void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& options) {
+  if (c >= kFirstPrintableCode && c < kCopyrightCode && c != kPoundCode) out.push_back(static_cast<char>(c));
+  else appendSpecialChar(out, c, options);
+}
 // Its UTF-8 form, whatever the options.
 void appendSpectrumUtf8(std::string& out, std::uint8_t c);
 // The two half-block bytes for a block graphic 128 to 143.

@@ -16,9 +16,11 @@ bool standsForItself(std::uint8_t c, KeywordSet set) {
 // that cuts it.
 class LineDecoder {
  public:
-  LineDecoder(std::span<const std::uint8_t> area, const BasicLineRules& rules, std::size_t& pos)
-      : area_(area), rules_(rules), pos_(pos) {}
+  LineDecoder(std::span<const std::uint8_t> area, const BasicLineRules& rules, std::size_t& pos,
+              std::vector<BasicItem>& items)
+      : area_(area), rules_(rules), pos_(pos), items_(items) {}
 
+  // The line, its items added to items; line.items is left to the caller.
   BasicLine decode();
 
  private:
@@ -42,7 +44,7 @@ class LineDecoder {
     item.kind = kind;
     item.code = code;
     item.parameter = parameter;
-    line_.items.push_back(item);
+    items_.push_back(item);
   }
   void addNumber(std::span<const std::uint8_t> bytes) {
     BasicItem item;
@@ -50,7 +52,7 @@ class LineDecoder {
     item.code = kNumberMarker;
     item.bytes = bytes;
     item.numberValid = bytes.size() == kNumberSize && decodeNumber(bytes.first<kNumberSize>(), item.value);
-    line_.items.push_back(item);
+    items_.push_back(item);
   }
   // A code that is neither a token nor a character, where the text's end or
   // the area's is near; false when the area's end cut the line.
@@ -59,6 +61,7 @@ class LineDecoder {
   std::span<const std::uint8_t> area_;
   const BasicLineRules& rules_;
   std::size_t& pos_;
+  std::vector<BasicItem>& items_;
   std::size_t length_ = 0;  // the line's length not yet used
   char last_ = kNotABlank;  // the last character of the line's text so far
   BasicLine line_;
@@ -103,14 +106,14 @@ BasicLine LineDecoder::decode() {
     const std::uint8_t c = area_[pos_];
     if (isToken(c, set)) {
       add(BasicItemKind::keyword, c);
-      line_.items.back().blankBefore = blankBeforeToken(c, last_);
+      items_.back().blankBefore = blankBeforeToken(c, last_);
       last_ = tokenText(c, set).back();  // every keyword has a text
       take(1);
     } else if (standsForItself(c, set)) {
       std::size_t end = pos_ + 1;
       while (end < textEnd && standsForItself(area_[end], set)) ++end;
       add(BasicItemKind::characters, c);
-      line_.items.back().bytes = area_.subspan(pos_, end - pos_);
+      items_.back().bytes = area_.subspan(pos_, end - pos_);
       last_ = static_cast<char>(area_[end - 1]);
       take(end - pos_);
     } else if (c == kNumberMarker && textEnd - pos_ >= kNumberMarkerSize) {
@@ -137,11 +140,18 @@ BasicLine LineDecoder::decode() {
 
 BasicProgram decodeBasicProgram(std::span<const std::uint8_t> area, const BasicLineRules& rules) {
   BasicProgram program;
+  std::vector<std::size_t> firstItems;
   std::size_t pos = 0;
   while (area.size() - pos >= kLineHeaderSize && area[pos] <= (kLastLineNumber >> 8)) {
-    program.lines.push_back(LineDecoder(area, rules, pos).decode());
+    firstItems.push_back(program.items.size());
+    program.lines.push_back(LineDecoder(area, rules, pos, program.items).decode());
     if (program.lines.back().cut) break;
   }
+  firstItems.push_back(program.items.size());
+  // The items have their place now that none is added.
+  const std::span<const BasicItem> items(program.items);
+  for (std::size_t i = 0; i < program.lines.size(); ++i)
+    program.lines[i].items = items.subspan(firstItems[i], firstItems[i + 1] - firstItems[i]);
   program.end = pos;
   return program;
 }

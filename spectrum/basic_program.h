@@ -63,12 +63,18 @@ struct BasicLine {
   std::uint16_t number = 0;
   std::uint16_t length = 0;  // the line's length word, ENTER included
   std::size_t offset = 0;    // of its header in the area
-  std::vector<BasicItem> items;
+  std::span<const BasicItem> items;  // in the program's items
   bool cut = false;          // the area's end came inside the line: the program ends with it
 };
 
+// Moved, never copied: the lines' items point into items.
 struct BasicProgram {
+  BasicProgram() = default;
+  BasicProgram(BasicProgram&&) = default;
+  BasicProgram& operator=(BasicProgram&&) = default;
+
   std::vector<BasicLine> lines;
+  std::vector<BasicItem> items;  // every line's, in order
   std::size_t end = 0;  // bytes of the area the lines took
 };
 

@@ -1,7 +1,10 @@
 #include "spectrum/number.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <string_view>
 
 namespace zx {
 
@@ -24,60 +27,95 @@ constexpr std::size_t kMostDecimals = 10;
 // Holds the largest value exactly: below 2^32 * 2^95.
 using Wide = unsigned __int128;
 
-Wide powerOf(unsigned base, std::size_t n) {
-  Wide power = 1;
-  while (n-- > 0) power *= base;
-  return power;
+constexpr std::uint64_t kPowersOfFive[kMostDecimals + 1] = {1,     5,      25,      125,      625,     3125,
+                                                            15625, 78125, 390625, 1953125, 9765625};
+static_assert(UINT32_MAX * kPowersOfFive[kMostDecimals] < UINT64_MAX >> 1);
+
+std::size_t digitCount(std::uint64_t value) {
+  std::size_t count = 1;
+  for (; value >= 10; value /= 10) ++count;
+  return count;
 }
 
-std::string digitsOf(Wide value) {
-  std::string digits;
-  do {
-    digits.push_back(static_cast<char>('0' + static_cast<unsigned>(value % 10)));
-    value /= 10;
-  } while (value != 0);
-  std::reverse(digits.begin(), digits.end());
-  return digits;
+std::size_t digitCount(Wide value) {
+  std::size_t count = 0;
+  for (; value > UINT64_MAX; value /= 10) ++count;
+  return count + digitCount(static_cast<std::uint64_t>(value));
 }
 
-// A whole value of more than 11 digits: rounded at its 11th, zeros behind.
-std::string roundedInteger(Wide integer) {
-  const std::size_t zeros = digitsOf(integer).size() - kSignificantDigits;
-  const Wide unit = powerOf(10, zeros);
-  return digitsOf((integer + unit / 2) / unit) + std::string(zeros, '0');
-}
-
-// mantissa / 2^fractionBits, rounded half up at 10^-places.
-Wide roundedScaled(std::uint32_t mantissa, int fractionBits, std::size_t places) {
-  const Wide product = Wide{mantissa} * powerOf(5, places);
-  const int shift = fractionBits - static_cast<int>(places);
-  if (shift <= 0) return product << -shift;
-  if (shift >= 128) return 0;  // far below half a unit
-  return (product + (Wide{1} << (shift - 1))) >> shift;
-}
-
-std::string magnitudeText(const SpectrumNumber& number) {
-  const Wide mantissa = number.mantissa;
-  if (number.exponent >= 0) {
-    const Wide integer = mantissa << number.exponent;
-    return integer >= powerOf(10, kSignificantDigits) ? roundedInteger(integer) : digitsOf(integer);
+void appendDigits(std::string& text, Wide value) {
+  // Above 64 bits only for the largest magnitudes, whose 128-bit division is a library call.
+  if (value <= UINT64_MAX) {
+    char digits[20];
+    const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(value)).ptr;
+    text.append(std::string_view(digits, end));
+    return;
   }
-  const int fractionBits = -number.exponent;
-  const Wide integer = fractionBits < kMantissaBits ? mantissa >> fractionBits : 0;
-  // Every fraction's integer part is below 2^32: at most 10 digits.
-  const std::size_t places =
-      integer == 0 ? kMostDecimals : std::min(kMostDecimals, kSignificantDigits - digitsOf(integer).size());
-  Wide scaled = roundedScaled(number.mantissa, fractionBits, places);
-  std::size_t decimals = places;
-  for (; decimals > 0 && scaled % 10 == 0; --decimals) scaled /= 10;
-  std::string digits = digitsOf(scaled);
-  if (decimals == 0) return digits;
-  if (digits.size() <= decimals) digits.insert(0, decimals + 1 - digits.size(), '0');
-  digits.insert(digits.size() - decimals, 1, '.');
-  return digits;
+  const std::size_t start = text.size();
+  for (; value != 0; value /= 10) text.push_back(static_cast<char>('0' + static_cast<unsigned>(value % 10)));
+  std::reverse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
+}
+
+// A whole value: one of more than 11 digits rounded at its 11th, zeros behind.
+void appendInteger(std::string& text, Wide integer) {
+  const std::size_t count = digitCount(integer);
+  if (count <= kSignificantDigits) return appendDigits(text, integer);
+  Wide unit = 1;
+  for (std::size_t i = kSignificantDigits; i < count; ++i) unit *= 10;
+  appendDigits(text, (integer + unit / 2) / unit);
+  text.append(count - kSignificantDigits, '0');
+}
+
+// mantissa / 2^fractionBits times 10^places, rounded half up: below 10^12.
+// As mantissa * 5^places / 2^(fractionBits - places), so that 64 bits hold
+// the product.
+std::uint64_t roundedScaled(std::uint32_t mantissa, int fractionBits, std::size_t places) {
+  const std::uint64_t product = mantissa * kPowersOfFive[places];
+  const int shift = fractionBits - static_cast<int>(places);
+  // A fraction keeps fewer places than it has bits, but for one bit and one place.
+  if (shift <= 0) return product << -shift;
+  if (shift >= 64) return 0;  // the product's top bit is clear: below half a unit
+  return (product + (std::uint64_t{1} << (shift - 1))) >> shift;
+}
+
+// scaled / 10^decimals, a point before the decimals where there are any.
+void appendFixedPoint(std::string& text, std::uint64_t scaled, std::size_t decimals) {
+  char digits[20];
+  const char* end = std::to_chars(digits, digits + sizeof digits, scaled).ptr;
+  const auto count = static_cast<std::size_t>(end - digits);
+  if (count <= decimals) {
+    text += "0.";
+    text.append(decimals - count, '0');
+    text.append(std::string_view(digits, end));
+    return;
+  }
+  text.append(std::string_view(digits, end - decimals));
+  if (decimals == 0) return;
+  text.push_back('.');
+  text.append(std::string_view(end - decimals, end));
 }
 
 }  // namespace
+
+std::string numberText(const SpectrumNumber& number) {
+  std::string text;
+  if (number.negative) text.push_back('-');
+  if (number.exponent >= 0) {
+    appendInteger(text, Wide{number.mantissa} << number.exponent);
+    return text;
+  }
+  const int fractionBits = -number.exponent;
+  // Below 2^32: at most 10 digits.
+  const std::uint32_t integer = fractionBits < kMantissaBits ? number.mantissa >> fractionBits : 0;
+  const std::size_t places =
+      integer == 0 ? kMostDecimals : std::min(kMostDecimals, kSignificantDigits - digitCount(std::uint64_t{integer}));
+  std::uint64_t scaled = roundedScaled(number.mantissa, fractionBits, places);
+  std::size_t decimals = places;
+  for (; decimals > 0 && scaled % 10 == 0; --decimals) scaled /= 10;
+  if (scaled == 0) return "0";  // no sign on what rounds to 0
+  appendFixedPoint(text, scaled, decimals);
+  return text;
+}
 
 bool decodeNumber(std::span<const std::uint8_t, kNumberSize> bytes, SpectrumNumber& number) {
   const std::uint8_t exponent = bytes[kExponentOffset];
@@ -104,12 +142,6 @@ bool decodeNumber(std::span<const std::uint8_t, kNumberSize> bytes, SpectrumNumb
 double SpectrumNumber::toDouble() const {
   const double magnitude = std::ldexp(static_cast<double>(mantissa), exponent);
   return negative ? -magnitude : magnitude;
-}
-
-std::string numberText(const SpectrumNumber& number) {
-  std::string text = magnitudeText(number);
-  if (number.negative && text != "0") text.insert(0, 1, '-');
-  return text;
 }
 
 }  // namespace zx
