@@ -50,7 +50,7 @@ std::string trace(const Bytes& area) {
   for (const Variable& v : decoded.variables) {
     out += v.name;
     switch (v.kind) {
-      case VariableKind::string: out += "$=\"" + std::string(v.text.begin(), v.text.end()) + "\""; break;
+      case VariableKind::string: out.append("$=\"").append(v.text.begin(), v.text.end()).append("\""); break;
       case VariableKind::number: out.append("=").append(numbers(v)); break;
       case VariableKind::digitNamedNumber: out.append("#=").append(numbers(v)); break;
       case VariableKind::numberArray:
@@ -63,7 +63,7 @@ std::string trace(const Bytes& area) {
         }
         out.append(")/").append(std::to_string(v.dimensionCount)).append("x");
         out.append(std::to_string(v.elementCount)).append("=");
-        if (characters) out += "\"" + std::string(v.text.begin(), v.text.end()) + "\"";
+        if (characters) out.append("\"").append(v.text.begin(), v.text.end()).append("\"");
         else out += numbers(v);
         break;
       }
