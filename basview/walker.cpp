@@ -125,11 +125,11 @@ bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ra
     goOn = prog >= kRamStart;
     // The program area ends at VARS: a line whose length runs past it ends there.
     const BasicLineRules rules{screen.options.interpretColours, LineEnd::byteAfterText};
-    const BasicProgram program =
-        decodeBasicProgram(goOn ? ram.range(prog, vars) : std::span<const std::uint8_t>{}, rules);
+    BasicLineDecoder decoder(goOn ? ram.range(prog, vars) : std::span<const std::uint8_t>{}, rules);
+    BasicLine line;
     bool bottomFed = false;
-    for (std::size_t i = 0; goOn && !listing.quit && i < program.lines.size(); ++i)
-      goOn = showLine(screen, listing, ram, program.lines[i], i + 1 == program.lines.size(), attributes, bottomFed);
+    while (goOn && !listing.quit && decoder.next(line))
+      goOn = showLine(screen, listing, ram, line, decoder.atEnd(), attributes, bottomFed);
   }
   return goOn;
 }

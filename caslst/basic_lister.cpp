@@ -34,8 +34,11 @@ void writeLineText(std::string& text, const BasicLine& line, const ListerOptions
 }  // namespace
 
 void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program) {
-  std::string text;  // one for all lines
-  for (const BasicLine& line : decodeBasicProgram(program).lines) {
+  // One line and one text for all lines: a listing takes no more memory for a longer program.
+  BasicLineDecoder decoder(program);
+  BasicLine line;
+  std::string text;
+  while (decoder.next(line)) {
     writeLineText(text, line, state.options);
     if (!state.writeText(text)) return;
   }

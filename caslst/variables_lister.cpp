@@ -87,13 +87,11 @@ std::string variableText(const Variable& v, const ListerOptions& options) {
 
 void listVariables(ListingState& state, std::span<const std::uint8_t> area) {
   if (area.empty()) return;
-  const VariablesArea decoded = decodeVariables(area);
+  VariablesDecoder decoder(area);
+  Variable v;
   bool written = true;
-  for (const Variable& v : decoded.variables) {
-    written = state.writeText(variableText(v, state.options));
-    if (!written) break;
-  }
-  if (written && decoded.broken) state.fail(kVariableDataError);
+  while (written && decoder.next(v)) written = state.writeText(variableText(v, state.options));
+  if (written && decoder.broken()) state.fail(kVariableDataError);
   state.out.writeLine();
 }
 

@@ -16,12 +16,10 @@ bool standsForItself(std::uint8_t c, KeywordSet set) {
 // that cuts it.
 class LineDecoder {
  public:
-  LineDecoder(std::span<const std::uint8_t> area, const BasicLineRules& rules, std::size_t& pos,
-              std::vector<BasicItem>& items)
-      : area_(area), rules_(rules), pos_(pos), items_(items) {}
+  LineDecoder(std::span<const std::uint8_t> area, const BasicLineRules& rules, std::size_t& pos, BasicLine& line)
+      : area_(area), rules_(rules), pos_(pos), line_(line) {}
 
-  // The line, its items added to items; line.items is left to the caller.
-  BasicLine decode();
+  void decode();
 
  private:
   std::size_t left() const { return area_.size() - pos_; }
@@ -44,7 +42,7 @@ class LineDecoder {
     item.kind = kind;
     item.code = code;
     item.parameter = parameter;
-    items_.push_back(item);
+    line_.items.push_back(item);
   }
   void addNumber(std::span<const std::uint8_t> bytes) {
     BasicItem item;
@@ -52,7 +50,7 @@ class LineDecoder {
     item.code = kNumberMarker;
     item.bytes = bytes;
     item.numberValid = bytes.size() == kNumberSize && decodeNumber(bytes.first<kNumberSize>(), item.value);
-    items_.push_back(item);
+    line_.items.push_back(item);
   }
   // A code that is neither a token nor a character, where the text's end or
   // the area's is near; false when the area's end cut the line.
@@ -61,10 +59,9 @@ class LineDecoder {
   std::span<const std::uint8_t> area_;
   const BasicLineRules& rules_;
   std::size_t& pos_;
-  std::vector<BasicItem>& items_;
+  BasicLine& line_;
   std::size_t length_ = 0;  // the line's length not yet used
   char last_ = kNotABlank;  // the last character of the line's text so far
-  BasicLine line_;
 };
 
 bool LineDecoder::codeNearEnd(std::uint8_t c) {
@@ -92,7 +89,9 @@ bool LineDecoder::codeNearEnd(std::uint8_t c) {
   return true;
 }
 
-BasicLine LineDecoder::decode() {
+void LineDecoder::decode() {
+  line_.items.clear();
+  line_.cut = false;
   line_.offset = pos_;
   line_.number = static_cast<std::uint16_t>(area_[pos_] << 8 | area_[pos_ + 1]);
   line_.length = static_cast<std::uint16_t>(area_[pos_ + 2] | area_[pos_ + 3] << 8);
@@ -106,14 +105,14 @@ BasicLine LineDecoder::decode() {
     const std::uint8_t c = area_[pos_];
     if (isToken(c, set)) {
       add(BasicItemKind::keyword, c);
-      items_.back().blankBefore = blankBeforeToken(c, last_);
+      line_.items.back().blankBefore = blankBeforeToken(c, last_);
       last_ = tokenText(c, set).back();  // every keyword has a text
       take(1);
     } else if (standsForItself(c, set)) {
       std::size_t end = pos_ + 1;
       while (end < textEnd && standsForItself(area_[end], set)) ++end;
       add(BasicItemKind::characters, c);
-      items_.back().bytes = area_.subspan(pos_, end - pos_);
+      line_.items.back().bytes = area_.subspan(pos_, end - pos_);
       last_ = static_cast<char>(area_[end - 1]);
       take(end - pos_);
     } else if (c == kNumberMarker && textEnd - pos_ >= kNumberMarkerSize) {
@@ -127,32 +126,28 @@ BasicLine LineDecoder::decode() {
       add(pair ? BasicItemKind::colour : BasicItemKind::control, c, pair ? parameter : 0);
       take(pair ? 2 : 1);
     } else if (!codeNearEnd(c)) {
-      return std::move(line_);
+      return;
     }
   }
   // The ENTER, stepped over without a look; or the area's end cuts the line.
   if (length_ > 1) step(1);
   else step(rules_.lineEnd == LineEnd::atLength ? length_ : 1);
-  return std::move(line_);
 }
 
 }  // namespace
 
+bool BasicLineDecoder::next(BasicLine& line) {
+  if (atEnd()) return false;
+  LineDecoder(area_, rules_, pos_, line).decode();
+  cut_ = line.cut;
+  return true;
+}
+
 BasicProgram decodeBasicProgram(std::span<const std::uint8_t> area, const BasicLineRules& rules) {
   BasicProgram program;
-  std::vector<std::size_t> firstItems;
-  std::size_t pos = 0;
-  while (area.size() - pos >= kLineHeaderSize && area[pos] <= (kLastLineNumber >> 8)) {
-    firstItems.push_back(program.items.size());
-    program.lines.push_back(LineDecoder(area, rules, pos, program.items).decode());
-    if (program.lines.back().cut) break;
-  }
-  firstItems.push_back(program.items.size());
-  // The items have their place now that none is added.
-  const std::span<const BasicItem> items(program.items);
-  for (std::size_t i = 0; i < program.lines.size(); ++i)
-    program.lines[i].items = items.subspan(firstItems[i], firstItems[i + 1] - firstItems[i]);
-  program.end = pos;
+  BasicLineDecoder decoder(area, rules);
+  for (BasicLine line; decoder.next(line);) program.lines.push_back(line);
+  program.end = decoder.offset();
   return program;
 }
 

@@ -63,23 +63,40 @@ struct BasicLine {
   std::uint16_t number = 0;
   std::uint16_t length = 0;  // the line's length word, ENTER included
   std::size_t offset = 0;    // of its header in the area
-  std::span<const BasicItem> items;  // in the program's items
+  std::vector<BasicItem> items;
   bool cut = false;          // the area's end came inside the line: the program ends with it
 };
 
-// Moved, never copied: the lines' items point into items.
-struct BasicProgram {
-  BasicProgram() = default;
-  BasicProgram(BasicProgram&&) = default;
-  BasicProgram& operator=(BasicProgram&&) = default;
+// The program's lines one at a time, up to the area's end, a line header the
+// area cuts, a line the area cuts, or a line numbered above kLastLineNumber.
+// Nothing outside the area is read.
+class BasicLineDecoder {
+ public:
+  explicit BasicLineDecoder(std::span<const std::uint8_t> area, const BasicLineRules& rules = {})
+      : area_(area), rules_(rules) {}
 
+  // The next line into line, its items replaced; false at the program's end.
+  bool next(BasicLine& line);
+  // Whether next would answer false.
+  bool atEnd() const {
+    return cut_ || area_.size() - pos_ < kLineHeaderSize || area_[pos_] > (kLastLineNumber >> 8);
+  }
+  // Bytes of the area the lines took so far.
+  std::size_t offset() const { return pos_; }
+
+ private:
+  std::span<const std::uint8_t> area_;
+  BasicLineRules rules_;
+  std::size_t pos_ = 0;
+  bool cut_ = false;  // the area's end cut the last line
+};
+
+struct BasicProgram {
   std::vector<BasicLine> lines;
-  std::vector<BasicItem> items;  // every line's, in order
   std::size_t end = 0;  // bytes of the area the lines took
 };
 
-// The program's lines up to the area's end, a line header the area cuts, or
-// a line numbered above kLastLineNumber. Nothing outside the area is read.
+// Every line at once, for a writer that looks ahead or back.
 BasicProgram decodeBasicProgram(std::span<const std::uint8_t> area, const BasicLineRules& rules = {});
 
 }  // namespace zx

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
+#include <bit>
 #include <cstdint>
 #include <string_view>
 
@@ -140,7 +140,12 @@ bool decodeNumber(std::span<const std::uint8_t, kNumberSize> bytes, SpectrumNumb
 }
 
 double SpectrumNumber::toDouble() const {
-  const double magnitude = std::ldexp(static_cast<double>(mantissa), exponent);
+  // 2^exponent built from its bits: every stored exponent gives a normal
+  // double, and the programs need not load the maths library for this.
+  constexpr int kDoubleBias = 1023;
+  constexpr int kDoubleFractionBits = 52;
+  const auto power = std::bit_cast<double>(static_cast<std::uint64_t>(exponent + kDoubleBias) << kDoubleFractionBits);
+  const double magnitude = static_cast<double>(mantissa) * power;
   return negative ? -magnitude : magnitude;
 }
 

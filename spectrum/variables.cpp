@@ -26,43 +26,26 @@ constexpr std::size_t kLoopPlaceSize = 3;    // line word, statement
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-class VariableReader {
- public:
-  explicit VariableReader(std::span<const std::uint8_t> area) : area_(area) {}
+bool stop(Variable& v, VariablePart part, VariableFault fault) {
+  v.stoppedIn = part;
+  v.fault = fault;
+  return false;
+}
 
-  // The variable at pos; false when it is faulty (area.broken then).
-  bool read(VariablesArea& area);
-  std::size_t pos() const { return pos_; }
+}  // namespace
 
- private:
-  bool has(std::size_t n) const { return area_.size() - pos_ >= n; }
-  std::uint16_t word() const { return static_cast<std::uint16_t>(area_[pos_] | area_[pos_ + 1] << 8); }
-  bool stop(Variable& v, VariablePart part, VariableFault fault) {
-    v.stoppedIn = part;
-    v.fault = fault;
-    return false;
-  }
-  // One five-byte number into v.values.
-  bool number(Variable& v) {
-    if (!has(kNumberSize)) return stop(v, VariablePart::values, VariableFault::dataEnds);
-    SpectrumNumber n;
-    if (!decodeNumber(area_.subspan(pos_).first<kNumberSize>(), n))
-      return stop(v, VariablePart::values, VariableFault::badValue);
-    pos_ += kNumberSize;
-    v.values.push_back(n);
-    return true;
-  }
-  bool string(Variable& v);
-  bool digitNamed(Variable& v);
-  bool array(Variable& v);
-  bool forLoop(Variable& v);
+// One five-byte number into v.values.
+bool VariablesDecoder::number(Variable& v) {
+  if (!has(kNumberSize)) return stop(v, VariablePart::values, VariableFault::dataEnds);
+  SpectrumNumber n;
+  if (!decodeNumber(area_.subspan(pos_).first<kNumberSize>(), n))
+    return stop(v, VariablePart::values, VariableFault::badValue);
+  pos_ += kNumberSize;
+  v.values.push_back(n);
+  return true;
+}
 
-  std::span<const std::uint8_t> area_;
-  std::size_t pos_ = 0;
-  std::size_t total_ = 0;  // an array's length not yet used
-};
-
-bool VariableReader::string(Variable& v) {
+bool VariablesDecoder::string(Variable& v) {
   if (!has(kWordSize)) return stop(v, VariablePart::length, VariableFault::dataEnds);
   const std::size_t length = word();
   pos_ += kWordSize;
@@ -72,7 +55,7 @@ bool VariableReader::string(Variable& v) {
   return held == length || stop(v, VariablePart::values, VariableFault::dataEnds);
 }
 
-bool VariableReader::digitNamed(Variable& v) {
+bool VariablesDecoder::digitNamed(Variable& v) {
   for (;;) {
     if (!has(1)) return stop(v, VariablePart::name, VariableFault::dataEnds);
     const std::uint8_t byte = area_[pos_++];
@@ -84,7 +67,7 @@ bool VariableReader::digitNamed(Variable& v) {
   return number(v);
 }
 
-bool VariableReader::array(Variable& v) {
+bool VariablesDecoder::array(Variable& v) {
   if (!has(kArrayHeaderSize)) return stop(v, VariablePart::length, VariableFault::dataEnds);
   total_ = word();
   v.dimensionCount = area_[pos_ + kWordSize];
@@ -121,7 +104,7 @@ bool VariableReader::array(Variable& v) {
   return true;
 }
 
-bool VariableReader::forLoop(Variable& v) {
+bool VariablesDecoder::forLoop(Variable& v) {
   for (std::size_t i = 0; i < kLoopNumbers; ++i)
     if (!number(v)) return false;
   if (!has(kLoopPlaceSize)) return stop(v, VariablePart::loopLine, VariableFault::dataEnds);
@@ -131,14 +114,23 @@ bool VariableReader::forLoop(Variable& v) {
   return true;
 }
 
-bool VariableReader::read(VariablesArea& area) {
+bool VariablesDecoder::next(Variable& v) {
+  if (broken_ || pos_ >= area_.size()) return false;
   const std::uint8_t first = area_[pos_];
   const std::uint8_t kind = first >> kKindShift;
   const std::uint8_t letter = first & kLetterMask;
-  if (kind < kStringKind || letter < 1 || letter > kLastLetter) return false;
-  Variable& v = area.variables.emplace_back();
+  if (kind < kStringKind || letter < 1 || letter > kLastLetter) {
+    broken_ = true;
+    return false;
+  }
+  v = Variable{};
   v.offset = pos_++;
   v.name.push_back(static_cast<char>(kLowerCaseBase + letter));
+  broken_ = !read(v, kind);
+  return true;
+}
+
+bool VariablesDecoder::read(Variable& v, std::uint8_t kind) {
   switch (kind) {
     case kStringKind: v.kind = VariableKind::string; return string(v);
     case kNumberKind: v.kind = VariableKind::number; return number(v);
@@ -149,18 +141,12 @@ bool VariableReader::read(VariablesArea& area) {
   }
 }
 
-}  // namespace
-
 VariablesArea decodeVariables(std::span<const std::uint8_t> area) {
   VariablesArea result;
-  VariableReader reader(area);
-  while (reader.pos() < area.size()) {
-    if (!reader.read(result)) {
-      result.broken = true;
-      break;
-    }
-  }
-  result.end = reader.pos();
+  VariablesDecoder decoder(area);
+  for (Variable v; decoder.next(v);) result.variables.push_back(v);
+  result.broken = decoder.broken();
+  result.end = decoder.offset();
   return result;
 }
 

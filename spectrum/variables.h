@@ -66,6 +66,34 @@ struct VariablesArea {
   std::size_t end = 0;  // bytes of the area read
 };
 
+// The variables one at a time.
+class VariablesDecoder {
+ public:
+  explicit VariablesDecoder(std::span<const std::uint8_t> area) : area_(area) {}
+
+  // The next variable into v, every field replaced; false at the area's end,
+  // or after a faulty variable, or at a first byte that names none.
+  bool next(Variable& v);
+  bool broken() const { return broken_; }
+  std::size_t offset() const { return pos_; }  // bytes of the area read so far
+
+ private:
+  bool read(Variable& v, std::uint8_t kind);
+  bool has(std::size_t n) const { return area_.size() - pos_ >= n; }
+  std::uint16_t word() const { return static_cast<std::uint16_t>(area_[pos_] | area_[pos_ + 1] << 8); }
+  bool number(Variable& v);
+  bool string(Variable& v);
+  bool digitNamed(Variable& v);
+  bool array(Variable& v);
+  bool forLoop(Variable& v);
+
+  std::span<const std::uint8_t> area_;
+  std::size_t pos_ = 0;
+  std::size_t total_ = 0;  // an array's length not yet used
+  bool broken_ = false;
+};
+
+// Every variable at once.
 VariablesArea decodeVariables(std::span<const std::uint8_t> area);
 
 }  // namespace zx
