@@ -41,7 +41,7 @@ void appendArray(std::string& text, const Variable& v, const ListerOptions& opti
                    [&](std::size_t i) { appendSpectrumText(text, v.text.subspan(i, 1), last, options); });
   } else {
     text += "=";
-    appendElements(text, v, v.values.size(), ",", " ", [&](std::size_t i) { text += numberText(v.values[i]); });
+    appendElements(text, v, v.values.size(), ",", " ", [&](std::size_t i) { appendNumberText(text, v.values[i]); });
   }
 }
 
@@ -63,14 +63,14 @@ std::string variableText(const Variable& v, const ListerOptions& options) {
       [[fallthrough]];
     case VariableKind::number:
       text += "=";
-      if (!v.values.empty()) text += numberText(v.values[0]);
+      if (!v.values.empty()) appendNumberText(text, v.values[0]);
       break;
     case VariableKind::numberArray:
     case VariableKind::charArray: appendArray(text, v, options); break;
     case VariableKind::forLoop:
       text += "=";
       for (std::size_t i = 0; i < v.values.size(); ++i) {
-        text += numberText(v.values[i]);
+        appendNumberText(text, v.values[i]);
         text += kLoopLabels[i];
       }
       if (v.stoppedIn != VariablePart::done) break;

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <bit>
 #include <cstdint>
-#include <string_view>
 
 namespace zx {
 
@@ -43,27 +42,28 @@ std::size_t digitCount(Wide value) {
   return count + digitCount(static_cast<std::uint64_t>(value));
 }
 
-void appendDigits(std::string& text, Wide value) {
+// A sign and the 39 digits of the largest whole value; a fraction's text,
+// 11 digits and a point at most, is shorter.
+constexpr std::size_t kLongestText = 1 + 39;
+
+// Writes value's digits at out; returns their end.
+char* writeDigits(char* out, Wide value) {
   // Above 64 bits only for the largest magnitudes, whose 128-bit division is a library call.
-  if (value <= UINT64_MAX) {
-    char digits[20];
-    const char* end = std::to_chars(digits, digits + sizeof digits, static_cast<std::uint64_t>(value)).ptr;
-    text.append(std::string_view(digits, end));
-    return;
-  }
-  const std::size_t start = text.size();
-  for (; value != 0; value /= 10) text.push_back(static_cast<char>('0' + static_cast<unsigned>(value % 10)));
-  std::reverse(text.begin() + static_cast<std::ptrdiff_t>(start), text.end());
+  if (value <= UINT64_MAX) return std::to_chars(out, out + 20, static_cast<std::uint64_t>(value)).ptr;
+  char* end = out;
+  for (; value != 0; value /= 10) *end++ = static_cast<char>('0' + static_cast<unsigned>(value % 10));
+  std::reverse(out, end);
+  return end;
 }
 
 // A whole value: one of more than 11 digits rounded at its 11th, zeros behind.
-void appendInteger(std::string& text, Wide integer) {
+char* writeInteger(char* out, Wide integer) {
   const std::size_t count = digitCount(integer);
-  if (count <= kSignificantDigits) return appendDigits(text, integer);
+  if (count <= kSignificantDigits) return writeDigits(out, integer);
   Wide unit = 1;
   for (std::size_t i = kSignificantDigits; i < count; ++i) unit *= 10;
-  appendDigits(text, (integer + unit / 2) / unit);
-  text.append(count - kSignificantDigits, '0');
+  out = writeDigits(out, (integer + unit / 2) / unit);
+  return std::fill_n(out, count - kSignificantDigits, '0');
 }
 
 // mantissa / 2^fractionBits times 10^places, rounded half up: below 10^12.
@@ -79,31 +79,27 @@ std::uint64_t roundedScaled(std::uint32_t mantissa, int fractionBits, std::size_
 }
 
 // scaled / 10^decimals, a point before the decimals where there are any.
-void appendFixedPoint(std::string& text, std::uint64_t scaled, std::size_t decimals) {
+char* writeFixedPoint(char* out, std::uint64_t scaled, std::size_t decimals) {
   char digits[20];
-  const char* end = std::to_chars(digits, digits + sizeof digits, scaled).ptr;
-  const auto count = static_cast<std::size_t>(end - digits);
+  const char* const end = std::to_chars(digits, digits + sizeof digits, scaled).ptr;
+  const char* const first = digits;
+  const auto count = static_cast<std::size_t>(end - first);
   if (count <= decimals) {
-    text += "0.";
-    text.append(decimals - count, '0');
-    text.append(std::string_view(digits, end));
-    return;
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, decimals - count, '0');
+    return std::copy(first, end, out);
   }
-  text.append(std::string_view(digits, end - decimals));
-  if (decimals == 0) return;
-  text.push_back('.');
-  text.append(std::string_view(end - decimals, end));
+  out = std::copy(first, end - decimals, out);
+  if (decimals == 0) return out;
+  *out++ = '.';
+  return std::copy(end - decimals, end, out);
 }
 
-}  // namespace
-
-std::string numberText(const SpectrumNumber& number) {
-  std::string text;
-  if (number.negative) text.push_back('-');
-  if (number.exponent >= 0) {
-    appendInteger(text, Wide{number.mantissa} << number.exponent);
-    return text;
-  }
+char* writeNumber(char* out, const SpectrumNumber& number) {
+  char* const start = out;
+  if (number.negative) *out++ = '-';
+  if (number.exponent >= 0) return writeInteger(out, Wide{number.mantissa} << number.exponent);
   const int fractionBits = -number.exponent;
   // Below 2^32: at most 10 digits.
   const std::uint32_t integer = fractionBits < kMantissaBits ? number.mantissa >> fractionBits : 0;
@@ -112,8 +108,20 @@ std::string numberText(const SpectrumNumber& number) {
   std::uint64_t scaled = roundedScaled(number.mantissa, fractionBits, places);
   std::size_t decimals = places;
   for (; decimals > 0 && scaled % 10 == 0; --decimals) scaled /= 10;
-  if (scaled == 0) return "0";  // no sign on what rounds to 0
-  appendFixedPoint(text, scaled, decimals);
+  if (scaled == 0) out = start;  // no sign on what rounds to 0
+  return writeFixedPoint(out, scaled, decimals);
+}
+
+}  // namespace
+
+void appendNumberText(std::string& out, const SpectrumNumber& number) {
+  char text[kLongestText];
+  out.append(text, writeNumber(text, number));
+}
+
+std::string numberText(const SpectrumNumber& number) {
+  std::string text;
+  appendNumberText(text, number);
   return text;
 }
 

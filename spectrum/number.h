@@ -36,5 +36,7 @@ bool decodeNumber(std::span<const std::uint8_t, kNumberSize> bytes, SpectrumNumb
 // decimals' trailing zeros dropped, and no "-" on what rounds to 0. The
 // integer form shows its integer.
 std::string numberText(const SpectrumNumber& number);
+// The same, appended to out.
+void appendNumberText(std::string& out, const SpectrumNumber& number);
 
 }  // namespace zx
