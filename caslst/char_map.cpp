@@ -1,7 +1,6 @@
 #include "caslst/char_map.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "common/console.h"
@@ -54,27 +53,6 @@ char16_t unicodeOf(std::uint8_t c) {
   return cp437CodePoint(c);
 }
 
-// Every code's UTF-8 bytes, made once.
-struct Utf8Char {
-  char bytes[3];
-  std::uint8_t size;
-};
-
-const std::array<Utf8Char, 256>& utf8Table() {
-  static const std::array<Utf8Char, 256> table = [] {
-    std::array<Utf8Char, 256> chars{};
-    std::string bytes;
-    for (unsigned c = 0; c < chars.size(); ++c) {
-      bytes.clear();
-      appendUtf8(bytes, unicodeOf(static_cast<std::uint8_t>(c)));
-      bytes.copy(chars[c].bytes, bytes.size());
-      chars[c].size = static_cast<std::uint8_t>(bytes.size());
-    }
-    return chars;
-  }();
-  return table;
-}
-
 char singleGraphic(std::uint8_t c) {
   switch (c) {
     case 128: return kBulletOperator;
@@ -116,8 +94,7 @@ std::string graphicPair(std::uint8_t c) {
 }
 
 void appendSpectrumUtf8(std::string& out, std::uint8_t c) {
-  const Utf8Char& u = utf8Table()[c];
-  out.append(u.bytes, u.size);
+  appendUtf8(out, unicodeOf(c));
 }
 
 void appendSpecialChar(std::string& out, std::uint8_t c, const ListerOptions& options) {
