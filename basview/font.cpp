@@ -1,4 +1,5 @@
 #include "basview/font.h"
+#include "spectrum/charset.h"
 
 #include <cstddef>
 
@@ -8,7 +9,6 @@ namespace {
 
 constexpr std::uint8_t kFirstRomCode = 32;
 constexpr std::uint8_t kFirstBlockGraphic = 128;
-constexpr std::uint8_t kFirstUdg = 144;
 constexpr std::size_t kUdgCount = 21;
 constexpr std::size_t kControlCount = 32;
 
@@ -55,7 +55,7 @@ std::array<Glyph, 256> makeFont() {
   for (std::size_t c = kFirstRomCode; c < kFirstBlockGraphic; ++c)
     for (std::size_t r = 0; r < 8; ++r) font[c][r] = kRomCharset[(c - kFirstRomCode) * 8 + r];
   for (unsigned b = 0; b < 16; ++b) font[kFirstBlockGraphic + b] = blockGraphic(b);
-  for (std::size_t u = 0; u < kUdgCount; ++u) font[kFirstUdg + u] = marker(kUdgMarkers[u]);
+  for (std::size_t u = 0; u < kUdgCount; ++u) font[kFirstUdgCode + u] = marker(kUdgMarkers[u]);
   return font;
 }
 

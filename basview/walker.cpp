@@ -1,8 +1,7 @@
 #include "basview/walker.h"
 
-#include "common/keywords.h"
-#include "common/basic_line.h"
 #include "common/text.h"
+#include "spectrum/basic_program.h"
 
 namespace zx::basview {
 
@@ -14,9 +13,9 @@ constexpr std::size_t kLineNumberWidth = 4;
 // One line's drawing from the decoder's items.
 class LineWalk {
  public:
-  LineWalk(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, BasicProgramReader& reader,
+  LineWalk(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, const BasicLine& line, bool lastLine,
            CellAttributes& attributes, bool& bottomFed)
-      : screen_(screen), listing_(listing), ram_(ram), reader_(reader), attributes_(attributes),
+      : screen_(screen), listing_(listing), ram_(ram), line_(line), lastLine_(lastLine), attributes_(attributes),
         bottomFed_(bottomFed) {}
 
   bool run();
@@ -37,7 +36,8 @@ class LineWalk {
   TextScreen& screen_;
   ListingWindow& listing_;
   const SpectrumRam& ram_;
-  BasicProgramReader& reader_;
+  const BasicLine& line_;
+  const bool lastLine_;
   CellAttributes& attributes_;
   bool& bottomFed_;
   bool lastWrapped_ = false;
@@ -63,30 +63,32 @@ void LineWalk::control(std::uint8_t c) {
 
 bool LineWalk::run() {
   bottomFed_ = false;
-  std::uint16_t number = 0;
-  if (!reader_.nextLine(number)) return false;
-  draw(&ram_, numberToText(number, kLineNumberWidth), false, attributes_);
+  draw(&ram_, numberToText(line_.number, kLineNumberWidth), false, attributes_);
   if (listing_.quit) return false;
 
-  BasicItem item;
-  while (reader_.nextItem(item)) {
+  for (const BasicItem& item : line_.items) {
     switch (item.kind) {
       case BasicItemKind::characters:
         // One cell at a time: the page handler may stop the listing between any two.
-        for (const char& c : item.text) {
+        for (const std::uint8_t byte : item.bytes) {
+          const char c = static_cast<char>(byte);
           draw(&ram_, std::string_view(&c, 1), c == ' ', attributes_);
           if (listing_.quit) return false;
         }
         break;
-      case BasicItemKind::keyword:
-        draw(&ram_, item.text, false, attributes_);
+      case BasicItemKind::keyword: {
+        std::string text(item.blankBefore ? 1 : 0, ' ');
+        text += tokenText(item.code);
+        draw(&ram_, text, false, attributes_);
         if (listing_.quit) return false;
         break;
+      }
       case BasicItemKind::colour: obeyColour(item.code, item.parameter); break;
       case BasicItemKind::control: control(item.code); break;
+      case BasicItemKind::number: break;  // its digits show in the text
     }
   }
-  if (reader_.atProgramEnd()) listing_.quit = 1;
+  if (lastLine_) listing_.quit = 1;
 
   // The rest of the row in the base colours, whatever the quit flag says.
   CellAttributes base = baseAttributes(ram_, screen_.options);
@@ -108,9 +110,9 @@ CellAttributes baseAttributes(const SpectrumRam& ram, const ListingOptions& opti
   return a;
 }
 
-bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, BasicProgramReader& reader,
-              CellAttributes& attributes, bool& bottomFed) {
-  return LineWalk(screen, listing, ram, reader, attributes, bottomFed).run();
+bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, const BasicLine& line,
+              bool lastLine, CellAttributes& attributes, bool& bottomFed) {
+  return LineWalk(screen, listing, ram, line, lastLine, attributes, bottomFed).run();
 }
 
 bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram) {
@@ -123,10 +125,11 @@ bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ra
     goOn = prog >= kRamStart;
     // The program area ends at VARS: a line whose length runs past it ends there.
     const BasicLineRules rules{screen.options.interpretColours, LineEnd::byteAfterText};
-    BasicProgramReader reader(goOn ? ram.range(prog, vars) : std::span<const std::uint8_t>{}, rules);
+    BasicLineDecoder decoder(goOn ? ram.range(prog, vars) : std::span<const std::uint8_t>{}, rules);
+    BasicLine line;
     bool bottomFed = false;
-    while (goOn && !listing.quit && !reader.atProgramEnd())
-      goOn = showLine(screen, listing, ram, reader, attributes, bottomFed);
+    while (goOn && !listing.quit && decoder.next(line))
+      goOn = showLine(screen, listing, ram, line, decoder.atEnd(), attributes, bottomFed);
   }
   return goOn;
 }

@@ -5,18 +5,18 @@
 
 #include "basview/listing_window.h"
 #include "basview/text_window.h"
-#include "common/basic_line.h"
+#include "spectrum/basic_program.h"
 
 namespace zx::basview {
 
 // The listing's starting colours: ATTR_P with option C on, white on black without.
 CellAttributes baseAttributes(const SpectrumRam& ram, const ListingOptions& options);
 
-// Draws the reader's next program line; attributes are the running colours.
-// False when the listing is to end at once; sets the window's quit flag at
-// the program's end.
-bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, BasicProgramReader& reader,
-              CellAttributes& attributes, bool& bottomFed);
+// Draws a program line; attributes are the running colours. False when the
+// listing is to end at once; sets the window's quit flag after the program's
+// last line.
+bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram, const BasicLine& line,
+              bool lastLine, CellAttributes& attributes, bool& bottomFed);
 
 // The program's lines up to VARS, the user's stop, or a line that runs past
 // the top of memory (then false).

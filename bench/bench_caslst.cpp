@@ -73,7 +73,7 @@ void listFullProgramBlock(benchmark::State& state) {
   const zx::caslst::ListerOptions options = zx::caslst::parseListerOptions({"T", "PVC"});
   zx::caslst::TapeHeader header;
   header.dataLength = static_cast<std::uint16_t>(body.size());
-  header.param2 = programLength;
+  header.programLength = programLength;
   std::size_t bytes = 0;
   for (auto _ : state) {
     zx::caslst::MemorySink sink;
@@ -96,7 +96,7 @@ void dumpFullCodeBlock(benchmark::State& state) {
     zx::caslst::MemorySink sink;
     zx::caslst::ListingWriter writer(sink);
     zx::caslst::ListingState listing(options, writer);
-    listing.firstBlock = false;
+    listing.fileLineOpen = false;
     zx::caslst::handleDataBlock(listing, body);
     writer.flush();
     benchmark::DoNotOptimize(sink.bytes().data());

@@ -1,21 +1,16 @@
 #include "caslst/char_map.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "common/console.h"
+#include "spectrum/keywords.h"
 
 namespace zx::caslst {
 
 namespace {
 
-constexpr std::uint8_t kFirstGraphic = 128;
-constexpr std::uint8_t kFirstUdg = 144;
-constexpr std::uint8_t kLastUdg = 164;
-constexpr std::uint8_t kPound = 96;
-constexpr std::uint8_t kCopyright = 127;
-constexpr std::uint8_t kUdgLetterOffset = 79;  // 144 is the UDG "A"
+constexpr std::uint8_t kUdgLetterOffset = kFirstUdgCode - 'A';
 
 // Code page 437.
 constexpr char kInvertedQuestion = static_cast<char>(168);
@@ -50,33 +45,12 @@ constexpr char16_t kQuadrants[16] = {
 };
 
 char16_t unicodeOf(std::uint8_t c) {
-  if (c < 32) return kUnicodeInvertedQuestion;
-  if (c == kPound) return kUnicodePound;
-  if (c == kCopyright) return kUnicodeCopyright;
-  if (c >= kFirstGraphic && c < kFirstUdg) return kQuadrants[c - kFirstGraphic];
-  if (c >= kFirstUdg && c <= kLastUdg) return static_cast<char16_t>(kCircledCapitalA + (c - kFirstUdg));
+  if (c < kFirstPrintableCode) return kUnicodeInvertedQuestion;
+  if (c == kPoundCode) return kUnicodePound;
+  if (c == kCopyrightCode) return kUnicodeCopyright;
+  if (c >= kFirstGraphicCode && c < kFirstUdgCode) return kQuadrants[c - kFirstGraphicCode];
+  if (c >= kFirstUdgCode && c <= kLastUdgCode) return static_cast<char16_t>(kCircledCapitalA + (c - kFirstUdgCode));
   return cp437CodePoint(c);
-}
-
-// Every code's UTF-8 bytes, made once.
-struct Utf8Char {
-  char bytes[3];
-  std::uint8_t size;
-};
-
-const std::array<Utf8Char, 256>& utf8Table() {
-  static const std::array<Utf8Char, 256> table = [] {
-    std::array<Utf8Char, 256> chars{};
-    std::string bytes;
-    for (unsigned c = 0; c < chars.size(); ++c) {
-      bytes.clear();
-      appendUtf8(bytes, unicodeOf(static_cast<std::uint8_t>(c)));
-      bytes.copy(chars[c].bytes, bytes.size());
-      chars[c].size = static_cast<std::uint8_t>(bytes.size());
-    }
-    return chars;
-  }();
-  return table;
 }
 
 char singleGraphic(std::uint8_t c) {
@@ -100,18 +74,18 @@ char columnChar(bool top, bool bottom) {
 }
 
 void appendWindowsChar(std::string& out, std::uint8_t c) {
-  if (c < 32) out.push_back(kWinInvertedQuestion);
-  else if (c == kPound) out.push_back(kWinPound);
-  else if (c == kCopyright) out.push_back(kWinCopyright);
-  else if (c >= kFirstGraphic && c < kFirstUdg) out.push_back(kWinDoubleDagger);
-  else if (c >= kFirstUdg && c <= kLastUdg) out.push_back(kWinDagger);
+  if (c < kFirstPrintableCode) out.push_back(kWinInvertedQuestion);
+  else if (c == kPoundCode) out.push_back(kWinPound);
+  else if (c == kCopyrightCode) out.push_back(kWinCopyright);
+  else if (c >= kFirstGraphicCode && c < kFirstUdgCode) out.push_back(kWinDoubleDagger);
+  else if (c >= kFirstUdgCode && c <= kLastUdgCode) out.push_back(kWinDagger);
   else out.push_back(static_cast<char>(c));
 }
 
 }  // namespace
 
 std::string graphicPair(std::uint8_t c) {
-  unsigned quadrants = static_cast<unsigned>(c - kFirstGraphic) & 0xF;
+  unsigned quadrants = static_cast<unsigned>(c - kFirstGraphicCode) & 0xF;
   // bit 0 top right, bit 1 top left, bit 2 bottom right, bit 3 bottom left
   std::string pair;
   pair.push_back(columnChar(quadrants & 2, quadrants & 8));
@@ -120,25 +94,24 @@ std::string graphicPair(std::uint8_t c) {
 }
 
 void appendSpectrumUtf8(std::string& out, std::uint8_t c) {
-  const Utf8Char& u = utf8Table()[c];
-  out.append(u.bytes, u.size);
+  appendUtf8(out, unicodeOf(c));
 }
 
-void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& options) {
+void appendSpecialChar(std::string& out, std::uint8_t c, const ListerOptions& options) {
   if (options.windows) {
     appendWindowsChar(out, c);
   } else if (options.utf8) {
     appendSpectrumUtf8(out, c);
-  } else if (c < 32) {
+  } else if (c < kFirstPrintableCode) {
     out.push_back(kInvertedQuestion);
-  } else if (c == kPound) {
+  } else if (c == kPoundCode) {
     out.push_back(kPoundSign);
-  } else if (c == kCopyright) {
+  } else if (c == kCopyrightCode) {
     out.push_back(kCentSign);
-  } else if (c >= kFirstGraphic && c < kFirstUdg) {
+  } else if (c >= kFirstGraphicCode && c < kFirstUdgCode) {
     if (options.graphics) out.append(graphicPair(c));
     else out.push_back(singleGraphic(c));
-  } else if (c >= kFirstUdg && c <= kLastUdg) {
+  } else if (c >= kFirstUdgCode && c <= kLastUdgCode) {
     if (options.graphics) {
       out.push_back(kBulletOperator);
       out.push_back(static_cast<char>(c - kUdgLetterOffset));
@@ -150,33 +123,24 @@ void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& o
   }
 }
 
-CharTable charTableFor(const ListerOptions& options) {
-  CharTable table;
-  std::string bytes;
-  for (unsigned c = 0; c < table.bytes.size(); ++c) {
-    // ASCII but the pound is the same in every set, and the codes past the
-    // UDGs in the byte-wide ones: made at every start, so without a call.
-    if ((c >= 32 && c < kCopyright && c != kPound) || (c > kLastUdg && !options.writesUtf8())) {
-      table.bytes[c][0] = static_cast<char>(c);
-      table.sizes[c] = 1;
+void appendSpectrumText(std::string& out, std::span<const std::uint8_t> bytes, char& last,
+                        const ListerOptions& options) {
+  for (const std::uint8_t c : bytes) {
+    const std::string_view keyword = tokenText(c);
+    if (keyword.empty()) {
+      appendSpectrumChar(out, c, options);
+      last = static_cast<char>(c);
       continue;
     }
-    bytes.clear();
-    appendSpectrumChar(bytes, static_cast<std::uint8_t>(c), options);
-    bytes.copy(table.bytes[c].data(), CharTable::kWidest);
-    table.sizes[c] = static_cast<std::uint8_t>(bytes.size());
+    if (blankBeforeToken(c, last)) out.push_back(' ');
+    out.append(keyword);  // ASCII, the same in every character set
+    last = keyword.back();
   }
-  return table;
 }
 
-bool writeSpectrumTextExactly(ListingState& state, std::string_view text) {
-  const CharTable& chars = state.chars;
-  std::string& mapped = state.scratch;
-  mapped.clear();
-  for (char ch : text) {
-    const auto c = static_cast<std::uint8_t>(ch);
-    mapped.append(chars.bytes[c].data(), chars.sizes[c]);
-  }
+bool writeSpectrumText(ListingState& state, std::string_view text) {
+  std::string mapped;
+  for (const char c : text) appendSpectrumChar(mapped, static_cast<std::uint8_t>(c), state.options);
   return state.writeText(mapped);
 }
 

@@ -2,46 +2,36 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "caslst/lister_state.h"
+#include "spectrum/charset.h"
 
 namespace zx::caslst {
 
-// Appends the one or two bytes that stand for Spectrum code c.
-void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& options);
+// The codes other than ASCII's: their bytes depend on the options.
+void appendSpecialChar(std::string& out, std::uint8_t c, const ListerOptions& options);
+// Appends the one to three bytes that stand for Spectrum code c: ASCII but
+// the pound stands for itself in every character set.
+inline void appendSpectrumChar(std::string& out, std::uint8_t c, const ListerOptions& options) {
+  if (c >= kFirstPrintableCode && c < kCopyrightCode && c != kPoundCode) out.push_back(static_cast<char>(c));
+  else appendSpecialChar(out, c, options);
+}
 // Its UTF-8 form, whatever the options.
 void appendSpectrumUtf8(std::string& out, std::uint8_t c);
 // The two half-block bytes for a block graphic 128 to 143.
 std::string graphicPair(std::uint8_t c);
-// writeSpectrumText through a text of the exact size, which decides whether
-// the buffer is handed on first.
-bool writeSpectrumTextExactly(ListingState& state, std::string_view text);
 
-// Room for mapText's bytes of a text of size characters.
-constexpr std::size_t mappedRoom(std::size_t size) { return size * CharTable::kWidest + 1; }
-
-// Writes code c mapped at out, one fixed-size copy (room: kWidest + 1); returns the end.
-inline char* mapChar(const CharTable& chars, std::uint8_t c, char* out) {
-  std::memcpy(out, chars.bytes[c].data(), sizeof chars.bytes[c]);
-  return out + chars.sizes[c];
-}
-
-// Writes every character of text mapped at out; returns the end.
-inline char* mapText(const CharTable& chars, std::string_view text, char* out) {
-  for (char c : text) out = mapChar(chars, static_cast<std::uint8_t>(c), out);
-  return out;
-}
+// A string's bytes: characters mapped, tokens spelt out with the blank the
+// keyword rule asks for after last, which follows the text.
+void appendSpectrumText(std::string& out, std::span<const std::uint8_t> bytes, char& last,
+                        const ListerOptions& options);
+// last starts as a character that is not a blank.
+constexpr char kNoBlankYet = static_cast<char>(168);
 
 // Maps every character of text and writes the result; sets the write message on failure.
-inline bool writeSpectrumText(ListingState& state, std::string_view text) {
-  // Straight into the listing's buffer while the widest form of every code fits.
-  char* out = state.out.spaceFor(mappedRoom(text.size()));
-  if (out == nullptr) return writeSpectrumTextExactly(state, text);
-  state.out.commit(mapText(state.chars, text, out));
-  return true;
-}
+bool writeSpectrumText(ListingState& state, std::string_view text);
 
 }  // namespace zx::caslst

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "caslst/number_text.h"
+#include "common/text.h"
 
 namespace zx::caslst {
 
@@ -26,7 +26,8 @@ std::size_t formatDumpLine(char* line, std::span<const std::uint8_t> bytes, std:
   const std::size_t k = std::min(bytes.size(), kBytesPerLine);
   // Filled with blanks first: empty slots and separators need no writing.
   std::fill(line, line + kLineCapacity, ' ');
-  std::size_t at = static_cast<std::size_t>(writeDecimal(line, offset, kOffsetWidth) - line);
+  const Text number = numberToText(offset, kOffsetWidth);
+  std::size_t at = number.copy(line, kOffsetWidth);
   line[at++] = ':';
   ++at;
   for (std::size_t slot = 0; slot < k; ++slot) {

@@ -11,14 +11,12 @@ namespace zx::caslst {
 
 namespace {
 
-constexpr std::uint8_t kProgramType = 0;
-constexpr std::uint8_t kLastType = 3;
 constexpr char kNameStandIn = static_cast<char>(168);
 
 // The label texts differ in their blanks on purpose: "DMY= " and "Adr= "
 // put their number one column further right.
 struct HeaderLabels {
-  std::string_view kind, param1, param2;
+  std::string_view kind, start, programLength;
 };
 constexpr HeaderLabels kLabels[] = {
     {"PROGR \"", "  LINE=", "  PRG="},
@@ -29,8 +27,8 @@ constexpr HeaderLabels kLabels[] = {
 
 // Ends the "FILE: " line before the first block's own line.
 bool endFileLine(ListingState& state) {
-  if (!state.firstBlock) return true;
-  state.firstBlock = false;
+  if (!state.fileLineOpen) return true;
+  state.fileLineOpen = false;
   return state.writeLine();
 }
 
@@ -44,7 +42,7 @@ Text cleanHeaderName(std::string_view name) {
 }
 
 Text headerInfoLine(const TapeHeader& header, const ListerOptions& options) {
-  const HeaderLabels& labels = kLabels[std::min<std::uint8_t>(header.type, kLastType)];
+  const HeaderLabels& labels = kLabels[std::min<std::uint8_t>(header.type, tape::kLastHeaderType)];
   Text line(labels.kind);
   if (options.writesUtf8()) {
     for (std::uint8_t c : header.name) appendSpectrumUtf8(line, c);
@@ -53,10 +51,10 @@ Text headerInfoLine(const TapeHeader& header, const ListerOptions& options) {
   }
   line += "\"  Len=";
   line += numberToText(header.dataLength, 6);
-  line += labels.param1;
-  line += numberToText(header.param1, 6);
-  line += labels.param2;
-  line += numberToText(header.param2, 6);
+  line += labels.start;
+  line += numberToText(header.start, 6);
+  line += labels.programLength;
+  line += numberToText(header.programLength, 6);
   line += "  ";
   return line;
 }
@@ -67,11 +65,11 @@ bool writeHeaderInfo(ListingState& state, const TapeHeader& header) {
     state.headerLineOpen = false;
     if (!state.writeLine()) return false;
   }
-  if (header.type > kLastType) return state.fail("Wrong type of header!");
+  if (header.type > tape::kLastHeaderType) return state.fail("Wrong type of header!");
   if (!state.out.writeText(headerInfoLine(header, state.options))) return state.fail("Error during output of header infos!");
   // Any header decides what the next data block is: a program's only after a program header.
-  state.programPending = header.type == kProgramType;
-  state.programLength = state.programPending ? header.param2 : 0;
+  state.programPending = header.type == tape::kProgramType;
+  state.programLength = state.programPending ? header.programLength : 0;
   state.headerLineOpen = true;
   return true;
 }

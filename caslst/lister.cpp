@@ -122,9 +122,9 @@ bool finishListing(ListingState& state) {
   // already left its message.
   const bool failedBefore = state.out.failed();
   if (!state.out.flush() && !failedBefore) state.fail(kCannotWrite);
-  const bool reported = !state.pending.empty();
+  const bool reported = !state.message.empty();
   if (state.options.shortError && reported) {
-    if (state.writeMessageLine(state.pending) && state.out.flush()) state.pending.clear();
+    if (state.writeMessageLine(state.message) && state.out.flush()) state.message.clear();
   }
   return reported || state.blockRefused;
 }
@@ -155,12 +155,12 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   if (read) listTape(state, shownTapeName(params[0], file), tape);
   else state.fail("Disk read error!");
   outcome.errorReported = finishListing(state);
-  outcome.boxMessage = state.pending;
+  outcome.boxMessage = state.message;
   // The reason of the message that ends the run, also when E put it into the listing.
   outcome.reasonName = file.reasonName;
   if (!read) {
     outcome.reason = read;
-  } else if (state.pending == kCannotWrite) {
+  } else if (state.message == kCannotWrite) {
     outcome.reasonName = kOutputName;
     outcome.reason = systemFailure(listing->error());
   } else {

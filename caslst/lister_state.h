@@ -1,10 +1,7 @@
 // What the parts of the tape lister share during one run.
 #pragma once
 
-#include <cstddef>
-#include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,65 +25,34 @@ struct ListerOptions {
   bool writesUtf8() const { return utf8 && !windows; }
 };
 
-// Every code's bytes in the listing's character set, made once per run.
-struct CharTable {
-  static constexpr std::size_t kWidest = 3;  // a UTF-8 character of the BMP
-  // Four bytes a code, so that one fixed-size copy takes any of them.
-  std::array<std::array<char, 4>, 256> bytes{};
-  std::array<std::uint8_t, 256> sizes{};
-};
-// Defined with the character map.
-CharTable charTableFor(const ListerOptions& options);
-
 inline constexpr std::string_view kCannotWrite = "Cannot write to output file!";
 inline constexpr std::string_view kVariableDataError = "Error in variable data!";
 
 struct ListingState {
   ListingState(const ListerOptions& opts, ListingWriter& writer)
-      : options(opts), chars(charTableFor(opts)), out(writer) {}
+      : options(opts), out(writer) {}
 
   const ListerOptions options;
-  const CharTable chars;  // follows the options
   ListingWriter& out;
-  Text pending;  // the last message set; empty while all is well
+  Text message;  // the last one set, shown at the end; empty while all is well
   std::string reason;  // what the tape reader says of the block that ended the walk
 
-  bool firstBlock = true;        // the "FILE: " line is still open
+  bool fileLineOpen = true;        // the "FILE: " line is still open
   bool headerLineOpen = false;   // a header's line waits for its data block
   bool programPending = false;   // the last header was a program's
   std::uint16_t programLength = 0;
   bool blockRefused = false;     // with K, a block failed its checks
 
-  std::string scratch;  // reused for mapped characters, so a line costs no allocation
-
   // Sets the message (a later one replaces an earlier one) and answers false.
-  bool fail(std::string_view message) {
-    pending = message;
+  bool fail(std::string_view text) {
+    message = text;
     return false;
   }
   bool writeText(std::string_view text) { return out.writeText(text) || fail(kCannotWrite); }
   bool writeLine(std::string_view text = {}) { return out.writeLine(text) || fail(kCannotWrite); }
   // "*** " and the message, on a line of its own even after an open line.
-  bool writeMessageLine(std::string_view message) {
-    return (out.atLineStart() || out.writeLine()) && out.writeLine("*** " + Text(message));
-  }
-};
-
-// A read position in a block body and the bytes left behind it. Readers test
-// has() before every read, so nothing is read outside the body.
-struct ByteCursor {
-  std::span<const std::uint8_t> rest;
-
-  std::size_t left() const { return rest.size(); }
-  bool has(std::size_t n) const { return rest.size() >= n; }
-  std::uint8_t byteAt(std::size_t i) const { return rest[i]; }
-  std::uint16_t wordAt(std::size_t i) const {
-    return static_cast<std::uint16_t>(rest[i] | (rest[i + 1] << 8));
-  }
-  bool consume(std::size_t n) {
-    if (rest.size() < n) return false;
-    rest = rest.subspan(n);
-    return true;
+  bool writeMessageLine(std::string_view text) {
+    return (out.atLineStart() || out.writeLine()) && out.writeLine("*** " + Text(text));
   }
 };
 

@@ -70,30 +70,6 @@ class ListingWriter {
     atLineStart_ = true;
     return true;
   }
-  // Room for up to size bytes written in place, then handed back with
-  // commit(); null when they would not fit without handing the buffer on (or
-  // the sink has refused), so that writeText decides where the buffer ends.
-  char* spaceFor(std::size_t size) {
-    return !failed_ && size_ + size <= capacity_ ? buffer_.get() + size_ : nullptr;
-  }
-  // The buffer's room left, for bytes written in place from its start and
-  // handed back with commit(), as spaceFor gives it; empty once the sink has
-  // refused.
-  struct Room {
-    char* start;
-    const char* end;
-  };
-  Room room() {
-    char* start = buffer_.get() + size_;
-    return {start, failed_ || size_ >= capacity_ ? start : buffer_.get() + capacity_};
-  }
-  // end: behind the last byte written into the space.
-  void commit(const char* end) {
-    const char* start = buffer_.get() + size_;
-    if (end == start) return;
-    size_ += static_cast<std::size_t>(end - start);
-    atLineStart_ = end[-1] == '\n';
-  }
   bool flush();
   // True when nothing is written yet or the last byte ended a line.
   bool atLineStart() const { return atLineStart_; }

@@ -4,38 +4,18 @@
 
 namespace zx::caslst {
 
-namespace {
-
-constexpr std::size_t kFlagOffset = 0;
-constexpr std::size_t kBodyOffset = 1;
-
-constexpr std::string_view kKindWord[2] = {"block", "header"};
-
-}  // namespace
-
-TapeHeader headerFromBody(std::span<const std::uint8_t, kHeaderBodySize> body) {
-  return tap::decodeHeader(body);
+bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, tape::TapBlock& checked) {
+  switch (tape::checkBlock(block, checked)) {
+    case tape::BlockCheck::sound: return true;
+    case tape::BlockCheck::empty: return state.fail("Length of block is 0!");
+    case tape::BlockCheck::unknownFlag: return state.fail("Block flag marks neither header nor block!");
+    case tape::BlockCheck::headerLength: return state.fail("Header has not the expected length!");
+    case tape::BlockCheck::checksumDiffers: break;
+  }
+  return state.fail(checked.isHeader() ? "Checksum of header does not match!" : "Checksum of block does not match!");
 }
 
-bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, bool& isHeader,
-                    TapeHeader& header) {
-  if (block.empty()) return state.fail(Text("Length of ") + Text(kKindWord[0]) + " is 0!");
-  std::uint8_t flag = block[kFlagOffset];
-  if (flag != kHeaderFlag && flag != kDataFlag)
-    return state.fail("Block flag marks neither header nor block!");
-  isHeader = flag == kHeaderFlag;
-  if (isHeader && block.size() != kHeaderBlockLength)
-    return state.fail("Header has not the expected length!");
-  const Text mismatch = Text("Checksum of ") + Text(kKindWord[isHeader]) + " does not match!";
-  // A data flag alone has no checksum byte to agree with.
-  if (block.size() < 2) return state.fail(mismatch);
-  if ((flag ^ tap::xorChecksum(block.subspan(kBodyOffset, block.size() - 2))) != block.back())
-    return state.fail(mismatch);
-  if (isHeader) header = headerFromBody(block.subspan<kBodyOffset, kHeaderBodySize>());
-  return true;
-}
-
-BlockOutcome readTapeBlock(ListingState& state, const tape::TapeStep& step) {
+BlockOutcome checkAndListBlock(ListingState& state, const tape::TapeStep& step) {
   if (step.status == tape::StepStatus::unknownKind) {
     state.fail("Unknown block type in TZX file!");
     return BlockOutcome::stop;
@@ -50,11 +30,12 @@ BlockOutcome readTapeBlock(ListingState& state, const tape::TapeStep& step) {
     return BlockOutcome::stop;
   }
 
-  bool isHeader = false;
-  TapeHeader header;
-  if (!checkTapeBlock(state, step.block, isHeader, header)) return BlockOutcome::refused;
-  bool written = isHeader ? (state.options.holdHeaders ? state.writeLine() : writeHeaderInfo(state, header))
-                          : handleDataBlock(state, step.block.subspan(kBodyOffset, step.block.size() - 2));
+  tape::TapBlock block;
+  if (!checkTapeBlock(state, step.block, block)) return BlockOutcome::refused;
+  bool written = false;
+  if (!block.isHeader()) written = handleDataBlock(state, block.body);
+  else if (state.options.holdHeaders) written = state.writeLine();
+  else written = writeHeaderInfo(state, tape::decodeHeader(block.body.first<tape::kHeaderBodySize>()));
   return written ? BlockOutcome::listed : BlockOutcome::stop;
 }
 
@@ -63,9 +44,9 @@ namespace {
 // With K: the refused block's message as a line, and the block in the place
 // of the data block a header waits for.
 bool writeRefusal(ListingState& state) {
-  if (!state.writeMessageLine(state.pending)) return state.fail(kCannotWrite);
+  if (!state.writeMessageLine(state.message)) return state.fail(kCannotWrite);
   state.blockRefused = true;
-  state.firstBlock = false;
+  state.fileLineOpen = false;
   state.headerLineOpen = false;
   state.programPending = false;
   state.programLength = 0;
@@ -89,16 +70,16 @@ void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
     if (step.status == tape::StepStatus::end) return;
     // A message the listers left stays pending when this block sets none, or
     // when its refusal goes into the listing.
-    Text earlier = std::move(state.pending);
-    state.pending.clear();
-    const BlockOutcome outcome = readTapeBlock(state, step);
+    Text earlier = std::move(state.message);
+    state.message.clear();
+    const BlockOutcome outcome = checkAndListBlock(state, step);
     if (outcome == BlockOutcome::stop ||
         (outcome == BlockOutcome::refused && (!state.options.keepGoing || !writeRefusal(state)))) {
       state.reason = blockReason(reader, step);
       return;
     }
-    if (outcome == BlockOutcome::refused) state.pending.clear();
-    if (state.pending.empty()) state.pending = std::move(earlier);
+    if (outcome == BlockOutcome::refused) state.message.clear();
+    if (state.message.empty()) state.message = std::move(earlier);
   }
 }
 

@@ -9,7 +9,5 @@
 namespace zx::caslst {
 
 void listVariables(ListingState& state, std::span<const std::uint8_t> area);
-// False when the variable could not be listed completely.
-bool listVariable(ListingState& state, ByteCursor& cursor);
 
 }  // namespace zx::caslst

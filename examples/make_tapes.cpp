@@ -17,7 +17,7 @@
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using zx::reelmake::appendTapeBlock;
+using zx::tape::appendBlock;
 using zx::reelmake::headerBody;
 
 // Keyword tokens used below.
@@ -207,8 +207,8 @@ HeaderAndData basicBlocks() {
 Bytes basicTape() {
   const HeaderAndData blocks = basicBlocks();
   Bytes tape;
-  appendTapeBlock(tape, zx::reelmake::kHeaderFlag, blocks.header);
-  appendTapeBlock(tape, zx::reelmake::kDataFlag, blocks.data);
+  appendBlock(tape, zx::reelmake::kHeaderFlag, blocks.header);
+  appendBlock(tape, zx::reelmake::kDataFlag, blocks.data);
   return tape;
 }
 
@@ -249,7 +249,7 @@ Bytes noHeaderTape() {
   Bytes data;
   append(data, "NO HEADER!");
   Bytes tape;
-  appendTapeBlock(tape, zx::reelmake::kDataFlag, data);
+  appendBlock(tape, zx::reelmake::kDataFlag, data);
   return tape;
 }
 

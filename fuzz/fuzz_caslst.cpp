@@ -54,13 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!refusing) {
     ZX_FUZZ_EXPECT(std::string_view(out).starts_with("\nFILE: GAME.TAP"));
     // A listing that took every byte never reports a write error.
-    ZX_FUZZ_EXPECT(state.pending != kCannotWrite);
+    ZX_FUZZ_EXPECT(state.message != kCannotWrite);
     // UTF-8 is left unchanged by the conversion, and nothing else is.
     if (options.writesUtf8()) ZX_FUZZ_EXPECT(zx::cp437ToUtf8(out) == out);
   }
-  ZX_FUZZ_EXPECT(reported || state.pending.empty());
+  ZX_FUZZ_EXPECT(reported || state.message.empty());
   // With E the message went into the listing; a refused write keeps it for the box.
-  if (bits & 0x40 && !refusing) ZX_FUZZ_EXPECT(state.pending.empty());
+  if (bits & 0x40 && !refusing) ZX_FUZZ_EXPECT(state.message.empty());
   if (reported && bits & 0x40 && !refusing) ZX_FUZZ_EXPECT(out.find("\n*** ") != std::string::npos);
   return 0;
 }

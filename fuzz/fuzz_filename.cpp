@@ -10,7 +10,7 @@
 
 #include "common/console.h"
 #include "common/filename.h"
-#include "common/keywords.h"
+#include "spectrum/keywords.h"
 #include "common/text.h"
 #include "fuzz/check.h"
 #include "snapshot/snapshot.h"
@@ -133,15 +133,11 @@ void checkNumbers(std::uint16_t value, std::size_t width) {
   ZX_FUZZ_EXPECT(number.find_first_not_of(' ') == number.size() - digits);
 }
 
-void checkKeywords(std::uint8_t code, std::uint16_t n) {
-  zx::Text keyword = zx::keywordText(code);
-  if (code < 165) {
-    ZX_FUZZ_EXPECT(keyword == zx::Text(1, static_cast<char>(code)));
-  } else {
-    ZX_FUZZ_EXPECT(!keyword.empty() && keyword.find('\0') == zx::Text::npos);
-  }
-  zx::Text item = zx::stringTableItem(zx::kKeywordTable, n);
-  ZX_FUZZ_EXPECT(item.find('\0') == zx::Text::npos);
+void checkKeywords(std::uint8_t code) {
+  const std::string_view keyword = zx::tokenText(code);
+  ZX_FUZZ_EXPECT(keyword.empty() == (code < zx::kFirstToken));
+  ZX_FUZZ_EXPECT(keyword.find('\0') == std::string_view::npos);
+  ZX_FUZZ_EXPECT(zx::tokenText(code, zx::KeywordSet::spectrum128).empty() == (code < zx::kSpectrumToken));
 }
 
 }  // namespace
@@ -167,6 +163,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkBoundedEdits(name, other, c, capacity, n);
   checkCase(rest);
   checkNumbers(value, width);
-  checkKeywords(c, value);
+  checkKeywords(c);
   return 0;
 }

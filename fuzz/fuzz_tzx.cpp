@@ -72,11 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& out = memory.bytes();
   ZX_FUZZ_EXPECT(out.size() <= tapeSize * kTextPerByte + kFixedText);
   ZX_FUZZ_EXPECT(std::string_view(out).starts_with("\nFILE: GAME.TZX"));
-  ZX_FUZZ_EXPECT(state.pending != kCannotWrite);
-  ZX_FUZZ_EXPECT(reported || state.pending.empty());
+  ZX_FUZZ_EXPECT(state.message != kCannotWrite);
+  ZX_FUZZ_EXPECT(reported || state.message.empty());
   // A refused block is reported only with K, and then in the listing.
   ZX_FUZZ_EXPECT(!state.blockRefused || (bits & 0x80));
   if (state.blockRefused) ZX_FUZZ_EXPECT(reported && out.find("\n*** ") != std::string::npos);
-  if (bits & 0x40) ZX_FUZZ_EXPECT(state.pending.empty());
+  if (bits & 0x40) ZX_FUZZ_EXPECT(state.message.empty());
   return 0;
 }

@@ -20,6 +20,7 @@ constexpr TapeFormat kFormats[] = {
     {kTzxSignature, nextTzxBlock, true},
     {{}, nextTapBlock, false},
 };
+static_assert(std::size(kFormats[std::size(kFormats) - 1].signature) == 0);
 
 std::string hexByte(std::uint8_t value) {
   constexpr char kDigits[] = "0123456789ABCDEF";
@@ -29,12 +30,13 @@ std::string hexByte(std::uint8_t value) {
 }  // namespace
 
 TapeReader openTape(std::span<const std::uint8_t> tape) {
-  for (const TapeFormat& format : kFormats) {
-    if (tape.size() >= format.signature.size() &&
-        std::equal(format.signature.begin(), format.signature.end(), tape.begin()))
-      return {tape, 0, format.step, format.tzx};
-  }
-  return {tape, 0, nextTapBlock, false};
+  const auto matches = [&](const TapeFormat& format) {
+    return tape.size() >= format.signature.size() &&
+           std::equal(format.signature.begin(), format.signature.end(), tape.begin());
+  };
+  // The last row matches every file.
+  const TapeFormat& format = *std::find_if(std::begin(kFormats), std::end(kFormats) - 1, matches);
+  return {tape, 0, format.step, format.tzx};
 }
 
 std::string stopReason(const TapeReader& reader, const TapeStep& step) {

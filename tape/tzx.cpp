@@ -64,8 +64,7 @@ constexpr std::uint8_t kFirstExtensionId = 0x4B;
 constexpr BlockRule kExtensionRule = {0, 0x04, 0x00, 4, 1, false};
 
 constexpr std::uint8_t kNoRule = 0xFF;
-// Block id to its place in kBlockRules, so that a long tape of small blocks
-// costs one look-up per block.
+// Block id to its place in kBlockRules.
 constexpr auto kRuleIndex = [] {
   std::array<std::uint8_t, 256> index{};
   index.fill(kNoRule);

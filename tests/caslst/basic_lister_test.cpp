@@ -69,7 +69,7 @@ TEST(BasicLister, linesListAsTheSpectrumShowsThem) {
     test::Listing listing;
     listBasicProgram(listing.state, c.program);
     EXPECT_EQ(listing.text(), c.listing);
-    EXPECT_EQ(listing.state.pending, "");
+    EXPECT_EQ(listing.state.message, "");
   }
 }
 
@@ -79,7 +79,7 @@ TEST(BasicLister, programEndingInsideALineEndsItsOutputLine) {
   test::Listing listing;
   listBasicProgram(listing.state, program);
   EXPECT_EQ(listing.text(), "  10 PRINT A\n");
-  EXPECT_EQ(listing.state.pending, "");
+  EXPECT_EQ(listing.state.message, "");
 }
 
 TEST(BasicLister, emptyProgramWritesNothing) {
@@ -130,7 +130,7 @@ TEST(BasicLister, aRefusedWriteAtAnyByteStopsTheListingWithItsMessage) {
     listBasicProgram(state, program);
     EXPECT_TRUE(finishListing(state)) << room;
     EXPECT_EQ(sink.bytes(), listing.substr(0, room)) << room;
-    EXPECT_EQ(state.pending, "Cannot write to output file!") << room;
+    EXPECT_EQ(state.message, "Cannot write to output file!") << room;
   }
 }
 

@@ -139,7 +139,7 @@ TEST(CaslstProgram, headerLineMeetingTheFullDevice) {
   const std::size_t firstLine = std::string("\nFILE: T.TAP").size();
   auto blockListing = [](std::size_t n) {
     test::Listing listing(parseListerOptions({"T", "C"}));
-    listing.state.firstBlock = false;
+    listing.state.fileLineOpen = false;
     handleDataBlock(listing.state, Bytes(n, 0x41));
     return listing.text().size();
   };

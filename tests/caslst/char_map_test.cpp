@@ -43,21 +43,6 @@ std::string mapped(int code, ListerOptions options) {
   return out;
 }
 
-TEST(SpectrumCharacters, theRunsTableHoldsEveryCodesMapping) {
-  for (std::uint8_t bits = 0; bits < 16; ++bits) {  // W, G, U and E
-    ListerOptions options;
-    options.windows = bits & 1;
-    options.graphics = bits & 2;
-    options.utf8 = bits & 4;
-    options.shortError = bits & 8;
-    const CharTable table = charTableFor(options);
-    for (int code = 0; code < 256; ++code) {
-      SCOPED_TRACE(testing::Message() << "code " << code << ", options " << int(bits));
-      EXPECT_EQ(std::string(table.bytes[code].data(), table.sizes[code]), mapped(code, options));
-    }
-  }
-}
-
 TEST(SpectrumCharacters, mapToCodePage437GraphicPairsAndWindows) {
   ListerOptions graphics;
   graphics.graphics = true;
@@ -97,7 +82,7 @@ TEST(SpectrumCharacters, failedWriteSetsTheMessage) {
   ListingState state({}, writer);
   writer.writeText("x");
   EXPECT_FALSE(writeSpectrumText(state, "AB"));
-  EXPECT_EQ(state.pending, "Cannot write to output file!");
+  EXPECT_EQ(state.message, "Cannot write to output file!");
 }
 
 // Codes 128 to 255 under U.

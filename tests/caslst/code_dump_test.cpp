@@ -54,7 +54,7 @@ TEST(CodeDump, failedWriteSetsTheMessage) {
   ListingState state({}, writer);
   writer.writeText("x");  // the next line makes the writer hand this on
   dumpCode(state, Bytes{1, 2, 3});
-  EXPECT_EQ(state.pending, "Cannot write to output file!");
+  EXPECT_EQ(state.message, "Cannot write to output file!");
 }
 
 }  // namespace

@@ -19,14 +19,14 @@ ListerOptions optionsOf(std::string_view letters) {
 
 struct Result {
   std::string text;
-  std::string pending;
+  std::string message;
 };
 
 Result listed(const Bytes& tape, std::string_view letters = "") {
   test::Listing listing(optionsOf(letters));
   listTape(listing.state, "GAME.TAP", tape);
   finishListing(listing.state);
-  return {listing.text(), listing.state.pending};
+  return {listing.text(), listing.state.message};
 }
 
 Bytes filled(std::size_t n, std::uint8_t value = 0) { return Bytes(n, value); }
@@ -46,7 +46,7 @@ struct WalkCase {
   Bytes tape;
   const char* options;
   std::string listing;
-  std::string pending;
+  std::string message;
 };
 
 std::vector<WalkCase> walkCases() {
@@ -143,14 +143,14 @@ TEST(TapeWalk, blocksListAsTheirLinesAndStopAtTheFirstBadOne) {
     SCOPED_TRACE(c.name);
     Result r = listed(c.tape, c.options);
     EXPECT_EQ(r.text, c.listing);
-    EXPECT_EQ(r.pending, c.pending);
+    EXPECT_EQ(r.message, c.message);
   }
 }
 
 TEST(TapeWalk, shortErrorStandsOnALineOfItsOwn) {
   Result r = listed(rawBlock(0, {}), "E");
   EXPECT_EQ(r.text, kStart + "\n*** Length of block is 0!\n");
-  EXPECT_EQ(r.pending, "");
+  EXPECT_EQ(r.message, "");
 
   r = listed(concat({headerBlock(3, "a", 1, 0, 0), rawBlock(2, {7, 7})}), "E");
   EXPECT_EQ(r.text, kStart + "\nBYTES \"a         \"  Len=     1  Adr=      0  DMY=     0  \n" +
@@ -168,18 +168,7 @@ TEST(TapeWalk, keepGoingLeavesAnEarlierListerMessagePending) {
                     "VK");
   EXPECT_EQ(r.text, kStart + "\nPROGR \"p         \"  Len=     1  LINE=     0  PRG=     0  Blk=    1\n\n" +
                         "*** Block flag marks neither header nor block!\nBLOCK     0\n");
-  EXPECT_EQ(r.pending, "Error in variable data!");
-}
-
-TEST(TapeWalk, headerBodyFieldsAreLittleEndian) {
-  Bytes body = test::headerBody(3, "name", 0x1234, 0x5678, 0x9ABC);
-  TapeHeader h = headerFromBody(std::span<const std::uint8_t, kHeaderBodySize>(body.data(), kHeaderBodySize));
-  EXPECT_EQ(h.type, 3);
-  EXPECT_EQ(h.dataLength, 0x1234);
-  EXPECT_EQ(h.param1, 0x5678);
-  EXPECT_EQ(h.param2, 0x9ABC);
-  EXPECT_EQ(h.name[0], 'n');
-  EXPECT_EQ(h.name[9], ' ');
+  EXPECT_EQ(r.message, "Error in variable data!");
 }
 
 TEST(TapeWalk, anOutputThatTakesNothingFailsAtTheFileLineWhateverFollows) {
@@ -190,7 +179,7 @@ TEST(TapeWalk, anOutputThatTakesNothingFailsAtTheFileLineWhateverFollows) {
   ListingState state(optionsOf(""), writer);
   listTape(state, "GAME.TAP", tape);
   finishListing(state);
-  EXPECT_EQ(state.pending, "Cannot write to output file!");
+  EXPECT_EQ(state.message, "Cannot write to output file!");
 }
 
 // Near a buffer's end mapped characters and numbers take the path of the

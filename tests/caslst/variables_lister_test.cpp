@@ -18,7 +18,7 @@ struct VariableCase {
   const char* name;
   Bytes area;
   std::string listing;
-  std::string pending;
+  std::string message;
 };
 
 Bytes stringHello() {
@@ -141,7 +141,7 @@ TEST(VariablesLister, everyKindListsOnItsOwnLine) {
     test::Listing listing;
     listVariables(listing.state, c.area);
     EXPECT_EQ(listing.text(), c.listing);
-    EXPECT_EQ(listing.state.pending, c.pending);
+    EXPECT_EQ(listing.state.message, c.message);
   }
 }
 

@@ -1,17 +1,16 @@
-#include "caslst/number_text.h"
+#include "spectrum/number.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
-#include "listing_fixture.h"
-
-namespace zx::caslst {
+namespace zx {
 namespace {
 
-using test::Bytes;
+using Bytes = std::vector<std::uint8_t>;
 
 struct NumberCase {
   Bytes bytes;
@@ -38,45 +37,56 @@ const NumberCase kNumberCases[] = {
     {{112, 39, 197, 172, 71}, "0.00001"},
     // 0.00000000004 is below half the last place of ten decimals
     {{94, 47, 235, 255, 12}, "0"},
+    // 2^-11 = 0.00048828125: exactly half of the tenth decimal, rounded away from zero
+    {{118, 0, 0, 0, 0}, "0.0004882813"},
+    {{118, 128, 0, 0, 0}, "-0.0004882813"},
+    // 2^-35 rounds to 0 and shows no sign
+    {{94, 128, 0, 0, 0}, "0"},
 };
 
-std::string listed(const Bytes& bytes, std::string* pending = nullptr) {
-  test::Listing listing;
-  ByteCursor cursor{bytes};
-  writeSpectrumNumber(listing.state, cursor);
-  if (pending) *pending = listing.state.pending;
-  return listing.text();
+// The text of five bytes; "bad" for a bad integer form.
+std::string listed(const Bytes& bytes) {
+  SpectrumNumber number;
+  if (bytes.size() != kNumberSize) return "short";
+  if (!decodeNumber(std::span<const std::uint8_t, kNumberSize>(bytes.data(), kNumberSize), number)) return "bad";
+  return numberText(number);
 }
 
 TEST(SpectrumNumber, examplesGiveTheirText) {
   for (const NumberCase& c : kNumberCases) {
     SCOPED_TRACE(c.text);
-    std::string pending;
-    EXPECT_EQ(listed(c.bytes, &pending), c.text);
-    EXPECT_EQ(pending, "");
+    EXPECT_EQ(listed(c.bytes), c.text);
   }
 }
 
-TEST(SpectrumNumber, badIntegerFormsAndShortDataAreVariableErrors) {
-  for (const Bytes& bytes : {Bytes{0, 1, 5, 0, 0}, Bytes{0, 0, 5, 0, 7}, Bytes{129, 0, 0, 0}, Bytes{}}) {
-    std::string pending;
-    EXPECT_EQ(listed(bytes, &pending), "");
-    EXPECT_EQ(pending, "Error in variable data!");
+TEST(SpectrumNumber, badIntegerFormsAreRefused) {
+  for (const Bytes& bytes : {Bytes{0, 1, 5, 0, 0}, Bytes{0, 0, 5, 0, 7}, Bytes{0, 128, 0, 0, 0}}) {
+    EXPECT_EQ(listed(bytes), "bad");
   }
 }
 
-TEST(RealToText, roundsHalfAwayFromZeroWithinElevenDigits) {
-  EXPECT_EQ(realToText(5, 1, 0), "5");
-  EXPECT_EQ(realToText(-1, 4, 0), "  -1");
-  EXPECT_EQ(realToText(2.5, 1, 0), "3");
-  EXPECT_EQ(realToText(-2.5, 1, 0), "-3");
-  EXPECT_EQ(realToText(0.5, 1, 10), "0.5000000000");
-  EXPECT_EQ(realToText(0, 1, 3), "0.000");
-  EXPECT_EQ(realToText(1e-20, 1, 10), "0.0000000000");
-  EXPECT_EQ(realToText(123456.789, 1, 10), "123456.7890000000");
-  EXPECT_EQ(realToText(99999999999.5, 1, 0), "100000000000");
-  EXPECT_EQ(realToText(0.99999999999, 1, 10), "1.0000000000");
-  EXPECT_EQ(realToTrimmedText(1099511627776.0), "1099511627800");
+TEST(SpectrumNumber, decodesBothFormsToTheirValue) {
+  const struct {
+    Bytes bytes;
+    bool integerForm;
+    double value;
+  } cases[] = {
+      {{0, 0, 5, 0, 0}, true, 5},                 // integer form: sign 0, word 5
+      {{0, 255, 255, 255, 0}, true, -1},          // sign 255, word 65535: -1
+      {{0, 255, 0, 0, 0}, true, -65536},          // word 0 with the sign: the smallest
+      {{129, 0, 0, 0, 0}, false, 1},              // exponent 129, mantissa 0.5 (top bit implied)
+      {{130, 192, 0, 0, 0}, false, -3},           // sign bit set, mantissa 0.75, exponent 2
+      {{255, 127, 255, 255, 255}, false, 0x1.fffffffep126},  // the largest
+  };
+  for (const auto& c : cases) {
+    SpectrumNumber number;
+    ASSERT_TRUE(decodeNumber(std::span<const std::uint8_t, kNumberSize>(c.bytes.data(), kNumberSize), number));
+    EXPECT_EQ(number.integerForm, c.integerForm) << c.value;
+    EXPECT_EQ(number.toDouble(), c.value);
+    if (c.integerForm) {
+      EXPECT_EQ(number.integer(), static_cast<std::int32_t>(c.value));
+    }
+  }
 }
 
 // The exact decimal value of mantissa * 2^exponent by schoolbook arithmetic on
@@ -179,14 +189,5 @@ TEST(SpectrumNumber, floatsAtTheEdgesMatchExactDecimalRounding) {
   }
 }
 
-TEST(SpectrumNumber, halfwayCasesRoundAwayFromZero) {
-  // Exactly half of the last place kept.
-  EXPECT_EQ(realToText(0.5, 1, 0), "1");
-  EXPECT_EQ(realToText(-0.5, 1, 0), "-1");
-  EXPECT_EQ(realToText(1.5, 1, 0), "2");
-  // 2^-11 = 0.00048828125 at 10 decimals: the eleventh digit is a 5
-  EXPECT_EQ(realToText(0.00048828125, 1, 10), "0.0004882813");
-}
-
 }  // namespace
-}  // namespace zx::caslst
+}  // namespace zx

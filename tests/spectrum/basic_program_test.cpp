@@ -1,4 +1,4 @@
-#include "common/basic_line.h"
+#include "spectrum/basic_program.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +17,8 @@ constexpr std::uint8_t kStop = 226;
 constexpr std::uint8_t kRnd = 165;
 
 constexpr BasicLineRules kLister{};  // CASLST's rules
-constexpr BasicLineRules kViewer{true, LineEnd::byteAfterText};
-constexpr BasicLineRules kViewerCodesShown{false, LineEnd::byteAfterText};
+constexpr BasicLineRules kViewer{true, LineEnd::byteAfterText, KeywordSet::spectrum48};
+constexpr BasicLineRules kViewerCodesShown{false, LineEnd::byteAfterText, KeywordSet::spectrum48};
 
 // A line as the Spectrum keeps it: number high byte first, length, text, ENTER.
 Bytes line(std::uint16_t number, const Bytes& text) {
@@ -39,29 +39,35 @@ Bytes join(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-// Every item in a short form: 'c' characters, 'k' a keyword, 'i' a colour
-// pair, 'x' a control; each line closed by '|' (or "cut|"), then '@' and the
-// bytes read.
+// Every item in a short form: 'c' characters, 'k' a keyword with its blank
+// in front where the listing sets one, 'i' a colour pair, 'x' a control, 'n'
+// a hidden number's value (or "n?" and the bytes a cut one kept); each line
+// closed by '|' (or "cut|"), then '@' and the bytes the lines took.
 std::string trace(const Bytes& area, BasicLineRules rules) {
-  BasicProgramReader reader(area, rules);
+  const BasicProgram program = decodeBasicProgram(area, rules);
   std::string out;
-  std::uint16_t number = 0;
-  while (reader.nextLine(number)) {
-    out += std::to_string(number) + ":";
-    BasicItem item;
-    while (reader.nextItem(item)) {
+  for (const BasicLine& line : program.lines) {
+    out += std::to_string(line.number) + ":";
+    for (const BasicItem& item : line.items) {
       switch (item.kind) {
-        case BasicItemKind::characters: out.append("c'").append(item.text).append("'"); break;
-        case BasicItemKind::keyword: out.append("k'").append(item.text).append("'"); break;
+        case BasicItemKind::characters:
+          out.append("c'").append(item.bytes.begin(), item.bytes.end()).append("'");
+          break;
+        case BasicItemKind::keyword:
+          out.append("k'").append(item.blankBefore ? " " : "").append(tokenText(item.code, rules.keywords)).append("'");
+          break;
         case BasicItemKind::colour:
           out.append("i").append(std::to_string(item.code)).append(",").append(std::to_string(item.parameter));
           break;
         case BasicItemKind::control: out.append("x").append(std::to_string(item.code)); break;
+        case BasicItemKind::number:
+          out.append(item.numberValid ? "n" + numberText(item.value) : "n?" + std::to_string(item.bytes.size()));
+          break;
       }
     }
-    out += reader.lineCut() ? "cut|" : "|";
+    out += line.cut ? "cut|" : "|";
   }
-  return out + "@" + std::to_string(reader.offset());
+  return out + "@" + std::to_string(program.end);
 }
 
 struct DecodeCase {
@@ -71,13 +77,13 @@ struct DecodeCase {
   std::string expected;
 };
 
-TEST(BasicProgramReader, yieldsWhatEachLineHolds) {
+TEST(BasicProgramDecoder, yieldsWhatEachLineHolds) {
   const Bytes five = {'5', 14, 0, 0, 5, 0, 0};  // digit, marker, five-byte form
   const DecodeCase cases[] = {
       {"keywordsGetTheirBlanks", line(10, {kPrint, 'A', kThen, kStop}), kLister,
        "10:k' PRINT 'c'A'k' THEN 'k'STOP '|@9"},
       {"functionTakesNoBlank", line(30, {'x', '=', kRnd}), kLister, "30:c'x='k'RND'|@8"},
-      {"hiddenNumberSkipped", line(10, join({five, {'+'}, five})), kLister, "10:c'5'c'+5'|@20"},
+      {"hiddenNumberSkipped", line(10, join({five, {'+'}, five})), kLister, "10:c'5'n5c'+5'n5|@20"},
       {"controlCharactersJoinTheRun", line(10, {'A', 13, 7, 96, 144, 21, 1}), kLister,
        "10:c'A\r\a`\x90\x15\x01'|@12"},
       {"colourPairInRange", line(10, {16, 7, 18, 1, 'A'}), kLister, "10:i16,7i18,1c'A'|@10"},
@@ -96,14 +102,15 @@ TEST(BasicProgramReader, yieldsWhatEachLineHolds) {
 }
 
 // Where the line's length and its codes disagree, the two tools' rules part.
-TEST(BasicProgramReader, lineEndRuleDecidesWhereAMalformedLineEnds) {
+TEST(BasicProgramDecoder, lineEndRuleDecidesWhereAMalformedLineEnds) {
   const Bytes next = line(20, {kStop});
   const DecodeCase cases[] = {
-      // Length 4: PRINT, "1", a marker that would take 6, ENTER.
+      // Length 4: PRINT, "1", a marker that would take 6, ENTER: the length
+      // cuts the stored form, or it takes its six bytes whatever the length.
       {"markerPastLengthAtLength", join({{0, 10, 4, 0, kPrint, '1', 14, 13}, next}), kLister,
-       "10:k' PRINT 'c'1'|20:k' STOP '|@14"},
+       "10:k' PRINT 'c'1'n?1|20:k' STOP '|@14"},
       {"markerPastLengthTakesSixThenOne", join({{0, 10, 4, 0, kPrint, '1', 14, 1, 2, 3, 4, 5, 13}, next}),
-       kViewer, "10:k' PRINT 'c'1'|20:k' STOP '|@19"},
+       kViewer, "10:k' PRINT 'c'1'n0|20:k' STOP '|@19"},
       // Length 0: no text and no ENTER.
       {"lengthZeroAtLength", join({{0, 10, 0, 0}, next}), kLister, "10:|20:k' STOP '|@10"},
       {"lengthZeroStepsOverOneByte", join({{0, 10, 0, 0, 13}, next}), kViewer, "10:|20:k' STOP '|@11"},
@@ -118,14 +125,14 @@ TEST(BasicProgramReader, lineEndRuleDecidesWhereAMalformedLineEnds) {
   }
 }
 
-TEST(BasicProgramReader, theAreasEndCutsALineAndEndsTheProgram) {
+TEST(BasicProgramDecoder, theAreasEndCutsALineAndEndsTheProgram) {
   const Bytes whole = line(10, {kPrint, 'A', 'B', 14, 0, 0, 1, 0, 0, 16, 2});
   const DecodeCase cases[] = {
       {"cutInACharacterRun", Bytes(whole.begin(), whole.begin() + 6), kLister, "10:k' PRINT 'c'A'cut|@6"},
-      {"cutInAHiddenNumber", Bytes(whole.begin(), whole.begin() + 10), kLister, "10:k' PRINT 'c'AB'cut|@10"},
+      {"cutInAHiddenNumber", Bytes(whole.begin(), whole.begin() + 10), kLister, "10:k' PRINT 'c'AB'n?2cut|@10"},
       {"cutBetweenColourAndParameter", Bytes(whole.begin(), whole.begin() + 14), kViewer,
-       "10:k' PRINT 'c'AB'cut|@14"},
-      {"cutBeforeTheEnter", Bytes(whole.begin(), whole.end() - 1), kLister, "10:k' PRINT 'c'AB'i16,2cut|@15"},
+       "10:k' PRINT 'c'AB'n1cut|@14"},
+      {"cutBeforeTheEnter", Bytes(whole.begin(), whole.end() - 1), kLister, "10:k' PRINT 'c'AB'n1i16,2cut|@15"},
       {"cutAfterTheHeader", Bytes(whole.begin(), whole.begin() + 4), kViewer, "10:cut|@4"},
       {"headerCutWritesNoLine", join({line(1, {}), {0, 2, 5}}), kLister, "1:|@5"},
   };
@@ -135,23 +142,27 @@ TEST(BasicProgramReader, theAreasEndCutsALineAndEndsTheProgram) {
   }
 }
 
-TEST(BasicProgramReader, aLineNumberAbove16383EndsTheProgramAsTheSpectrumDoes) {
+TEST(BasicProgramDecoder, aLineNumberAbove16383EndsTheProgramAsTheSpectrumDoes) {
   const Bytes area = join({line(16383, {kStop}), line(16384, {'G', 'A', 'R'}), line(20, {'B'})});
   EXPECT_EQ(trace(area, kLister), "16383:k' STOP '|@6");
   EXPECT_EQ(trace(area, kViewer), "16383:k' STOP '|@6");
-  BasicProgramReader reader(area, kLister);
-  EXPECT_FALSE(reader.atProgramEnd());
   // High byte 255 too: a number the Spectrum never stores.
   EXPECT_EQ(trace(join({line(65535, {'A'})}), kLister), "@0");
 }
 
-TEST(SpacedCodeText, blankBeforeStatementsClausesOrAndUnlessLastIsOne) {
-  EXPECT_EQ(spacedCodeText(kThen, 'a'), " THEN ");
-  EXPECT_EQ(spacedCodeText(kThen, ' '), "THEN ");
-  EXPECT_EQ(spacedCodeText(197, '1'), " OR ");
-  EXPECT_EQ(spacedCodeText(199, 'a'), "<=");
-  EXPECT_EQ(spacedCodeText(kRnd, 'x'), "RND");
-  EXPECT_EQ(spacedCodeText('A', 'x'), "A");
+TEST(BasicProgramDecoder, the128KKeywordSetMakes163And164Tokens) {
+  const Bytes area = line(10, {'x', 163, 164, 'a'});
+  EXPECT_EQ(trace(area, kLister), "10:c'x\xA3\xA4" "a'|@9");
+  const BasicLineRules keywords128{true, LineEnd::atLength, KeywordSet::spectrum128};
+  EXPECT_EQ(trace(area, keywords128), "10:c'x'k' SPECTRUM 'k'PLAY 'c'a'|@9");
+}
+
+TEST(BasicProgramDecoder, aLineKeepsItsNumberLengthAndPlace) {
+  const BasicProgram program = decodeBasicProgram(join({line(1, {kStop}), line(9999, {'A', 'B'})}));
+  ASSERT_EQ(program.lines.size(), 2u);
+  EXPECT_EQ(program.lines[1].number, 9999);
+  EXPECT_EQ(program.lines[1].length, 3);
+  EXPECT_EQ(program.lines[1].offset, 6u);
 }
 
 }  // namespace
