@@ -224,22 +224,24 @@ void gather(const FileSystem& fs, FileEntries& file, std::vector<bool>& taken, D
             [](const Extent& a, const Extent& b) { return a.number < b.number; });
   const std::size_t pointers = fs.wideBlocks ? kBlockBytes / 2 : kBlockBytes;
   const std::size_t entryExtents = std::max<std::size_t>(1, pointers * fs.format.blockSize / kExtentSize);
-  const Extent& last = file.extents.back();
-  const std::size_t size = (last.number * kRecordsPerExtent + last.records) * kRecordSize;
+  // The entries must count 0, 1, 2, ...: a number met twice loops, a gap
+  // loses the rest. Only the entries up to the fault are read.
+  std::size_t valid = 0;
+  std::string chainFault;
+  for (; valid < file.extents.size(); ++valid) {
+    const std::size_t index = file.extents[valid].number / entryExtents;
+    if (index == valid) continue;
+    chainFault = index < valid ? "the extent chain loops" : "an extent of the file is missing";
+    break;
+  }
   std::vector<std::uint8_t> bytes;
-  std::size_t expected = 0;  // the entry index the next extent should have
-  for (const Extent& x : file.extents) {
-    if (!entry.reason.empty() || bytes.size() >= size) break;
-    const std::size_t index = x.number / entryExtents;
-    if (index < expected) {
-      entry.reason = "the extent chain loops";
-      break;
-    }
-    if (index > expected) {
-      entry.reason = "an extent of the file is missing";
-      break;
-    }
-    ++expected;
+  std::size_t size = 0;
+  if (valid > 0) {
+    const Extent& last = file.extents[valid - 1];
+    size = (last.number * kRecordsPerExtent + last.records) * kRecordSize;
+  }
+  for (std::size_t i = 0; i < valid && entry.reason.empty() && bytes.size() < size; ++i) {
+    const Extent& x = file.extents[i];
     for (std::size_t p = 0; p < pointers && bytes.size() < size; ++p) {
       const std::size_t n = fs.wideBlocks ? word(x.blockBytes, 2 * p) : x.blockBytes[p];
       if (n == 0) break;
@@ -260,6 +262,7 @@ void gather(const FileSystem& fs, FileEntries& file, std::vector<bool>& taken, D
   }
   if (bytes.size() > size) bytes.resize(size);
   entry.length = static_cast<std::uint32_t>(bytes.size());
+  if (entry.reason.empty()) entry.reason = chainFault;
   if (entry.reason.empty() && bytes.size() < size) entry.reason = "the file's blocks hold less than its records";
 
   // A sound PLUS3DOS header makes the file what its tape-like header says.
