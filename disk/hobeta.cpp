@@ -33,14 +33,10 @@ bool looksLikeHobeta(std::span<const std::uint8_t> image) {
 }
 
 DiskResult readHobeta(std::span<const std::uint8_t> image) {
-  DiskResult result;
+  if (image.size() < kHeaderSize)
+    return refused(DiskFormat::hobeta, DiskError::tooShort, "the image ends inside the Hobeta header");
+  DiskResult result = emptyDisk(DiskFormat::hobeta);
   Disk& disk = result.disk;
-  disk.format = DiskFormat::hobeta;
-  if (image.size() < kHeaderSize) {
-    result.error = DiskError::tooShort;
-    result.message = "the image ends inside the Hobeta header";
-    return result;
-  }
   // The 14-byte TR-DOS header, its sector count taken from the count word.
   std::uint8_t header[trdos::kHeaderSize];
   std::copy(image.begin(), image.begin() + trdos::kSectorCountOffset, header);

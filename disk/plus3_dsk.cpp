@@ -302,24 +302,18 @@ bool looksLikePlus3Dsk(std::span<const std::uint8_t> image) {
 }
 
 DiskResult readPlus3Dsk(std::span<const std::uint8_t> image) {
-  DiskResult result;
-  Disk& disk = result.disk;
-  disk.format = DiskFormat::plus3Dsk;
-  if (!looksLikePlus3Dsk(image)) {
-    result.error = image.size() < kInfoBlockSize ? DiskError::tooShort : DiskError::notThisFormat;
-    result.message = "no DSK disk information block";
-    return result;
-  }
+  if (!looksLikePlus3Dsk(image))
+    return refused(DiskFormat::plus3Dsk, image.size() < kInfoBlockSize ? DiskError::tooShort : DiskError::notThisFormat,
+                   "no DSK disk information block");
   const Image sectors = indexSectors(image, startsWith(image, kExtendedSignature));
   FileSystem fs{sectors, readFormat(sectors)};
   const Format& f = fs.format;
   fs.blocks = (f.tracks * f.sides - f.reserved) * f.sectors * f.sectorSize / f.blockSize;
   fs.wideBlocks = fs.blocks > 256;
-  if (fs.blocks <= f.dirBlocks) {
-    result.error = DiskError::notThisFormat;
-    result.message = "the disk specification leaves no room for files";
-    return result;
-  }
+  if (fs.blocks <= f.dirBlocks)
+    return refused(DiskFormat::plus3Dsk, DiskError::notThisFormat, "the disk specification leaves no room for files");
+  DiskResult result = emptyDisk(DiskFormat::plus3Dsk);
+  Disk& disk = result.disk;
 
   // The directory's blocks; a missing sector leaves no entries there.
   std::vector<std::uint8_t> directory;

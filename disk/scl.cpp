@@ -25,14 +25,11 @@ bool looksLikeScl(std::span<const std::uint8_t> image) {
 }
 
 DiskResult readScl(std::span<const std::uint8_t> image) {
-  DiskResult result;
+  if (!looksLikeScl(image))
+    return refused(DiskFormat::scl, image.size() < kHeadersOffset ? DiskError::tooShort : DiskError::notThisFormat,
+                   "no SCL signature \"SINCLAIR\"");
+  DiskResult result = emptyDisk(DiskFormat::scl);
   Disk& disk = result.disk;
-  disk.format = DiskFormat::scl;
-  if (!looksLikeScl(image)) {
-    result.error = image.size() < kHeadersOffset ? DiskError::tooShort : DiskError::notThisFormat;
-    result.message = "no SCL signature \"SINCLAIR\"";
-    return result;
-  }
   disk.fileCount = image[kCountOffset];
   const std::size_t dataStart = kHeadersOffset + disk.fileCount * trdos::kHeaderSize;
   if (image.size() < dataStart) {

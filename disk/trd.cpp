@@ -72,14 +72,10 @@ bool looksLikeTrd(std::span<const std::uint8_t> image) {
 }
 
 DiskResult readTrd(std::span<const std::uint8_t> image) {
-  DiskResult result;
+  if (image.size() < kInfoEnd)
+    return refused(DiskFormat::trd, DiskError::tooShort, "the image ends before the TR-DOS disk information sector");
+  DiskResult result = emptyDisk(DiskFormat::trd);
   Disk& disk = result.disk;
-  disk.format = DiskFormat::trd;
-  if (image.size() < kInfoEnd) {
-    result.error = DiskError::tooShort;
-    result.message = "the image ends before the TR-DOS disk information sector";
-    return result;
-  }
   disk.fileCount = image[kFileCountOffset];
   disk.deletedCount = image[kDeletedCountOffset];
   disk.freeBytes = static_cast<std::uint32_t>(word(image, kFreeSectorsOffset) * kSectorSize);

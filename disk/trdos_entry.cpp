@@ -47,13 +47,8 @@ DiskEntry decodeHeader(std::span<const std::uint8_t> header) {
       e.param2 = b;
       break;
     case kCodeType:
-      e.kind = EntryKind::bytes;
-      e.length = b;
-      e.param1 = a;
-      e.param2 = kCodeParam2;
-      break;
     case kDataType:
-      e.kind = arrayKind(a);
+      e.kind = type == kCodeType ? EntryKind::bytes : arrayKind(a);
       e.length = b;
       e.param1 = a;
       e.param2 = kCodeParam2;

@@ -17,7 +17,9 @@ const Bytes& program() {
 std::vector<img::Plus3File> threeFiles() {
   return {{"PROG", "BAS", img::plus3File(0, 10, 1500, program())},
           {"SCREEN", "", img::plus3File(3, 16384, 32768, counting(6912, 3))},
-          {"RAW", "TXT", counting(300, 9)}};
+          {"RAW", "TXT", counting(300, 9)},
+          {"NUMS", "", img::plus3File(1, 0x8100, 32768, counting(16))},    // a()
+          {"STRS", "", img::plus3File(2, 0xC200, 32768, counting(12))}};   // b$()
 }
 
 TEST(Plus3DskReader, standardAndExtendedImagesGiveTheCatalogue) {
@@ -28,14 +30,16 @@ TEST(Plus3DskReader, standardAndExtendedImagesGiveTheCatalogue) {
     const DiskResult r = readPlus3Dsk(image);
     ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(r.disk.format, DiskFormat::plus3Dsk);
-    EXPECT_EQ(r.disk.fileCount, 3u);
-    // 175 blocks, 2 of them the directory, the files 3 + 7 + 1.
-    EXPECT_EQ(r.disk.freeBytes, (175u - 2 - 11) * kBlock);
-    ASSERT_EQ(r.disk.entries.size(), 3u);
+    EXPECT_EQ(r.disk.fileCount, 5u);
+    // 175 blocks, 2 of them the directory, the files 3 + 7 + 1 + 1 + 1.
+    EXPECT_EQ(r.disk.freeBytes, (175u - 2 - 13) * kBlock);
+    ASSERT_EQ(r.disk.entries.size(), 5u);
     expectEntry(r.disk.entries[0], {"PROG    ", "BAS", EntryKind::program, 2000, 10, 1500, ""});
     expectEntry(r.disk.entries[1], {"SCREEN  ", "   ", EntryKind::bytes, 6912, 16384, 32768, ""});
     // Without the header: code of the length CP/M knows, whole records.
     expectEntry(r.disk.entries[2], {"RAW     ", "TXT", EntryKind::other, 384, 0, 0, ""});
+    expectEntry(r.disk.entries[3], {"NUMS    ", "   ", EntryKind::numberArray, 16, 0x8100, 32768, ""});
+    expectEntry(r.disk.entries[4], {"STRS    ", "   ", EntryKind::characterArray, 12, 0xC200, 32768, ""});
     EXPECT_TRUE(r.disk.entries[0].hasPlus3Header);
     EXPECT_FALSE(r.disk.entries[2].hasPlus3Header);
     EXPECT_EQ(asBytes(r.disk.entries[0].data()), program());
@@ -71,7 +75,7 @@ TEST(Plus3DskReader, specificationSectorDescribesTheFormat) {
                       0x2A, 0x52};
   const DiskResult r = readPlus3Dsk(img::plus3Dsk(data, true, spec));
   ASSERT_TRUE(r.ok()) << r.message;
-  ASSERT_EQ(r.disk.entries.size(), 3u);
+  ASSERT_EQ(r.disk.entries.size(), 5u);
   EXPECT_EQ(r.disk.entries[0].reason, "");
   EXPECT_EQ(asBytes(r.disk.entries[0].data()), program());
   // Without it the usual format finds no directory there.
@@ -168,10 +172,9 @@ TEST(Plus3DskReader, imageCutInsideAFileReadsAsFarAsItHolds) {
   image.resize(256 + 2 * (256 + 9 * 512) + 256 + 512);
   const DiskResult r = readPlus3Dsk(image);
   ASSERT_TRUE(r.ok());
-  ASSERT_EQ(r.disk.entries.size(), 3u);
+  ASSERT_EQ(r.disk.entries.size(), 5u);
   EXPECT_EQ(r.disk.entries[0].reason, "");
-  EXPECT_EQ(r.disk.entries[1].reason, "file cut short by the image's end");
-  EXPECT_EQ(r.disk.entries[2].reason, "file cut short by the image's end");
+  for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(r.disk.entries[i].reason, "file cut short by the image's end");
   EXPECT_EQ(readPlus3Dsk(Bytes(255, 'M')).error, DiskError::tooShort);
 }
 
