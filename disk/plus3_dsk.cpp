@@ -7,6 +7,7 @@
 // (CPC Wiki), "+3DOS File Header" (area51.dev) and the +3 manual's chapter on
 // the disk specification (track 0, first sector).
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "disk/bytes.h"
@@ -26,6 +27,7 @@ constexpr std::size_t kSideCountOffset = 0x31;
 constexpr std::size_t kTrackSizeOffset = 0x32;        // standard: every track's size
 constexpr std::size_t kTrackSizeTableOffset = 0x34;   // extended: a high byte per track
 constexpr std::size_t kTrackSizeTableEntries = kInfoBlockSize - kTrackSizeTableOffset;
+constexpr std::size_t kLargestImage = 0xFFFFFFFF;
 
 // Track information block.
 constexpr std::string_view kTrackSignature = "Track-Info";
@@ -89,23 +91,32 @@ struct Format {
   std::size_t sides = 1, tracks = 40, sectors = 9, sectorSize = 512, reserved = 1, blockSize = 1024, dirBlocks = 2;
 };
 
+// A sector as the image holds it (cut at the image's end), 8 bytes: no
+// more than the sector's own entry in its track block.
 struct Sector {
+  std::uint32_t offset;
+  std::uint16_t size;
   std::uint8_t id;
-  Bytes bytes;  // what the image holds of it
 };
 
 struct Image {
+  Bytes bytes;
   std::size_t sides = 0;
   std::vector<Sector> sectors;  // by track, each track's sectors by id
   // Per track (cylinder times sides plus side): its first sector and count.
-  std::vector<std::pair<std::size_t, std::size_t>> tracks;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> tracks;
+  Bytes of(const Sector& s) const { return bytes.subspan(s.offset, s.size); }
 };
 
 // Every track's sectors, as far as the image holds them.
 Image indexSectors(Bytes image, bool extended) {
   Image out;
+  out.bytes = image;
   out.sides = image[kSideCountOffset];
-  const std::size_t tracks = std::size_t{image[kTrackCountOffset]} * out.sides;
+  // No more tracks than the image has room for a track block, or the table
+  // has sizes.
+  const std::size_t room = extended ? kTrackSizeTableEntries : image.size() / kTrackHeaderSize;
+  const std::size_t tracks = std::min(std::size_t{image[kTrackCountOffset]} * out.sides, room);
   out.tracks.assign(tracks, {0, 0});
   std::size_t at = kInfoBlockSize;
   for (std::size_t t = 0; t < tracks && at < image.size(); ++t) {
@@ -127,12 +138,13 @@ Image indexSectors(Bytes image, bool extended) {
       if (extended) length = word(info, kSectorLengthOffset);
       const std::size_t begin = std::min(data, image.size());
       const std::size_t end = std::min({data + length, image.size(), trackStart + size});
-      out.sectors.push_back({info[kSectorIdOffset], image.subspan(begin, end > begin ? end - begin : 0)});
+      out.sectors.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint16_t>(end > begin ? end - begin : 0),
+                             info[kSectorIdOffset]});
       data += length;
     }
     std::sort(out.sectors.begin() + static_cast<std::ptrdiff_t>(first), out.sectors.end(),
               [](const Sector& a, const Sector& b) { return a.id < b.id; });
-    out.tracks[t] = {first, count};
+    out.tracks[t] = {static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count)};
   }
   return out;
 }
@@ -148,8 +160,8 @@ const Sector* findSector(const Image& image, std::size_t cylinder, std::size_t s
 Format readFormat(const Image& image) {
   Format f;
   const Sector* spec = findSector(image, 0, 0, 0);
-  if (!spec || spec->bytes.size() < kSpecSize) return f;
-  const Bytes b = spec->bytes;
+  if (!spec || spec->size < kSpecSize) return f;
+  const Bytes b = image.of(*spec);
   if (b[0] != kSpecPcwSingle && b[0] != kSpecPcwDouble) return f;
   Format d;
   d.sides = (b[kSpecSidesOffset] & 3) ? 2 : 1;
@@ -186,8 +198,9 @@ struct FileSystem {
       const Sector* s = findSector(image, cylinder, side, logical % format.sectors);
       const std::size_t want = std::min(format.sectorSize, format.blockSize);
       if (!s) return false;
-      const std::size_t have = std::min(want, s->bytes.size());
-      out.insert(out.end(), s->bytes.begin(), s->bytes.begin() + static_cast<std::ptrdiff_t>(have));
+      const Bytes bytes = image.of(*s);
+      const std::size_t have = std::min(want, bytes.size());
+      out.insert(out.end(), bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(have));
       whole = whole && have == want;
     }
     return whole;
@@ -305,6 +318,9 @@ DiskResult readPlus3Dsk(std::span<const std::uint8_t> image) {
   if (!looksLikePlus3Dsk(image))
     return refused(DiskFormat::plus3Dsk, image.size() < kInfoBlockSize ? DiskError::tooShort : DiskError::notThisFormat,
                    "no DSK disk information block");
+  // Sectors are kept by 32-bit offsets.
+  if (image.size() > kLargestImage)
+    return refused(DiskFormat::plus3Dsk, DiskError::notThisFormat, "the image is larger than any disk");
   const Image sectors = indexSectors(image, startsWith(image, kExtendedSignature));
   FileSystem fs{sectors, readFormat(sectors)};
   const Format& f = fs.format;
@@ -326,6 +342,7 @@ DiskResult readPlus3Dsk(std::span<const std::uint8_t> image) {
     std::size_t index;
   };
   std::vector<Slot> order;
+  std::map<std::string, std::size_t> byName;
   for (std::size_t at = 0; at + kDirEntrySize <= directory.size(); at += kDirEntrySize) {
     const Bytes e = Bytes(directory).subspan(at, kDirEntrySize);
     const std::uint8_t user = e[0];
@@ -343,15 +360,14 @@ DiskResult readPlus3Dsk(std::span<const std::uint8_t> image) {
       continue;
     }
     const std::size_t number = (e[kExtentHighOffset] & 0x3F) * std::size_t{32} + (e[kExtentLowOffset] & 0x1F);
-    auto same = std::find_if(files.begin(), files.end(), [&](const FileEntries& x) {
-      return x.user == user && x.name == name && x.ext == ext;
-    });
-    if (same == files.end()) {
+    // A file is its user number, name and extension; a directory of many
+    // names costs a look-up each, not a walk over the others.
+    const auto [found, added] = byName.try_emplace(std::string(1, static_cast<char>(user)) + name + ext, files.size());
+    if (added) {
       order.push_back({false, files.size()});
       files.push_back({user, std::move(name), std::move(ext), {}});
-      same = files.end() - 1;
     }
-    same->extents.push_back({number, records, e.subspan(kBlocksOffset, kBlockBytes)});
+    files[found->second].extents.push_back({number, records, e.subspan(kBlocksOffset, kBlockBytes)});
   }
 
   // Block numbers have at most 16 bits, whatever the disk claims.
