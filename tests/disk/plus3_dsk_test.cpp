@@ -82,6 +82,33 @@ TEST(Plus3DskReader, specificationSectorDescribesTheFormat) {
   EXPECT_EQ(readPlus3Dsk(img::plus3Dsk(data, true)).disk.entries.size(), 0u);
 }
 
+TEST(Plus3DskReader, diskOfMoreThan256BlocksNamesThemInTwoBytes) {
+  // 80 tracks on one side: 355 blocks. The image holds the first 40.
+  const Bytes spec = {0, 0, 80, 9, 2, 1, 3, 2, 0x2A, 0x52};
+  const Bytes code = counting(1500);
+  Bytes data = img::plus3Data({{"WIDE", "BIN", code}});
+  // Blocks 2 and 3 as words.
+  data[16] = 2, data[17] = 0, data[18] = 3, data[19] = 0;
+  const DiskResult r = readPlus3Dsk(img::plus3Dsk(data, true, spec));
+  ASSERT_EQ(r.disk.entries.size(), 1u);
+  EXPECT_EQ(r.disk.entries[0].reason, "");
+  Bytes expected = code;
+  expected.resize(12 * 128, 0xE5);  // whole records, the rest of the block as formatted
+  EXPECT_EQ(asBytes(r.disk.entries[0].data()), expected);
+  EXPECT_EQ(r.disk.freeBytes, (355u - 2 - 2) * kBlock);
+}
+
+TEST(Plus3DskReader, geometryBeyondTheImageCostsNothing) {
+  for (bool extended : {false, true}) {
+    Bytes image = img::plus3Dsk({}, extended);
+    image.resize(256);
+    image[0x30] = 255, image[0x31] = 255;  // tracks and sides
+    const DiskResult r = readPlus3Dsk(image);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.disk.entries.size(), 0u);
+  }
+}
+
 TEST(Plus3DskReader, brokenFilesGiveReasonsAndTheRestIsListed) {
   const struct {
     const char* what;
