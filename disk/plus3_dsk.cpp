@@ -5,7 +5,7 @@
 // a file, and in a file's first 128 bytes the PLUS3DOS header. Layouts from
 // the public descriptions "Extended DSK file format" and "DSK file format"
 // (CPC Wiki), "+3DOS File Header" (area51.dev) and the +3 manual's chapter on
-// the disk specification (track 0, first sector).
+// the disk's format record (track 0, first sector).
 #include <algorithm>
 #include <map>
 #include <string>
@@ -42,18 +42,18 @@ constexpr std::size_t kSectorSizeCodeOffset = 3;  // N: 128 << N bytes
 constexpr std::size_t kSectorLengthOffset = 6;  // extended: the bytes stored
 constexpr unsigned kLargestSizeCode = 6;        // 8K: the largest a track holds
 
-// The disk specification in the first sector of track 0; any other first
+// The format record in the first sector of track 0; any other first
 // byte (a freshly formatted 0xE5) means the usual +3 format.
-constexpr std::uint8_t kSpecPcwSingle = 0;
-constexpr std::uint8_t kSpecPcwDouble = 3;
-constexpr std::size_t kSpecSidesOffset = 1;     // low 2 bits: 0 one side, else two
-constexpr std::size_t kSpecTracksOffset = 2;
-constexpr std::size_t kSpecSectorsOffset = 3;
-constexpr std::size_t kSpecSectorSizeOffset = 4;  // log2(size) - 7
-constexpr std::size_t kSpecReservedOffset = 5;
-constexpr std::size_t kSpecBlockShiftOffset = 6;  // log2(block size / 128)
-constexpr std::size_t kSpecDirBlocksOffset = 7;
-constexpr std::size_t kSpecSize = 10;
+constexpr std::uint8_t kFormatPcwSingle = 0;
+constexpr std::uint8_t kFormatPcwDouble = 3;
+constexpr std::size_t kFormatSidesOffset = 1;     // low 2 bits: 0 one side, else two
+constexpr std::size_t kFormatTracksOffset = 2;
+constexpr std::size_t kFormatSectorsOffset = 3;
+constexpr std::size_t kFormatSectorSizeOffset = 4;  // log2(size) - 7
+constexpr std::size_t kFormatReservedOffset = 5;
+constexpr std::size_t kFormatBlockShiftOffset = 6;  // log2(block size / 128)
+constexpr std::size_t kFormatDirBlocksOffset = 7;
+constexpr std::size_t kFormatRecordSize = 10;
 constexpr unsigned kLargestBlockShift = 7;  // 16K blocks
 
 // The directory.
@@ -159,17 +159,17 @@ const Sector* findSector(const Image& image, std::size_t cylinder, std::size_t s
 
 Format readFormat(const Image& image) {
   Format f;
-  const Sector* spec = findSector(image, 0, 0, 0);
-  if (!spec || spec->size < kSpecSize) return f;
-  const Bytes b = image.of(*spec);
-  if (b[0] != kSpecPcwSingle && b[0] != kSpecPcwDouble) return f;
+  const Sector* record = findSector(image, 0, 0, 0);
+  if (!record || record->size < kFormatRecordSize) return f;
+  const Bytes b = image.of(*record);
+  if (b[0] != kFormatPcwSingle && b[0] != kFormatPcwDouble) return f;
   Format d;
-  d.sides = (b[kSpecSidesOffset] & 3) ? 2 : 1;
-  d.tracks = b[kSpecTracksOffset];
-  d.sectors = b[kSpecSectorsOffset];
-  d.reserved = b[kSpecReservedOffset];
-  const unsigned sizeCode = b[kSpecSectorSizeOffset], blockShift = b[kSpecBlockShiftOffset];
-  d.dirBlocks = b[kSpecDirBlocksOffset];
+  d.sides = (b[kFormatSidesOffset] & 3) ? 2 : 1;
+  d.tracks = b[kFormatTracksOffset];
+  d.sectors = b[kFormatSectorsOffset];
+  d.reserved = b[kFormatReservedOffset];
+  const unsigned sizeCode = b[kFormatSectorSizeOffset], blockShift = b[kFormatBlockShiftOffset];
+  d.dirBlocks = b[kFormatDirBlocksOffset];
   // A sector of zeros or garbage describes no disk: keep the usual one.
   if (d.tracks == 0 || d.sectors == 0 || d.sectors > kMaxSectorsPerTrack || sizeCode > kLargestSizeCode ||
       blockShift == 0 || blockShift > kLargestBlockShift || d.dirBlocks == 0 || d.reserved >= d.tracks * d.sides)
@@ -327,7 +327,7 @@ DiskResult readPlus3Dsk(std::span<const std::uint8_t> image) {
   fs.blocks = (f.tracks * f.sides - f.reserved) * f.sectors * f.sectorSize / f.blockSize;
   fs.wideBlocks = fs.blocks > 256;
   if (fs.blocks <= f.dirBlocks)
-    return refused(DiskFormat::plus3Dsk, DiskError::notThisFormat, "the disk specification leaves no room for files");
+    return refused(DiskFormat::plus3Dsk, DiskError::notThisFormat, "the disk's format record leaves no room for files");
   DiskResult result = emptyDisk(DiskFormat::plus3Dsk);
   Disk& disk = result.disk;
 

@@ -60,12 +60,12 @@ TEST(Plus3DskReader, fileOverSeveralExtentsIsGatheredInOrder) {
   EXPECT_EQ(asBytes(r.disk.entries[0].data()), big);
 }
 
-TEST(Plus3DskReader, specificationSectorDescribesTheFormat) {
+TEST(Plus3DskReader, formatRecordInTrackZeroDescribesTheDisk) {
   // Two reserved tracks: the data area starts a track later.
   Bytes data(9 * 512, 0xE5);
   const Bytes files = img::plus3Data(threeFiles());
   data.insert(data.end(), files.begin(), files.end());
-  const Bytes spec = {0,      // +3 format
+  const Bytes record = {0,      // +3 format
                       0,      // one side
                       40, 9,  // tracks, sectors per track
                       2,      // 512-byte sectors
@@ -73,7 +73,7 @@ TEST(Plus3DskReader, specificationSectorDescribesTheFormat) {
                       3,      // 1K blocks
                       2,      // directory blocks
                       0x2A, 0x52};
-  const DiskResult r = readPlus3Dsk(img::plus3Dsk(data, true, spec));
+  const DiskResult r = readPlus3Dsk(img::plus3Dsk(data, true, record));
   ASSERT_TRUE(r.ok()) << r.message;
   ASSERT_EQ(r.disk.entries.size(), 5u);
   EXPECT_EQ(r.disk.entries[0].reason, "");
@@ -84,12 +84,12 @@ TEST(Plus3DskReader, specificationSectorDescribesTheFormat) {
 
 TEST(Plus3DskReader, diskOfMoreThan256BlocksNamesThemInTwoBytes) {
   // 80 tracks on one side: 355 blocks. The image holds the first 40.
-  const Bytes spec = {0, 0, 80, 9, 2, 1, 3, 2, 0x2A, 0x52};
+  const Bytes record = {0, 0, 80, 9, 2, 1, 3, 2, 0x2A, 0x52};
   const Bytes code = counting(1500);
   Bytes data = img::plus3Data({{"WIDE", "BIN", code}});
   // Blocks 2 and 3 as words.
   data[16] = 2, data[17] = 0, data[18] = 3, data[19] = 0;
-  const DiskResult r = readPlus3Dsk(img::plus3Dsk(data, true, spec));
+  const DiskResult r = readPlus3Dsk(img::plus3Dsk(data, true, record));
   ASSERT_EQ(r.disk.entries.size(), 1u);
   EXPECT_EQ(r.disk.entries[0].reason, "");
   Bytes expected = code;

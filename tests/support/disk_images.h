@@ -179,10 +179,10 @@ inline Bytes plus3Data(const std::vector<Plus3File>& files) {
 }
 
 // A single-sided 40-track .DSK of 9 sectors of 512 bytes (ids 1 to 9) per
-// track: track 0 holds spec in its first sector (0xE5 when empty), the rest
+// track: track 0 holds the format record in its first sector (0xE5 when empty), the rest
 // is data in logical order. Extended: the track size table and each sector's
 // stored length.
-inline Bytes plus3Dsk(const Bytes& data, bool extended, const Bytes& spec = {}) {
+inline Bytes plus3Dsk(const Bytes& data, bool extended, const Bytes& formatRecord = {}) {
   constexpr std::size_t kTracks = 40, kSectors = 9, kSectorSize = 512;
   constexpr std::size_t kTrackSize = 256 + kSectors * kSectorSize;
   Bytes image;
@@ -205,7 +205,7 @@ inline Bytes plus3Dsk(const Bytes& data, bool extended, const Bytes& spec = {}) 
     track.resize(256, 0);
     Bytes sectors(kSectors * kSectorSize, 0xE5);
     if (t == 0) {
-      std::copy(spec.begin(), spec.end(), sectors.begin());
+      std::copy(formatRecord.begin(), formatRecord.end(), sectors.begin());
     } else {
       const std::size_t from = (t - 1) * kSectors * kSectorSize;
       for (std::size_t i = 0; i < sectors.size() && from + i < data.size(); ++i) sectors[i] = data[from + i];
