@@ -46,7 +46,8 @@ constexpr unsigned kLargestSizeCode = 6;        // 8K: the largest a track holds
 // byte (a freshly formatted 0xE5) means the usual +3 format.
 constexpr std::uint8_t kFormatPcwSingle = 0;
 constexpr std::uint8_t kFormatPcwDouble = 3;
-constexpr std::size_t kFormatSidesOffset = 1;     // low 2 bits: 0 one side, else two
+constexpr std::size_t kFormatSidesOffset = 1;     // low 2 bits: 0 one side, 1 alternate, 2 successive
+constexpr unsigned kSuccessiveSides = 2;
 constexpr std::size_t kFormatTracksOffset = 2;
 constexpr std::size_t kFormatSectorsOffset = 3;
 constexpr std::size_t kFormatSectorSizeOffset = 4;  // log2(size) - 7
@@ -88,6 +89,7 @@ constexpr std::size_t kHeaderParam2Offset = 20;      // param2
 constexpr std::size_t kHeaderChecksumOffset = 127;   // the sum of bytes 0 to 126
 
 struct Format {
+  bool successive = false;  // two sides: side 0's tracks first, then side 1's (else they alternate)
   std::size_t sides = 1, tracks = 40, sectors = 9, sectorSize = 512, reserved = 1, blockSize = 1024, dirBlocks = 2;
 };
 
@@ -164,7 +166,9 @@ Format readFormat(const Image& image) {
   const Bytes b = image.of(*record);
   if (b[0] != kFormatPcwSingle && b[0] != kFormatPcwDouble) return f;
   Format d;
-  d.sides = (b[kFormatSidesOffset] & 3) ? 2 : 1;
+  const unsigned sidedness = b[kFormatSidesOffset] & 3;
+  d.sides = sidedness ? 2 : 1;
+  d.successive = sidedness == kSuccessiveSides;
   d.tracks = b[kFormatTracksOffset];
   d.sectors = b[kFormatSectorsOffset];
   d.reserved = b[kFormatReservedOffset];
@@ -192,9 +196,11 @@ struct FileSystem {
     for (std::size_t i = 0; i < sectorsPerBlock; ++i) {
       const std::size_t logical = n * sectorsPerBlock + i;
       const std::size_t track = format.reserved + logical / format.sectors;
-      // Two sides: the +3 alternates them track by track.
-      const std::size_t cylinder = format.sides == 2 ? track / 2 : track;
-      const std::size_t side = format.sides == 2 ? track % 2 : 0;
+      std::size_t cylinder = track, side = 0;
+      if (format.sides == 2 && format.successive)
+        cylinder = track % format.tracks, side = track / format.tracks;
+      else if (format.sides == 2)
+        cylinder = track / 2, side = track % 2;
       const Sector* s = findSector(image, cylinder, side, logical % format.sectors);
       const std::size_t want = std::min(format.sectorSize, format.blockSize);
       if (!s) return false;

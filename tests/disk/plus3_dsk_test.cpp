@@ -82,6 +82,26 @@ TEST(Plus3DskReader, formatRecordInTrackZeroDescribesTheDisk) {
   EXPECT_EQ(readPlus3Dsk(img::plus3Dsk(data, true)).disk.entries.size(), 0u);
 }
 
+TEST(Plus3DskReader, twoSidesAlternateOrFollowEachOtherAsTheRecordSays) {
+  // The data laid out track after track of the image: side 0 and 1 alternating.
+  const Bytes image = img::plus3Dsk(img::plus3Data(threeFiles()), true, {}, 2);
+  const struct {
+    std::uint8_t sidedness;
+    bool found;
+  } cases[] = {{1, true}, {2, false}};  // successive: track 1 is cylinder 1 of side 0, the files' data
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.sidedness);
+    Bytes withRecord = image;
+    // PCW double-sided, 20 tracks a side: 175 blocks, named in a byte.
+    const Bytes record = {3, c.sidedness, 20, 9, 2, 1, 3, 2, 0x2A, 0x52};
+    std::copy(record.begin(), record.end(), withRecord.begin() + 256 + 256);
+    const DiskResult r = readPlus3Dsk(withRecord);
+    const bool found = !r.disk.entries.empty() && r.disk.entries[0].name == "PROG    " &&
+                       asBytes(r.disk.entries[0].data()) == program();
+    EXPECT_EQ(found, c.found);
+  }
+}
+
 TEST(Plus3DskReader, diskOfMoreThan256BlocksNamesThemInTwoBytes) {
   // 80 tracks on one side: 355 blocks. The image holds the first 40.
   const Bytes record = {0, 0, 80, 9, 2, 1, 3, 2, 0x2A, 0x52};

@@ -178,28 +178,30 @@ inline Bytes plus3Data(const std::vector<Plus3File>& files) {
   return data;
 }
 
-// A single-sided 40-track .DSK of 9 sectors of 512 bytes (ids 1 to 9) per
-// track: track 0 holds the format record in its first sector (0xE5 when empty), the rest
-// is data in logical order. Extended: the track size table and each sector's
-// stored length.
-inline Bytes plus3Dsk(const Bytes& data, bool extended, const Bytes& formatRecord = {}) {
+// A 40-track .DSK of 9 sectors of 512 bytes (ids 1 to 9) per track, on one
+// side or two (their tracks alternating, as the image keeps them): the first
+// track holds the format record in its first sector (0xE5 when empty), the
+// rest is data in logical order. Extended: the track size table and each
+// sector's stored length.
+inline Bytes plus3Dsk(const Bytes& data, bool extended, const Bytes& formatRecord = {}, unsigned sides = 1) {
   constexpr std::size_t kTracks = 40, kSectors = 9, kSectorSize = 512;
   constexpr std::size_t kTrackSize = 256 + kSectors * kSectorSize;
   Bytes image;
   addText(image, extended ? "EXTENDED CPC DSK File\r\nDisk-Info\r\n" : "MV - CPCEMU Disk-File\r\nDisk-Info\r\n", 34);
   addText(image, "zxtools", 14);
   image.push_back(kTracks);
-  image.push_back(1);
+  image.push_back(static_cast<std::uint8_t>(sides));
   addWord(image, extended ? 0 : static_cast<unsigned>(kTrackSize));
-  for (std::size_t t = 0; t < kTracks && extended; ++t) image.push_back(kTrackSize / 256);
+  for (std::size_t t = 0; t < kTracks * sides && extended; ++t) image.push_back(kTrackSize / 256);
   image.resize(256, 0);
-  for (std::size_t t = 0; t < kTracks; ++t) {
+  for (std::size_t t = 0; t < kTracks * sides; ++t) {
+    const auto cylinder = static_cast<std::uint8_t>(t / sides), side = static_cast<std::uint8_t>(t % sides);
     Bytes track;
     addText(track, "Track-Info\r\n", 12);
     track.resize(16, 0);
-    track.insert(track.end(), {static_cast<std::uint8_t>(t), 0, 0, 0, 2, kSectors, 0x4E, 0xE5});
+    track.insert(track.end(), {cylinder, side, 0, 0, 2, kSectors, 0x4E, 0xE5});
     for (std::size_t s = 0; s < kSectors; ++s) {
-      track.insert(track.end(), {static_cast<std::uint8_t>(t), 0, static_cast<std::uint8_t>(s + 1), 2, 0, 0});
+      track.insert(track.end(), {cylinder, side, static_cast<std::uint8_t>(s + 1), 2, 0, 0});
       addWord(track, extended ? static_cast<unsigned>(kSectorSize) : 0);
     }
     track.resize(256, 0);
