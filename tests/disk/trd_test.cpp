@@ -36,11 +36,27 @@ TEST(TrdReader, catalogueGivesEveryKindAndTheDiskLine) {
   EXPECT_EQ(asBytes(r.disk.entries[4].data()), stream);
 }
 
-TEST(TrdReader, programWithoutAutostartMarkHasNone) {
-  const Bytes image = img::trdImage({img::trdosFile("prog", 'B', 12, 12, counting(12, 1))}, "", 0x19);
-  const DiskResult r = readTrd(image);
-  ASSERT_EQ(r.disk.entries.size(), 1u);
-  EXPECT_EQ(r.disk.entries[0].param1, kNoAutostart);
+TEST(TrdReader, programsAutostartLineStandsBehindIt) {
+  const struct {
+    const char* what;
+    Bytes data;   // the program and variables, as long as the entry says
+    Bytes after;  // the bytes behind them in the file's sector
+    std::uint16_t line;
+  } cases[] = {
+      {"128, 170 and the line behind the data", {0, 1, 2, 0, 0x0D}, {0x80, 0xAA, 0x34, 0x12}, 0x1234},
+      {"the end byte 128 as the data's last byte", {0, 1, 1, 0, 0x80}, {0xAA, 0x0A, 0x00}, 10},
+      {"no mark", {0, 1, 1, 0, 0x0D}, {0x80, 0x00, 0x0A, 0x00}, kNoAutostart},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes body = c.data;
+    body.insert(body.end(), c.after.begin(), c.after.end());
+    img::TrdosFile file = img::trdosFile("prog", 'B', static_cast<unsigned>(c.data.size()), 5, body);
+    const DiskResult r = readTrd(img::trdImage({file}, "", 0x19));
+    ASSERT_EQ(r.disk.entries.size(), 1u);
+    EXPECT_EQ(r.disk.entries[0].param1, c.line);
+    EXPECT_EQ(asBytes(r.disk.entries[0].data()), c.data);
+  }
 }
 
 TEST(TrdReader, everyDiskTypeHoldsAFileOnItsLastSector) {
