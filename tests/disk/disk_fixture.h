@@ -34,6 +34,15 @@ inline void expectEntry(const DiskEntry& e, const Expected& x) {
   EXPECT_EQ(e.reason, x.reason);
 }
 
+// A sound disk of the format that counts and lists files files.
+inline ::testing::AssertionResult soundDisk(const DiskResult& r, DiskFormat format, std::size_t files) {
+  if (!r.ok()) return ::testing::AssertionFailure() << "refused: " << r.message;
+  if (r.disk.format != format) return ::testing::AssertionFailure() << "another format";
+  if (r.disk.fileCount != files || r.disk.entries.size() != files)
+    return ::testing::AssertionFailure() << r.disk.fileCount << " files counted, " << r.disk.entries.size() << " listed";
+  return ::testing::AssertionSuccess();
+}
+
 inline Bytes counting(std::size_t n, std::uint8_t from = 0) {
   Bytes b(n);
   for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<std::uint8_t>(from + i);

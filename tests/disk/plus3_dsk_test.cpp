@@ -28,12 +28,9 @@ TEST(Plus3DskReader, standardAndExtendedImagesGiveTheCatalogue) {
     const Bytes image = img::plus3Dsk(img::plus3Data(threeFiles()), extended);
     EXPECT_TRUE(looksLikePlus3Dsk(image));
     const DiskResult r = readPlus3Dsk(image);
-    ASSERT_TRUE(r.ok()) << r.message;
-    EXPECT_EQ(r.disk.format, DiskFormat::plus3Dsk);
-    EXPECT_EQ(r.disk.fileCount, 5u);
+    ASSERT_TRUE(soundDisk(r, DiskFormat::plus3Dsk, 5));
     // 175 blocks, 2 of them the directory, the files 3 + 7 + 1 + 1 + 1.
     EXPECT_EQ(r.disk.freeBytes, (175u - 2 - 13) * kBlock);
-    ASSERT_EQ(r.disk.entries.size(), 5u);
     expectEntry(r.disk.entries[0], {"PROG    ", "BAS", EntryKind::program, 2000, 10, 1500, ""});
     expectEntry(r.disk.entries[1], {"SCREEN  ", "   ", EntryKind::bytes, 6912, 16384, 32768, ""});
     // Without the header: code of the length CP/M knows, whole records.

@@ -24,12 +24,9 @@ TEST(HobetaReader, headerAndDataOfACodeFile) {
   const Bytes file = hobetaFill();
   EXPECT_TRUE(looksLikeHobeta(file));
   const DiskResult r = readHobeta(file);
-  ASSERT_TRUE(r.ok()) << r.message;
-  EXPECT_EQ(r.disk.format, DiskFormat::hobeta);
-  EXPECT_EQ(r.disk.fileCount, 1u);
+  ASSERT_TRUE(soundDisk(r, DiskFormat::hobeta, 1));
   EXPECT_FALSE(r.disk.label);
   EXPECT_FALSE(r.disk.freeBytes);
-  ASSERT_EQ(r.disk.entries.size(), 1u);
   expectEntry(r.disk.entries[0], {"fill    ", "C", EntryKind::bytes, 4, 32768, kCodeParam2, ""});
   EXPECT_EQ(r.disk.entries[0].sectors, 1u);
   EXPECT_EQ(asBytes(r.disk.entries[0].data()), (Bytes{0xF3, 0xAF, 0xED, 0x47}));
@@ -84,11 +81,8 @@ TEST(SclReader, catalogueAndDataInOrder) {
   const Bytes image = sclTwoFiles();
   EXPECT_TRUE(looksLikeScl(image));
   const DiskResult r = readScl(image);
-  ASSERT_TRUE(r.ok()) << r.message;
-  EXPECT_EQ(r.disk.format, DiskFormat::scl);
-  EXPECT_EQ(r.disk.fileCount, 2u);
+  ASSERT_TRUE(soundDisk(r, DiskFormat::scl, 2));
   EXPECT_EQ(r.disk.note, "");
-  ASSERT_EQ(r.disk.entries.size(), 2u);
   expectEntry(r.disk.entries[0], {"run     ", "B", EntryKind::program, 5, 10, 3, ""});
   expectEntry(r.disk.entries[1], {"code    ", "C", EntryKind::bytes, 3, 24576, kCodeParam2, ""});
   EXPECT_EQ(asBytes(r.disk.entries[0].data()), (Bytes{0x00, 0x0A, 0x01, 0x00, 0x0D}));
