@@ -52,7 +52,8 @@ TEST(TrdReader, programsAutostartLineStandsBehindIt) {
     Bytes body = c.data;
     body.insert(body.end(), c.after.begin(), c.after.end());
     img::TrdosFile file = img::trdosFile("prog", 'B', static_cast<unsigned>(c.data.size()), 5, body);
-    const DiskResult r = readTrd(img::trdImage({file}, "", 0x19));
+    const Bytes image = img::trdImage({file}, "", 0x19);  // the entries' data are views into it
+    const DiskResult r = readTrd(image);
     ASSERT_EQ(r.disk.entries.size(), 1u);
     EXPECT_EQ(r.disk.entries[0].param1, c.line);
     EXPECT_EQ(asBytes(r.disk.entries[0].data()), c.data);
