@@ -49,8 +49,9 @@ struct DiskEntry {
   // holds what the image gave as far as it goes.
   std::string reason;
 
-  // The file's data behind any header: a view into the image (TR-DOS) or
-  // bytes gathered block by block (.DSK).
+  // The file's data behind any header: a view into the image (TR-DOS: the
+  // caller keeps the image as long as the entry) or bytes gathered block by
+  // block (.DSK).
   std::span<const std::uint8_t> data() const { return gathered ? std::span<const std::uint8_t>(owned) : view; }
   void setView(std::span<const std::uint8_t> bytes) { view = bytes, gathered = false; }
   void setOwned(std::vector<std::uint8_t> bytes) { owned = std::move(bytes), gathered = true; }
