@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "common/files.h"
 #include "common/text.h"
 #include "snapshot/snapshot.h"
+#include "tests/support/disk_images.h"
 #include "tests/support/tzx_blocks.h"
 
 #ifndef ZX_EXAMPLES_DIR
@@ -509,6 +511,42 @@ int main(int argc, char** argv) {
     ok &= writeSeed(pic, "example-SCREEN.SCR", drawn(file, 0x02, 192, 79));
     ok &= writeSeed(pic, "example-SCREEN.SCR-wide-640x200", drawn(file, 0x16, 64, 4));
   }
+
+  // The disk readers: each example disk whole, and cut short behind its
+  // catalogue and first files, so that mutations reach the catalogue fast.
+  namespace disk = zx::test::disk;
+  const struct {
+    const char* file;
+    const char* harness;
+    std::size_t cut;
+  } disks[] = {
+      {"DISK.TRD", "trd", 16 * 256 + 3 * 256},
+      {"DISK.SCL", "scl", 9 + 3 * 14 + 2 * 256},
+      {"EXAMPLE.$B", "hobeta", 17 + 256},
+      {"DISK.DSK", "plus3_dsk", 256 + 2 * (256 + 9 * 512)},
+  };
+  for (const auto& d : disks) {
+    if (!example(d.file, file)) continue;
+    ok &= writeSeed(out + "/" + d.harness, std::string("example-") + d.file, file);
+    file.resize(std::min(file.size(), d.cut));
+    ok &= writeSeed(out + "/" + d.harness, std::string("example-cut-") + d.file, file);
+  }
+  // Small disks of every entry kind, an 80-track one-sided TRD cut to its
+  // first track, and a +3 file over two extents.
+  const Bytes small = {0x00, 0x0A, 0x02, 0x00, 0xEA, 0x0D};
+  const std::vector<disk::TrdosFile> kinds = {
+      disk::trdosBasic("prog", small, 6, 10), disk::trdosCode("code", 32768, small),
+      disk::trdosFile("nums", 'D', 0x8100, 6, small), disk::trdosFile("text", '#', 0, 6, small)};
+  Bytes trd = disk::trdImage(kinds, "SEEDS", 0x18);
+  trd.resize(16 * 256 + 4 * 256);
+  ok &= writeSeed(out + "/trd", "kinds-80-one-side", trd);
+  ok &= writeSeed(out + "/scl", "kinds", disk::sclImage(kinds));
+  ok &= writeSeed(out + "/hobeta", "code", disk::hobetaFile(kinds[1]));
+  Bytes dsk = disk::plus3Dsk(disk::plus3Data({{"BIG", "BIN", disk::plus3File(3, 0, 0, Bytes(17000, 0x55))},
+                                              {"RAW", "", small}}),
+                             false);
+  dsk.resize(256 + 6 * (256 + 9 * 512));
+  ok &= writeSeed(out + "/plus3_dsk", "two-extents", dsk);
 
   if (!ok) std::fprintf(stderr, "fuzz_seeds: not every seed was written\n");
   return ok ? 0 : 1;
