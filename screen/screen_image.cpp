@@ -1,0 +1,63 @@
+#include "screen/screen_image.h"
+
+#include <algorithm>
+
+#include "common/colours.h"
+
+namespace zx {
+
+namespace {
+
+constexpr int kThirdRows = 64;  // pixel rows of a third of the screen
+constexpr int kCellSide = 8;
+constexpr int kColumns = 32;
+// The bitmap's row order: a third, then the pixel line in the cell, then the
+// character row.
+constexpr std::size_t kThirdStride = 2048;
+constexpr std::size_t kLineStride = 256;
+constexpr std::size_t kRowStride = 32;
+constexpr std::uint8_t kFlashBit = 0x80;
+constexpr std::uint8_t kBrightBit = 0x40;
+
+constexpr std::uint8_t kTwoColourPaper = 0;  // colour 0, bright 0
+constexpr std::uint8_t kTwoColourInk = 15;   // colour 7, bright 1
+
+struct CellColours {
+  std::uint8_t paper;
+  std::uint8_t ink;
+};
+
+CellColours cellColours(std::uint8_t attr, const ScreenColours& colours) {
+  if (colours.twoColour) return {kTwoColourPaper, kTwoColourInk};
+  const int bright = (attr & kBrightBit) != 0 ? 1 : 0;
+  CellColours cell{spectrumColourIndex[bright][(attr >> 3) & 7], spectrumColourIndex[bright][attr & 7]};
+  if (colours.flashPhase && (attr & kFlashBit) != 0) std::swap(cell.paper, cell.ink);
+  return cell;
+}
+
+std::size_t bitmapRowOffset(int y) {
+  return kThirdStride * static_cast<std::size_t>(y / kThirdRows) +
+         kLineStride * static_cast<std::size_t>(y % kCellSide) +
+         kRowStride * static_cast<std::size_t>(y / kCellSide % kCellSide);
+}
+
+}  // namespace
+
+IndexedImage renderScreen(ScreenBytes screen, const ScreenColours& colours) {
+  const std::uint8_t border = colours.twoColour ? kTwoColourPaper : spectrumColourIndex[0][colours.border & 7];
+  IndexedImage image = blankImage(kScreenImageWidth, kScreenImageHeight, border,
+                                  colours.spectrumColours ? spectrumPalette() : standardPalette());
+  const std::uint8_t* attributes = screen.data() + kScreenBitmapBytes;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* bits = screen.data() + bitmapRowOffset(y);
+    const std::uint8_t* cells = attributes + static_cast<std::size_t>(y / kCellSide * kColumns);
+    std::uint8_t* out = image.row(kBorderHeight + y) + kBorderWidth;
+    for (int column = 0; column < kColumns; ++column) {
+      const CellColours cell = cellColours(colours.useAttributes ? cells[column] : colours.fixedAttribute, colours);
+      for (int bit = 7; bit >= 0; --bit) *out++ = (bits[column] >> bit) & 1 ? cell.ink : cell.paper;
+    }
+  }
+  return image;
+}
+
+}  // namespace zx
