@@ -35,11 +35,17 @@ Glyph ramGlyph(const SpectrumRam& ram, std::uint32_t address) {
 
 // The cell's part inside the frame: ink where the glyph has a bit, else paper.
 void drawGlyph(IndexedImage& frame, int x, int y, const Glyph& glyph, CellColours colours) {
-  const int left = std::max(x, 0), right = std::min(x + kCell, frame.width);
+  const bool inside = x >= 0 && y >= 0 && x + kCell <= frame.width && y + kCell <= frame.height;
   for (int r = 0; r < kCell; ++r) {
     if (y + r < 0 || y + r >= frame.height) continue;
-    std::uint8_t* row = frame.row(y + r);
-    for (int px = left; px < right; ++px) row[px] = (glyph[r] << (px - x)) & 0x80 ? colours.ink : colours.paper;
+    std::uint8_t* row = frame.row(y + r) + x;
+    const unsigned bits = glyph[static_cast<std::size_t>(r)];
+    if (inside) {
+      putBits(row, static_cast<std::uint8_t>(bits), colours.ink, colours.paper);
+      continue;
+    }
+    for (int i = std::max(-x, 0); i < kCell && x + i < frame.width; ++i)
+      row[i] = bits & (0x80u >> i) ? colours.ink : colours.paper;
   }
 }
 

@@ -2,8 +2,11 @@
 // the renderers draw, the window shows and the PNG writer writes.
 #pragma once
 
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace zx {
@@ -32,6 +35,29 @@ struct IndexedImage {
     return pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
   }
 };
+
+namespace detail {
+// The word whose byte i in memory is 0xFF where bit 7 - i of b is set.
+constexpr std::array<std::uint64_t, 256> bitMasks() {
+  std::array<std::uint64_t, 256> masks{};
+  for (unsigned b = 0; b < 256; ++b)
+    for (unsigned i = 0; i < 8; ++i) {
+      const unsigned shift = std::endian::native == std::endian::little ? 8 * i : 8 * (7 - i);
+      if (b & (0x80u >> i)) masks[b] |= std::uint64_t{0xFF} << shift;
+    }
+  return masks;
+}
+inline constexpr std::array<std::uint64_t, 256> kBitMasks = bitMasks();
+}  // namespace detail
+
+// Eight pixels from out on of one byte of a bitmap, its bit 7 leftmost: ink
+// where a bit is set, paper where not; one word written, not eight bytes.
+inline void putBits(std::uint8_t* out, std::uint8_t bits, std::uint8_t ink, std::uint8_t paper) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+  const std::uint64_t mask = detail::kBitMasks[bits];
+  const std::uint64_t pixels = (mask & (ink * kEveryByte)) | (~mask & (paper * kEveryByte));
+  std::memcpy(out, &pixels, sizeof pixels);
+}
 
 // width x height pixels of one index.
 IndexedImage blankImage(int width, int height, std::uint8_t index, std::vector<Rgb8> palette);

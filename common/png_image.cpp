@@ -37,18 +37,22 @@ void flushNothing(png_structp) {}
 void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void quietWarning(png_structp, png_const_charp) {}
 
-// One image row as a file row: each pixel scale times, packed to the depth.
-void packRow(const std::uint8_t* pixels, int width, int scale, int depth, std::uint8_t* out) {
+// One image row as a file row: each pixel scale times, then two a byte at
+// the small depth. wide holds the row at its scaled width.
+void packRow(const std::uint8_t* pixels, int width, int scale, int depth, std::uint8_t* wide, std::uint8_t* out) {
+  const std::uint8_t* scaled = pixels;
+  std::size_t count = static_cast<std::size_t>(width);
+  if (scale > 1) {
+    for (int x = 0; x < width; ++x) std::fill_n(wide + static_cast<std::size_t>(x) * static_cast<std::size_t>(scale), scale, pixels[x]);
+    scaled = wide;
+    count *= static_cast<std::size_t>(scale);
+  }
   if (depth == kLargeDepth) {
-    for (int x = 0; x < width; ++x) out = std::fill_n(out, scale, pixels[x]);
+    std::copy_n(scaled, count, out);
     return;
   }
-  bool high = true;
-  for (int x = 0; x < width; ++x)
-    for (int copy = 0; copy < scale; ++copy, high = !high) {
-      if (high) *out = static_cast<std::uint8_t>(pixels[x] << 4);
-      else *out++ |= pixels[x];
-    }
+  for (std::size_t i = 0; i + 1 < count; i += 2) *out++ = static_cast<std::uint8_t>(scaled[i] << 4 | scaled[i + 1]);
+  if (count % 2 != 0) *out = static_cast<std::uint8_t>(scaled[count - 1] << 4);
 }
 
 struct Layout {
@@ -61,7 +65,7 @@ struct Layout {
 // No C++ object is made or destroyed between setjmp and the last libpng call,
 // so a longjmp out of libpng skips no destructor.
 bool encodeRows(png_structp png, png_infop info, const IndexedImage& image, const Layout& layout,
-                const png_color* palette, std::uint8_t* row, std::vector<std::uint8_t>& out) {
+                const png_color* palette, std::uint8_t* wide, std::uint8_t* row, std::vector<std::uint8_t>& out) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_set_write_fn(png, &out, appendBytes, flushNothing);
   png_set_IHDR(png, info, layout.width, layout.height, layout.depth, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
@@ -72,7 +76,7 @@ bool encodeRows(png_structp png, png_infop info, const IndexedImage& image, cons
   png_set_compression_strategy(png, kCompressionStrategy);
   png_write_info(png, info);
   for (int y = 0; y < image.height; ++y) {
-    packRow(image.row(y), image.width, layout.scale, layout.depth, row);
+    packRow(image.row(y), image.width, layout.scale, layout.depth, wide, row);
     for (int copy = 0; copy < layout.scale; ++copy) png_write_row(png, row);
   }
   png_write_end(png, nullptr);
@@ -98,6 +102,7 @@ bool encodePng(const IndexedImage& image, int scale, std::vector<std::uint8_t>& 
   const Layout layout{image.palette.size() <= kSmallPaletteSize ? kSmallDepth : kLargeDepth,
                       static_cast<png_uint_32>(image.width) * static_cast<png_uint_32>(scale),
                       static_cast<png_uint_32>(image.height) * static_cast<png_uint_32>(scale), scale};
+  std::vector<std::uint8_t> wide(scale > 1 ? layout.width : 0);
   std::vector<std::uint8_t> row((layout.width * static_cast<png_uint_32>(layout.depth) + 7) / 8);
   std::vector<png_color> palette;
   for (const Rgb8& c : image.palette) palette.push_back({c.red, c.green, c.blue});
@@ -105,7 +110,7 @@ bool encodePng(const IndexedImage& image, int scale, std::vector<std::uint8_t>& 
   png_structp writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
   if (writer == nullptr) return false;
   png_infop info = png_create_info_struct(writer);
-  bool ok = info != nullptr && encodeRows(writer, info, image, layout, palette.data(), row.data(), png);
+  bool ok = info != nullptr && encodeRows(writer, info, image, layout, palette.data(), wide.data(), row.data(), png);
   png_destroy_write_struct(&writer, &info);
   if (!ok) png.clear();
   return ok;

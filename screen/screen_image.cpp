@@ -1,6 +1,7 @@
 #include "screen/screen_image.h"
 
 #include <algorithm>
+#include <array>
 
 #include "common/colours.h"
 
@@ -48,13 +49,19 @@ IndexedImage renderScreen(ScreenBytes screen, const ScreenColours& colours) {
   IndexedImage image = blankImage(kScreenImageWidth, kScreenImageHeight, border,
                                   colours.spectrumColours ? spectrumPalette() : standardPalette());
   const std::uint8_t* attributes = screen.data() + kScreenBitmapBytes;
+  std::array<CellColours, kColumns> cells{};
   for (int y = 0; y < kScreenHeight; ++y) {
+    if (y % kCellSide == 0)
+      for (int column = 0; column < kColumns; ++column)
+        cells[static_cast<std::size_t>(column)] = cellColours(
+            colours.useAttributes ? attributes[static_cast<std::size_t>(y / kCellSide * kColumns + column)]
+                                  : colours.fixedAttribute,
+            colours);
     const std::uint8_t* bits = screen.data() + bitmapRowOffset(y);
-    const std::uint8_t* cells = attributes + static_cast<std::size_t>(y / kCellSide * kColumns);
     std::uint8_t* out = image.row(kBorderHeight + y) + kBorderWidth;
-    for (int column = 0; column < kColumns; ++column) {
-      const CellColours cell = cellColours(colours.useAttributes ? cells[column] : colours.fixedAttribute, colours);
-      for (int bit = 7; bit >= 0; --bit) *out++ = (bits[column] >> bit) & 1 ? cell.ink : cell.paper;
+    for (int column = 0; column < kColumns; ++column, out += kCellSide) {
+      const CellColours cell = cells[static_cast<std::size_t>(column)];
+      putBits(out, bits[column], cell.ink, cell.paper);
     }
   }
   return image;

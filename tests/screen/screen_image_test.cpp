@@ -53,7 +53,9 @@ TEST(RenderScreen, theImageIsTheScreenInItsBorderAtTheSpectrumsOwnResolution) {
   for (int y = 0; y < 240; ++y)
     for (int x = 0; x < 320; ++x) {
       bool inside = x >= kX0 && x < kX0 + 256 && y >= kY0 && y < kY0 + 192;
-      if (!inside) ASSERT_EQ(image.at(x, y), 4) << x << "," << y;  // red border, display colour 4
+      if (!inside) {
+        ASSERT_EQ(image.at(x, y), 4) << x << "," << y;  // red border, display colour 4
+      }
     }
 }
 
