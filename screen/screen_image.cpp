@@ -17,8 +17,11 @@ constexpr int kColumns = 32;
 constexpr std::size_t kThirdStride = 2048;
 constexpr std::size_t kLineStride = 256;
 constexpr std::size_t kRowStride = 32;
+// An attribute: ink in bits 0 to 2, paper in bits 3 to 5, then these.
 constexpr std::uint8_t kFlashBit = 0x80;
 constexpr std::uint8_t kBrightBit = 0x40;
+constexpr unsigned kPaperShift = 3;
+constexpr std::uint8_t kColourMask = 7;
 
 constexpr std::uint8_t kTwoColourPaper = 0;  // colour 0, bright 0
 constexpr std::uint8_t kTwoColourInk = 15;   // colour 7, bright 1
@@ -31,7 +34,8 @@ struct CellColours {
 CellColours cellColours(std::uint8_t attr, const ScreenColours& colours) {
   if (colours.twoColour) return {kTwoColourPaper, kTwoColourInk};
   const int bright = (attr & kBrightBit) != 0 ? 1 : 0;
-  CellColours cell{spectrumColourIndex[bright][(attr >> 3) & 7], spectrumColourIndex[bright][attr & 7]};
+  CellColours cell{spectrumColourIndex[bright][(attr >> kPaperShift) & kColourMask],
+                   spectrumColourIndex[bright][attr & kColourMask]};
   if (colours.flashPhase && (attr & kFlashBit) != 0) std::swap(cell.paper, cell.ink);
   return cell;
 }
@@ -45,7 +49,7 @@ std::size_t bitmapRowOffset(int y) {
 }  // namespace
 
 IndexedImage renderScreen(ScreenBytes screen, const ScreenColours& colours) {
-  const std::uint8_t border = colours.twoColour ? kTwoColourPaper : spectrumColourIndex[0][colours.border & 7];
+  const std::uint8_t border = colours.twoColour ? kTwoColourPaper : spectrumColourIndex[0][colours.border & kColourMask];
   IndexedImage image = blankImage(kScreenImageWidth, kScreenImageHeight, border,
                                   colours.spectrumColours ? spectrumPalette() : standardPalette());
   const std::uint8_t* attributes = screen.data() + kScreenBitmapBytes;
