@@ -9,11 +9,11 @@
 #include "basview/options.h"
 #include "basview/text_window.h"
 #include "basview/walker.h"
+#include "common/colours.h"
 #include "common/memory_guard.h"
 #include "common/filename.h"
 #include "common/files.h"
 #include "common/memory_display.h"
-#include "common/colours.h"
 #include "common/png_image.h"
 #include "snapshot/snapshot.h"
 

@@ -38,14 +38,14 @@ void drawGlyph(IndexedImage& frame, int x, int y, const Glyph& glyph, CellColour
   const bool inside = x >= 0 && y >= 0 && x + kCell <= frame.width && y + kCell <= frame.height;
   for (int r = 0; r < kCell; ++r) {
     if (y + r < 0 || y + r >= frame.height) continue;
-    std::uint8_t* row = frame.row(y + r) + x;
+    std::uint8_t* line = frame.row(y + r);
     const unsigned bits = glyph[static_cast<std::size_t>(r)];
     if (inside) {
-      putBits(row, static_cast<std::uint8_t>(bits), colours.ink, colours.paper);
+      putBits(line + x, static_cast<std::uint8_t>(bits), colours.ink, colours.paper);
       continue;
     }
     for (int i = std::max(-x, 0); i < kCell && x + i < frame.width; ++i)
-      row[i] = bits & (0x80u >> i) ? colours.ink : colours.paper;
+      line[x + i] = bits & (0x80u >> i) ? colours.ink : colours.paper;
   }
 }
 
