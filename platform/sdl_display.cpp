@@ -426,6 +426,8 @@ void WindowDisplay::pumpEvents() {
 void WindowDisplay::present() {
   if (renderer_ == nullptr || !fitTexture()) return;
   const IndexedImage& shown = frame();
+  // A frame whose pixels do not fill its size is not read.
+  if (shown.pixels.size() != static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height)) return;
   const bool changed = presented_.pixels != shown.pixels || presented_.palette != shown.palette;
   if (!changed && !repaint_ && shown_) return;
   if (changed) {
