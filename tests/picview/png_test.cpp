@@ -117,7 +117,7 @@ TEST(PicviewPng, theBorderColourSurroundsThePictureInTheColoursOfTheLetters) {
   };
   const Case cases[] = {
       {"", 0xDF0000, 0x0000A2},  // the Spectrum's red 55 and blue 40, on 8 bits
-      {"C", 0xAA0000, 0x0000AA},  // the adapter's own red and blue
+      {"C", 0xAA0000, 0x0000AA},  // the standard red and blue
       {"P", 0x000000, 0xFFFFFF},
   };
   for (const Case& c : cases) {

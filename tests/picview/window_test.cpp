@@ -29,7 +29,7 @@ constexpr int kWaitSeconds = 30;
 constexpr int kExitMs = 30000;
 constexpr int kTolerance = 3;  // 8-bit levels between the DAC scale and the screen
 
-// The adapter's standard 16 colours (6-bit), as option C leaves them.
+// The standard 16 colours (6-bit), as option C leaves them.
 constexpr DacColour kStandardColours[16] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
