@@ -1,5 +1,7 @@
 #include "basview/listing_image.h"
 
+#include <algorithm>
+
 #include "basview/walker.h"
 
 namespace zx::basview {
@@ -22,6 +24,10 @@ class PageStack : public PageSink {
     const int y0 = (window.top - 1) * kCell;
     image_.width = window.width() * kCell;
     if (x0 < 0 || x0 + image_.width > frame.width || y0 < 0 || y0 + rows * kCell > frame.height) return;
+    // Room for the rows at once, doubling: growing a row at a time would
+    // copy the listing over and over.
+    const std::size_t needed = image_.pixels.size() + static_cast<std::size_t>(rows * kCell * image_.width);
+    if (needed > image_.pixels.capacity()) image_.pixels.reserve(std::max(needed, 2 * image_.pixels.capacity()));
     for (int y = y0; y < y0 + rows * kCell; ++y)
       image_.pixels.insert(image_.pixels.end(), frame.row(y) + x0, frame.row(y) + x0 + image_.width);
     image_.height += rows * kCell;
