@@ -9,11 +9,11 @@
 #include "basview/options.h"
 #include "basview/text_window.h"
 #include "basview/walker.h"
+#include "common/colours.h"
 #include "common/filename.h"
 #include "common/files.h"
 #include "common/memory_display.h"
 #include "common/memory_guard.h"
-#include "common/palette.h"
 #include "frame/png_file.h"
 #include "frame/snapshot_input.h"
 #include "snapshot/snapshot.h"
@@ -88,15 +88,11 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
     showErrorBox(kBasviewBox, kNoModeMessage);
     return kExitStartFailed;
   }
-  SavedPalette palette;
-  if (options.spectrumColours) {
-    savePalette(display, palette);
-    setSpectrumPalette(display, palette);
-  }
+  if (options.spectrumColours) display.frame().palette = spectrumPalette();
 
-  int screenColumns = (display.maxX() + 1) / kCellPixels;
-  int screenRows = (display.maxY() + 1) / kCellPixels;
-  TextScreen screen{display, options, {}, {}};
+  int screenColumns = display.frame().width / kCellPixels;
+  int screenRows = display.frame().height / kCellPixels;
+  TextScreen screen{display, options, {}};
   TextWindow status(1, screenRows, screenColumns, 1);
   int listingLeft = options.narrowListing ? (screenColumns - kNarrowColumns) / 2 : 1;
   int listingWidth = options.narrowListing ? kNarrowColumns : screenColumns;
@@ -114,7 +110,6 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
   if (!options.printerOutput) showTitle(screen, status);
   showProgram(screen, listing, status, SpectrumRam(snapshot.ram.data()));
 
-  if (options.spectrumColours) restorePalette(display, palette);
   display.leaveMode();
   return kExitListed;
 }

@@ -1,5 +1,7 @@
 #include "basview/listing_image.h"
 
+#include <algorithm>
+
 #include "basview/walker.h"
 
 namespace zx::basview {
@@ -12,22 +14,22 @@ class PageStack : public PageSink {
  public:
   explicit PageStack(IndexedImage& image) : image_(image) {}
 
-  void takePage(const FrameBuffer& display, const TextWindow& window) override {
-    appendRows(display, window, window.height());
+  void takePage(const IndexedImage& frame, const TextWindow& window) override {
+    appendRows(frame, window, window.height());
   }
 
-  // The window's first rows (cells), as the display holds them now.
-  void appendRows(const FrameBuffer& display, const TextWindow& window, int rows) {
-    const int screenWidth = display.maxX() + 1;
+  // The window's first rows (cells), as the frame holds them now.
+  void appendRows(const IndexedImage& frame, const TextWindow& window, int rows) {
     const int x0 = (window.left - 1) * kCell;
     const int y0 = (window.top - 1) * kCell;
     image_.width = window.width() * kCell;
-    if (x0 < 0 || x0 + image_.width > screenWidth || y0 < 0 || y0 + rows * kCell > display.maxY() + 1) return;
-    const std::uint8_t* screen = display.pixels().data();
-    for (int y = y0; y < y0 + rows * kCell; ++y) {
-      const std::uint8_t* line = screen + static_cast<std::size_t>(y) * static_cast<std::size_t>(screenWidth) + x0;
-      image_.pixels.insert(image_.pixels.end(), line, line + image_.width);
-    }
+    if (x0 < 0 || x0 + image_.width > frame.width || y0 < 0 || y0 + rows * kCell > frame.height) return;
+    // Room for the rows at once, doubling: growing a row at a time would
+    // copy the listing over and over.
+    const std::size_t needed = image_.pixels.size() + static_cast<std::size_t>(rows * kCell * image_.width);
+    if (needed > image_.pixels.capacity()) image_.pixels.reserve(std::max(needed, 2 * image_.pixels.capacity()));
+    for (int y = y0; y < y0 + rows * kCell; ++y)
+      image_.pixels.insert(image_.pixels.end(), frame.row(y) + x0, frame.row(y) + x0 + image_.width);
     image_.height += rows * kCell;
   }
 
@@ -44,11 +46,11 @@ IndexedImage listingImage(TextScreen& screen, ListingWindow& listing, const Spec
   showLines(screen, listing, ram);
   listing.pageSink = nullptr;
   if (listing.lowestRowDrawn >= listing.top)
-    pages.appendRows(screen.display, listing, listing.lowestRowDrawn - listing.top + 1);
+    pages.appendRows(screen.display.frame(), listing, listing.lowestRowDrawn - listing.top + 1);
   // An empty program still makes a picture: one row of the untouched window.
-  if (image.height == 0) pages.appendRows(screen.display, listing, 1);
+  if (image.height == 0) pages.appendRows(screen.display.frame(), listing, 1);
   image.width = listing.width() * kCell;
-  image.palette = shownPalette(screen.display);
+  image.palette = screen.display.frame().palette;
   return image;
 }
 

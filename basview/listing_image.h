@@ -3,7 +3,7 @@
 
 #include "basview/listing_window.h"
 #include "basview/text_window.h"
-#include "common/png_image.h"
+#include "common/indexed_image.h"
 
 namespace zx::basview {
 

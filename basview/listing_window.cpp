@@ -64,7 +64,7 @@ bool ListingWindow::onBottomFeed(TextScreen& screen, int left, int top, int widt
                                  const CellAttributes&) {
   if (linesSincePrompt >= height) {
     if (pageSink != nullptr) {
-      pageSink->takePage(screen.display, *this);
+      pageSink->takePage(screen.display.frame(), *this);
       newPage(*this);
       return false;
     }
@@ -129,7 +129,7 @@ std::uint8_t waitKey(TextScreen& screen) {
       key = kKeyEsc;
       break;
     }
-    if (timer.expired(display)) screen.flash.toggle(display);
+    if (timer.expired(display)) screen.flash.toggle(display.frame());
     if (display.keyWaiting()) {
       key = display.readKey();
       if (key != 0) break;
@@ -137,7 +137,7 @@ std::uint8_t waitKey(TextScreen& screen) {
     }
     display.waitForInput(timer.hundredthsLeft(display) * 10);
   }
-  if (screen.flash.phase() == 1) screen.flash.toggle(display);
+  if (screen.flash.phase() == 1) screen.flash.toggle(display.frame());
   return key;
 }
 

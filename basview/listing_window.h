@@ -44,7 +44,7 @@ class IntervalTimer {
 class PageSink {
  public:
   virtual ~PageSink() = default;
-  virtual void takePage(const FrameBuffer& display, const TextWindow& window) = 0;
+  virtual void takePage(const IndexedImage& frame, const TextWindow& window) = 0;
 };
 
 class ListingWindow : public TextWindow {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "common/memory_guard.h"
-#include "common/palette.h"
+#include "common/colours.h"
 #include "common/text.h"
 
 namespace zx::basview {
@@ -12,12 +11,13 @@ namespace {
 
 constexpr int kCell = 8;
 constexpr std::uint32_t kLastGlyphAddress = 65528;  // its 8 bytes end at 65535
-constexpr std::size_t kLargestStrip = 65528;         // the graphics layer's block limit
 constexpr std::uint8_t kFirstCharsCode = 32;
 constexpr std::uint8_t kLastCharsCode = 127;
 constexpr std::uint8_t kFirstUdgCode = 144;
 constexpr std::uint8_t kLastUdgCode = 164;
 constexpr std::uint8_t kSpace = 32;
+// A flashing cell shows every colour number's complement: the other
+// brightness and the opposite colour, in either palette.
 constexpr std::uint8_t kFlipAll = 15;
 // The cup under a marked space.
 constexpr std::uint8_t kSpaceMarkRow5 = 0x42;
@@ -33,29 +33,20 @@ Glyph ramGlyph(const SpectrumRam& ram, std::uint32_t address) {
   return g;
 }
 
-// The caller's colour, fill colour, pattern and origin are left as they were.
-void drawGlyph(FrameBuffer& display, int x, int y, const Glyph& glyph, CellColours colours) {
-  std::uint8_t fill = display.fillColour();
-  display.setFillColour(colours.paper);
-  display.fillRectangle(x, y, x + kCell - 1, y + kCell - 1);
-  display.setFillColour(fill);
-
-  bool anyInk = false;
-  for (std::uint8_t b : glyph) anyInk = anyInk || b != 0;
-  if (!anyInk) return;
-  Point origin = display.origin();
-  std::uint8_t colour = display.colour();
-  std::uint16_t pattern = display.linePattern();
-  display.setOrigin({origin.x + x, origin.y + y});
-  display.setColour(colours.ink);
+// The cell's part inside the frame: ink where the glyph has a bit, else paper.
+void drawGlyph(IndexedImage& frame, int x, int y, const Glyph& glyph, CellColours colours) {
+  const bool inside = x >= 0 && y >= 0 && x + kCell <= frame.width && y + kCell <= frame.height;
   for (int r = 0; r < kCell; ++r) {
-    if (glyph[r] == 0) continue;
-    display.setLinePattern(static_cast<std::uint16_t>(glyph[r] * 0x0101));
-    display.horizontalLine(0, kCell - 1, r);
+    if (y + r < 0 || y + r >= frame.height) continue;
+    std::uint8_t* line = frame.row(y + r);
+    const unsigned bits = glyph[static_cast<std::size_t>(r)];
+    if (inside) {
+      putBits(line + x, static_cast<std::uint8_t>(bits), colours.ink, colours.paper);
+      continue;
+    }
+    for (int i = std::max(-x, 0); i < kCell && x + i < frame.width; ++i)
+      line[x + i] = bits & (0x80u >> i) ? colours.ink : colours.paper;
   }
-  display.setLinePattern(pattern);
-  display.setColour(colour);
-  display.setOrigin(origin);
 }
 
 void placeCursor(TextWindow& w, int column, int row) {
@@ -65,12 +56,8 @@ void placeCursor(TextWindow& w, int column, int row) {
   w.pixelY = static_cast<std::int16_t>((row - 1) * kCell);
 }
 
-void fillCells(FrameBuffer& display, int left, int top, int width, int height, std::uint8_t colour) {
-  std::uint8_t fill = display.fillColour();
-  display.setFillColour(colour);
-  display.fillRectangle((left - 1) * kCell, (top - 1) * kCell, (left - 1 + width) * kCell - 1,
-                        (top - 1 + height) * kCell - 1);
-  display.setFillColour(fill);
+void fillCells(IndexedImage& frame, int left, int top, int width, int height, std::uint8_t colour) {
+  fillRectangle(frame, (left - 1) * kCell, (top - 1) * kCell, width * kCell, height * kCell, colour);
 }
 
 }  // namespace
@@ -103,25 +90,15 @@ std::uint8_t FlashMap::at(int column, int row) const {
   return cells_[static_cast<std::size_t>((row - 1) * kColumns + column - 1)];
 }
 
-std::uint8_t FlashMap::toggle(FrameBuffer& display) {
-  Point origin = display.origin();
-  std::uint8_t colour = display.colour();
-  std::uint16_t pattern = display.linePattern();
-  WriteMode mode = display.writeMode();
-  display.setOrigin({0, 0});
-  display.setColour(kFlipAll);
-  display.setLinePattern(kSolidLine);
-  display.setWriteMode(WriteMode::exclusiveOr);
+std::uint8_t FlashMap::toggle(IndexedImage& frame) {
   for (int row = 1; anyMarked_ && row <= kRows; ++row)
     for (int column = 1; column <= kColumns; ++column) {
       if (at(column, row) == 0) continue;
-      int x = (column - 1) * kCell, y = (row - 1) * kCell;
-      for (int line = 0; line < kCell; ++line) display.horizontalLine(x, x + kCell - 1, y + line);
+      const int x = (column - 1) * kCell, y = (row - 1) * kCell;
+      for (int line = y; line < std::min(y + kCell, frame.height); ++line)
+        for (int px = x; px < std::min(x + kCell, frame.width); ++px)
+          frame.row(line)[px] = static_cast<std::uint8_t>(frame.row(line)[px] ^ kFlipAll);
     }
-  display.setWriteMode(mode);
-  display.setLinePattern(pattern);
-  display.setColour(colour);
-  display.setOrigin(origin);
   phase_ = static_cast<std::uint8_t>(1 - phase_);
   return phase_;
 }
@@ -198,7 +175,7 @@ DrawResult drawText(TextScreen& screen, const SpectrumRam* ram, std::string_view
   for (char ch : text) {
     auto code = static_cast<std::uint8_t>(ch);
     if (const Glyph* glyph = chooseGlyph(ram, code, isProgramSpace, screen.options, scratch)) {
-      drawGlyph(screen.display, w.pixelX, w.pixelY, *glyph, colours);
+      drawGlyph(screen.display.frame(), w.pixelX, w.pixelY, *glyph, colours);
       w.lowestRowDrawn = std::max(w.lowestRowDrawn, w.row);
     }
     if (screen.options.flashing) screen.flash.mark(w.column, w.row, attributes.flash);
@@ -223,43 +200,18 @@ DrawResult drawText(TextScreen& screen, const SpectrumRam* ram, std::string_view
   return result;
 }
 
-int stripHeight(int width, int height) {
-  for (int k = height - 1; k > 1; --k) {
-    std::size_t size = FrameBuffer::pixelBlockSize(width * kCell, k * kCell);
-    if (size >= 1 && size <= kLargestStrip) return k;
-  }
-  return 1;
-}
-
 void scrollUp(TextScreen& screen, int left, int top, int width, int height, const CellAttributes& attributes) {
-  FrameBuffer& display = screen.display;
-  std::uint8_t paper = cellColours(attributes).paper;
-  if (height < 2) {
-    fillCells(display, left, top, width, height, paper);
-    return;
+  IndexedImage& frame = screen.display.frame();
+  const std::uint8_t paper = cellColours(attributes).paper;
+  // The window's columns move up one cell row; what comes from below the frame is 0.
+  const int x1 = std::max((left - 1) * kCell, 0), x2 = std::min((left - 1 + width) * kCell, frame.width);
+  for (int line = std::max((top - 1) * kCell, 0); x1 < x2 && line < std::min((top - 2 + height) * kCell, frame.height);
+       ++line) {
+    if (line + kCell < frame.height) std::copy(frame.row(line + kCell) + x1, frame.row(line + kCell) + x2, frame.row(line) + x1);
+    else std::fill(frame.row(line) + x1, frame.row(line) + x2, std::uint8_t{0});
   }
-  ScrollMemory& memory = screen.scroll;
-  if (memory.width != width || memory.height != height) {
-    memory.width = width;
-    memory.height = height;
-    memory.stripRows = stripHeight(width, height);
-    memory.blockSize = FrameBuffer::pixelBlockSize(width * kCell, memory.stripRows * kCell);
-  }
-
-  // Without a buffer nothing moves (pixels nor flash entries); the bottom row is still cleared.
-  std::unique_ptr<std::uint8_t[]> buffer;
-  if (memory.blockSize != 0 && memory.blockSize <= kLargestStrip && (buffer = allocateBuffer(memory.blockSize))) {
-    std::uint8_t* block = buffer.get();
-    int x1 = (left - 1) * kCell, x2 = x1 + width * kCell - 1;
-    for (int moved = 0; moved < height - 1; moved += memory.stripRows) {
-      int rows = std::min(memory.stripRows, height - 1 - moved);
-      int destinationY = (top - 1 + moved) * kCell;
-      display.readPixelBlock(x1, destinationY + kCell, x2, destinationY + kCell + rows * kCell - 1, block);
-      display.writePixelBlock(x1, destinationY, block);
-    }
-    screen.flash.moveRowsUp(left, top, width, height);
-  }
-  fillCells(display, left, top + height - 1, width, 1, paper);
+  if (height >= 2) screen.flash.moveRowsUp(left, top, width, height);
+  fillCells(frame, left, top + height - 1, width, 1, paper);
 }
 
 }  // namespace zx::basview

@@ -46,7 +46,7 @@ struct CellAttributes {
 };
 
 struct CellColours {
-  std::uint8_t ink;    // display colour numbers 0 to 15
+  std::uint8_t ink;    // display colour numbers 0 to 15 (spectrumColourIndex)
   std::uint8_t paper;
 };
 
@@ -63,8 +63,8 @@ class FlashMap {
   void mark(int column, int row, std::uint8_t value);
   std::uint8_t at(int column, int row) const;
   std::uint8_t phase() const { return phase_; }
-  // Inverts every marked cell on the screen (colour number XOR 15); the new phase.
-  std::uint8_t toggle(FrameBuffer& display);
+  // Inverts every marked cell of the frame (colour number XOR 15); the new phase.
+  std::uint8_t toggle(IndexedImage& frame);
   // Rows top + 1 to top + height - 1 of the columns move up one row.
   void moveRowsUp(int left, int top, int width, int height);
 
@@ -75,20 +75,11 @@ class FlashMap {
   std::array<std::uint8_t, kColumns * kRows> cells_{};
 };
 
-// The strip height found for the last window size scrolled.
-struct ScrollMemory {
-  int width = 0;
-  int height = 0;
-  int stripRows = 0;
-  std::size_t blockSize = 0;
-};
-
 // What every window draws on and with, for the whole run.
 struct TextScreen {
   Display& display;
   const ListingOptions& options;
   FlashMap flash;
-  ScrollMemory scroll;
 };
 
 // What a line feed in a window's bottom row does.
@@ -149,8 +140,5 @@ const Glyph* chooseGlyph(const SpectrumRam* ram, std::uint8_t code, bool isProgr
 
 void scrollUp(TextScreen& screen, int left, int top, int width, int height,
               const CellAttributes& attributes);
-
-// The largest strip of rows (at most height - 1) one pixel block can move.
-int stripHeight(int width, int height);
 
 }  // namespace zx::basview

@@ -11,7 +11,7 @@
 #include "basview/listing_window.h"
 #include "basview/text_window.h"
 #include "common/memory_display.h"
-#include "common/palette.h"
+#include "common/colours.h"
 #include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 #include "support/x_session.h"
@@ -21,7 +21,7 @@ namespace {
 struct Page {
   zx::MemoryDisplay display;
   zx::basview::ListingOptions options;
-  zx::basview::TextScreen screen{display, options, {}, {}};
+  zx::basview::TextScreen screen{display, options, {}};
   zx::basview::TextWindow window{1, 1, 80, 42, {.feed = zx::basview::BottomFeed::stay}};
   Page() { display.enterMode(zx::DisplayMode::k640x350); }
 };
@@ -37,7 +37,7 @@ void fullPageOfText(benchmark::State& state) {
       zx::basview::CellAttributes a{static_cast<std::uint8_t>(r % 8), static_cast<std::uint8_t>((r + 3) % 8), 0, 0, 0, 0};
       zx::basview::drawText(page.screen, nullptr, row, false, a, page.window);
     }
-    benchmark::DoNotOptimize(page.display.pixels().data());
+    benchmark::DoNotOptimize(page.display.frame().pixels.data());
   }
 }
 BENCHMARK(fullPageOfText)->Unit(benchmark::kMicrosecond);
@@ -46,7 +46,7 @@ void scrollFullWidthWindow(benchmark::State& state) {
   Page page;
   for (auto _ : state) {
     zx::basview::scrollUp(page.screen, 1, 1, 80, 42, zx::basview::kScrollAttributes);
-    benchmark::DoNotOptimize(page.display.pixels().data());
+    benchmark::DoNotOptimize(page.display.frame().pixels.data());
   }
 }
 BENCHMARK(scrollFullWidthWindow)->Unit(benchmark::kMicrosecond);
@@ -55,7 +55,7 @@ void scrollNarrowWindow(benchmark::State& state) {
   Page page;
   for (auto _ : state) {
     zx::basview::scrollUp(page.screen, 24, 1, 32, 42, zx::basview::kScrollAttributes);
-    benchmark::DoNotOptimize(page.display.pixels().data());
+    benchmark::DoNotOptimize(page.display.frame().pixels.data());
   }
 }
 BENCHMARK(scrollNarrowWindow)->Unit(benchmark::kMicrosecond);
@@ -135,8 +135,8 @@ void BM_firstPageShown(benchmark::State& state) {
   firstInkPixel('1', 3, 1, textX, textY);  // "  10 PRINT ..."
   firstInkPixel(zx::basview::kPromptText[0], 1, 43, promptX, promptY);
   // Spectrum blue ink, and bright white ink of the status row.
-  const std::uint32_t blue = zx::test::eightBit(zx::spectrumRgb[1]);
-  const std::uint32_t brightWhite = zx::test::eightBit(zx::spectrumRgb[15]);
+  const std::uint32_t blue = zx::test::eightBit(zx::spectrumDac[1]);
+  const std::uint32_t brightWhite = zx::test::eightBit(zx::spectrumDac[15]);
   for (auto _ : state) {
     double seconds = zx::test::secondsUntilShown(x, "basview", args, env, "BASVIEW - ", [&](unsigned long w, int width, int height) {
       const zx::test::ModeToWindow place(width, height, 640, 350);

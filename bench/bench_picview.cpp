@@ -1,4 +1,4 @@
-// The screen renderer into memory, a PNG of a snapshot's screen, and picview
+// The screen renderer, a PNG of a snapshot's screen, and picview
 // end to end: from the program's start until its window under Xvfb shows the
 // finished picture.
 #include <benchmark/benchmark.h>
@@ -6,10 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/memory_display.h"
 #include "common/png_image.h"
-#include "picview/screen_renderer.h"
 #include "picview/viewer.h"
+#include "screen/screen_image.h"
 #include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 #include "support/x_session.h"
@@ -23,30 +22,22 @@ std::vector<std::uint8_t> busyScreen() {
   return screen;
 }
 
-void BM_drawSpectrumScreen(benchmark::State& state) {
-  zx::MemoryDisplay display;
-  display.enterMode(zx::DisplayMode::k640x200);
+void BM_renderScreen(benchmark::State& state) {
   std::vector<std::uint8_t> screen = busyScreen();
   for (auto _ : state) {
-    zx::picview::drawSpectrumScreen(display, zx::picview::ScreenBitmap(screen.data(), 6144),
-                           zx::picview::ScreenAttributes(screen.data() + 6144, 768),
-                           {.x0 = 63, .y0 = 3, .doubleWidth = true, .border = 2});
-    benchmark::DoNotOptimize(display.pixels().data());
+    zx::IndexedImage image = zx::renderScreen(zx::ScreenBytes(screen.data(), zx::kScreenBytes), {.border = 2});
+    benchmark::DoNotOptimize(image.pixels.data());
   }
 }
-BENCHMARK(BM_drawSpectrumScreen)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_renderScreen)->Unit(benchmark::kMicrosecond);
 
-// The 320x240 image of the drawn screen, sampled and encoded, at scale 1 and 8.
+// The 320x240 image of the screen encoded, at scale 1 and 8.
 void BM_encodeScreenPng(benchmark::State& state) {
-  zx::MemoryDisplay display;
-  display.enterMode(zx::DisplayMode::k640x200);
   std::vector<std::uint8_t> screen = busyScreen();
-  zx::picview::drawSpectrumScreen(display, zx::picview::ScreenBitmap(screen.data(), 6144),
-                         zx::picview::ScreenAttributes(screen.data() + 6144, 768),
-                         {.x0 = 63, .y0 = 3, .doubleWidth = true, .border = 2});
+  const zx::IndexedImage image = zx::renderScreen(zx::ScreenBytes(screen.data(), zx::kScreenBytes), {.border = 2});
   std::vector<std::uint8_t> png;
   for (auto _ : state) {
-    zx::encodePng(zx::picview::screenImage(display, static_cast<int>(state.range(0))), png);
+    zx::encodePng(image, static_cast<int>(state.range(0)), png);
     benchmark::DoNotOptimize(png.data());
   }
   state.counters["bytes"] = static_cast<double>(png.size());
@@ -54,7 +45,7 @@ void BM_encodeScreenPng(benchmark::State& state) {
 BENCHMARK(BM_encodeScreenPng)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
 
 // The whole run of `picview GAME.SNA --png out.png` in the process: the 48K
-// snapshot loaded, drawn in memory, encoded and written beside it.
+// snapshot loaded, rendered, encoded and written beside it.
 void BM_snapshotToPngFile(benchmark::State& state) {
   zx::test::MachineState machine = zx::test::sampleState(7);
   zx::test::TempDir dir;

@@ -8,8 +8,7 @@ constexpr long kHundredthsPerDay = 24L * 360000;
 
 bool MemoryDisplay::enterMode(DisplayMode mode) {
   if (!modeAvailable) return false;
-  if (mode == DisplayMode::k640x350) setResolution(640, 350);
-  else setResolution(640, 200);
+  startFrame(mode);
   inGraphicsMode = true;
   return true;
 }

@@ -6,9 +6,9 @@
 
 namespace zx {
 
-Status writePngFile(std::string_view name, const IndexedImage& image) {
+Status writePngFile(std::string_view name, const IndexedImage& image, int scale) {
   std::vector<std::uint8_t> png;
-  if (!encodePng(image, png)) return failed();
+  if (!encodePng(image, scale, png)) return failed();
   return writeFileAtomic(name, png.data(), png.size());
 }
 

@@ -9,6 +9,6 @@
 namespace zx {
 
 // In full or not at all; no reason when libpng refused the image.
-Status writePngFile(std::string_view name, const IndexedImage& image);
+Status writePngFile(std::string_view name, const IndexedImage& image, int scale = 1);
 
 }  // namespace zx

@@ -60,12 +60,12 @@ void putWord(std::uint8_t* ram, std::uint16_t address, std::uint16_t value) {
   ram[address - kRamStart + 1] = static_cast<std::uint8_t>(value >> 8);
 }
 
-bool cellShows(const FrameBuffer& fb, int column, int row, const Glyph& glyph, std::uint8_t ink,
+bool cellShows(const IndexedImage& fb, int column, int row, const Glyph& glyph, std::uint8_t ink,
                std::uint8_t paper) {
   const int x0 = (column - 1) * kCellPixels, y0 = (row - 1) * kCellPixels;
   for (int r = 0; r < kCellPixels; ++r)
     for (int i = 0; i < kCellPixels; ++i)
-      if (fb.pixel(x0 + i, y0 + r) != ((glyph[r] >> (7 - i)) & 1 ? ink : paper)) return false;
+      if (fb.at(x0 + i, y0 + r) != ((glyph[r] >> (7 - i)) & 1 ? ink : paper)) return false;
   return true;
 }
 
@@ -113,10 +113,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ScriptedDisplay display;
   display.script.assign(data + kFixed, data + kFixed + keyCount);
   ZX_FUZZ_EXPECT(display.enterMode(DisplayMode::k640x350));
-  const std::size_t pixelCount = display.pixels().size();
-  const int columns = (display.maxX() + 1) / kCellPixels;
-  const int rows = (display.maxY() + 1) / kCellPixels;
-  TextScreen screen{display, options, {}, {}};
+  const std::size_t pixelCount = display.frame().pixels.size();
+  const int columns = display.frame().width / kCellPixels;
+  const int rows = display.frame().height / kCellPixels;
+  TextScreen screen{display, options, {}};
   TextWindow status(1, rows, columns, 1);
   const int left = options.narrowListing ? (columns - kNarrowColumns) / 2 : 1;
   ListingWindow listing(left, 1, options.narrowListing ? kNarrowColumns : columns, rows - 1, status);
@@ -125,13 +125,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The walk ended by itself, drew only inside the screen and closed with its message.
   ZX_FUZZ_EXPECT(!display.closed);
-  ZX_FUZZ_EXPECT(display.pixels().size() == pixelCount);
+  ZX_FUZZ_EXPECT(display.frame().pixels.size() == pixelCount);
   ZX_FUZZ_EXPECT(screen.flash.phase() == 0);
   ZX_FUZZ_EXPECT(status.column >= status.left && status.column <= status.right);
   ZX_FUZZ_EXPECT(listing.column >= listing.left && listing.column <= listing.right);
   ZX_FUZZ_EXPECT(listing.row >= listing.top && listing.row <= listing.bottom);
   for (std::size_t i = 0; i < kClosingText.size(); ++i)
-    ZX_FUZZ_EXPECT(cellShows(display, 1 + static_cast<int>(i), rows,
+    ZX_FUZZ_EXPECT(cellShows(display.frame(), 1 + static_cast<int>(i), rows,
                              builtinGlyph(static_cast<std::uint8_t>(kClosingText[i])), 15, 8));
   return 0;
 }

@@ -432,18 +432,17 @@ int main(int argc, char** argv) {
   ok &= writeSeed(view, "top-of-memory", walked(0x90, 65530, 65535, 65000, 65535, {'N', 'Q'}, lines));
   ok &= writeSeed(view, "quit", walked(0x04, 0, programLength, 15360, 65368, {27}, lines));
 
-  // PICVIEW: flags, fixed attribute, border, x0, y0, colours, then the screen.
+  // PICVIEW: flags, fixed attribute, border, then the screen.
   std::string pic = out + "/picview";
-  auto drawn = [](const Bytes& pixels, std::uint8_t flags, std::int16_t x0, std::int16_t y0) {
-    Bytes seed{flags, 0x38, 2, 0, 0, 0, 0, 0x1F};
-    zx::putWord(seed.data(), 3, static_cast<std::uint16_t>(x0));
-    zx::putWord(seed.data(), 5, static_cast<std::uint16_t>(y0));
+  // Flags (two-colour, attributes, Spectrum colours, FLASH phase, 640x200), ATTR_P, border.
+  auto rendered = [](const Bytes& pixels, std::uint8_t flags) {
+    Bytes seed{flags, 0xB8, 2};
     append(seed, pixels);
     return seed;
   };
-  ok &= writeSeed(pic, "centred", drawn(screen, 0x02, 192, 79));
-  ok &= writeSeed(pic, "two-colour-double", drawn(screen, 0x0D, 64, 0));
-  ok &= writeSeed(pic, "off-screen-200", drawn(screen, 0x32, -100, 190));
+  ok &= writeSeed(pic, "spectrum-colours", rendered(screen, 0x06));
+  ok &= writeSeed(pic, "two-colour-200", rendered(screen, 0x11));
+  ok &= writeSeed(pic, "fixed-flash-standard", rendered(screen, 0x08));
 
   // The bundled examples, as the tools get them; an example that cannot be
   // read fails the run and gives no seed.
@@ -506,10 +505,10 @@ int main(int argc, char** argv) {
     }
   }
 
-  // SCREEN.SCR's 6912 bytes, centred, and twice as wide on 640x200.
+  // SCREEN.SCR's 6912 bytes in the Spectrum colours, placed on 640x350 and 640x200.
   if (example("SCREEN.SCR", file)) {
-    ok &= writeSeed(pic, "example-SCREEN.SCR", drawn(file, 0x02, 192, 79));
-    ok &= writeSeed(pic, "example-SCREEN.SCR-wide-640x200", drawn(file, 0x16, 64, 4));
+    ok &= writeSeed(pic, "example-SCREEN.SCR", rendered(file, 0x06));
+    ok &= writeSeed(pic, "example-SCREEN.SCR-640x200", rendered(file, 0x16));
   }
 
   // The disk readers: each example disk whole, and cut short behind its

@@ -1,17 +1,14 @@
 #include "picview/viewer.h"
 
-#include <algorithm>
 #include <charconv>
 #include <span>
 
 #include "common/files.h"
-#include "common/memory_display.h"
-#include "common/palette.h"
 #include "common/png_image.h"
 #include "frame/command_line.h"
 #include "frame/png_file.h"
 #include "frame/snapshot_input.h"
-#include "picview/screen_renderer.h"
+#include "screen/screen_image.h"
 
 namespace zx::picview {
 
@@ -52,12 +49,7 @@ constexpr std::string_view kUsageLines[] = {
 };
 
 constexpr std::string_view kTitlePrefix = "PICVIEW - ";
-constexpr int kPictureWidth = 512;  // each Spectrum pixel two screen pixels wide
-constexpr int kPictureHeight = 192;
-constexpr int kSpectrumWidth = 256;
-constexpr int kSpectrumHeight = 192;
-constexpr int kImageBorderX = 32;
-constexpr int kImageBorderY = 24;
+constexpr int kFramePictureWidth = 2 * kScreenWidth;  // each Spectrum pixel two frame pixels wide
 constexpr int kLargestScale = 8;
 
 constexpr std::string_view kPngOption = "png";
@@ -74,46 +66,22 @@ constexpr OptionLetter<ViewerOptions> kLetters[] = {
     {'B', &ViewerOptions::storedBorder},
 };
 
-// The palette and the picture, as the window and the image both show them.
-void drawPicture(Display& display, const ViewerOptions& options, const Snapshot& snapshot,
-                 SavedPalette& saved) {
-  if (options.colourEmulation) {
-    savePalette(display, saved);
-    setSpectrumPalette(display, saved);
-  }
-  const Point at = picturePosition(display);
-  const auto x0 = static_cast<std::int16_t>(at.x);
-  const auto y0 = static_cast<std::int16_t>(at.y);
-  const std::uint8_t* screen = snapshot.ram.data();
-  drawSpectrumScreen(display, ScreenBitmap(screen, kScreenBitmapSize),
-                     ScreenAttributes(screen + kScreenBitmapSize, kAttributeSize),
-                     {.twoColour = options.twoColour,
-                      .useAttributes = options.colourAttributes,
-                      .fixedAttribute = pictureAttrP(snapshot),
-                      .x0 = x0,
-                      .y0 = y0,
-                      .doubleWidth = true,
-                      .border = pictureBorder(snapshot, options.storedBorder)});
+// The picture as the window and the image both show it.
+IndexedImage picture(const ViewerOptions& options, const Snapshot& snapshot) {
+  return renderScreen(ScreenBytes(snapshot.ram.data(), kScreenBytes),
+                      {.border = pictureBorder(snapshot, options.storedBorder),
+                       .twoColour = options.twoColour,
+                       .useAttributes = options.colourAttributes,
+                       .fixedAttribute = pictureAttrP(snapshot),
+                       .spectrumColours = options.colourEmulation});
 }
 
 void showPicture(Display& display, const ViewerOptions& options, const Snapshot& snapshot) {
-  SavedPalette saved;
-  drawPicture(display, options, snapshot, saved);
+  placeOnFrame(picture(options, snapshot), display.frame());
   // An extended key arrives as 0 and its code: take it whole.
   while (display.readKey() == 0) {
   }
-  if (options.colourEmulation) restorePalette(display, saved);
   display.leaveMode();
-}
-
-// No window: the picture is drawn into memory as the window would show it.
-Status writePicture(const ViewerOptions& options, const Snapshot& snapshot,
-                        const std::string& pngName, int scale) {
-  MemoryDisplay memory;
-  memory.enterMode(DisplayMode::k640x200);
-  SavedPalette saved;
-  drawPicture(memory, options, snapshot, saved);
-  return writePngFile(pngName, screenImage(memory, scale));
 }
 
 // 1 to 8, all digits; a scale needs an image.
@@ -133,43 +101,17 @@ bool readScale(const CommandLine& line, int& scale) {
 extern constexpr ErrorBox kPicviewBox{kBoxLines, "", "\a\a", kUsageLines};
 extern constexpr ToolInfo kPicviewTool{"picview", kPicviewBox, kInvalidCommandLine, kLongOptions};
 
-Point picturePosition(const FrameBuffer& display) {
-  return {(display.maxX() - kPictureWidth) / 2, (display.maxY() - kPictureHeight) / 2};
-}
-
-
-IndexedImage screenImage(const FrameBuffer& display, int scale) {
-  scale = std::clamp(scale, 1, kLargestScale);
-  const int width = kSpectrumWidth + 2 * kImageBorderX;
-  const int height = kSpectrumHeight + 2 * kImageBorderY;
-  IndexedImage picture;
-  picture.width = width * scale;
-  picture.height = height * scale;
-  picture.palette = shownPalette(display);
+void placeOnFrame(const IndexedImage& picture, IndexedImage& frame) {
+  const int x0 = (frame.width - 1 - kFramePictureWidth) / 2;
+  const int y0 = (frame.height - 1 - kScreenHeight) / 2;
   // The screen's corner is border wherever the picture sits.
-  picture.pixels.assign(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height),
-                        display.pixel(0, 0));
-  const Point at = picturePosition(display);
-  const int screenWidth = display.maxX() + 1;
-  if (at.x < 0 || at.y < 0 || at.x + kPictureWidth > screenWidth || at.y + kSpectrumHeight > display.maxY() + 1)
-    return picture;
-  const std::size_t imageWidth = static_cast<std::size_t>(picture.width);
-  for (int sy = 0; sy < kSpectrumHeight; ++sy) {
-    const std::uint8_t* screen =
-        display.pixels().data() + static_cast<std::size_t>(at.y + sy) * static_cast<std::size_t>(screenWidth) +
-        static_cast<std::size_t>(at.x);
-    std::uint8_t* row = picture.pixels.data() + static_cast<std::size_t>((kImageBorderY + sy) * scale) * imageWidth +
-                        static_cast<std::size_t>(kImageBorderX * scale);
-    // Every other screen pixel: the window shows each Spectrum pixel twice as wide.
-    if (scale == 1) {
-      for (int sx = 0; sx < kSpectrumWidth; ++sx) row[sx] = screen[2 * sx];
-    } else {
-      for (int sx = 0; sx < kSpectrumWidth; ++sx) std::fill_n(row + sx * scale, scale, screen[2 * sx]);
-    }
-    for (int copy = 1; copy < scale; ++copy)
-      std::copy_n(row, kSpectrumWidth * scale, row + static_cast<std::size_t>(copy) * imageWidth);
+  frame = blankImage(frame.width, frame.height, picture.at(0, 0), picture.palette);
+  if (x0 < 0 || y0 < 0 || picture.width < kScreenImageWidth || picture.height < kScreenImageHeight) return;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::uint8_t* from = picture.row(kBorderHeight + y) + kBorderWidth;
+    std::uint8_t* to = frame.row(y0 + y) + x0;
+    for (int x = 0; x < kScreenWidth; ++x) to[2 * x] = to[2 * x + 1] = from[x];
   }
-  return picture;
 }
 
 // The border the Spectrum's ROM keeps in BORDCR, bits 3 to 5: a game that
@@ -218,7 +160,7 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
     message = kCannotLoad;
     reasonName = params[0];
   } else if (pngName != nullptr) {
-    if (!(reason = writePicture(options, snapshot, *pngName, scale))) {
+    if (!(reason = writePngFile(*pngName, picture(options, snapshot), scale))) {
       message = kCannotWriteImage;
       reasonName = *pngName;
     }

@@ -8,7 +8,7 @@
 
 #include "common/display.h"
 #include "common/filename.h"
-#include "common/png_image.h"
+#include "common/indexed_image.h"
 #include "frame/command_line.h"
 #include "frame/error_box.h"
 #include "snapshot/snapshot.h"
@@ -37,12 +37,10 @@ bool parseViewerOptions(const std::vector<std::string>& params, ViewerOptions& o
 extern const ErrorBox kPicviewBox;
 extern const ToolInfo kPicviewTool;
 
-// Where the picture's top-left pixel lies on the display.
-Point picturePosition(const FrameBuffer& display);
-// The display at the Spectrum's own resolution: one pixel per Spectrum pixel,
-// 256x192 with 32 pixels of border left and right and 24 above and below,
-// each pixel a scale x scale square.
-IndexedImage screenImage(const FrameBuffer& display, int scale);
+// The window's frame (the 640x200 mode): the picture's border colour all
+// over, its screen centred with each Spectrum pixel two frame pixels wide;
+// the frame keeps its size and takes the picture's palette.
+void placeOnFrame(const IndexedImage& picture, IndexedImage& frame);
 
 // Gives the display to draw on once the file is loaded; the title names the
 // file as typed. nullptr counts as a driver that cannot be prepared.

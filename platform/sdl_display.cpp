@@ -152,10 +152,7 @@ bool environmentSet(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
-Uint32 argbOf(Rgb c) {
-  return 0xFF000000u | Uint32{eightBitLevel(c.red)} << 16 | Uint32{eightBitLevel(c.green)} << 8 |
-         eightBitLevel(c.blue);
-}
+Uint32 argbOf(Rgb8 c) { return 0xFF000000u | Uint32{c.red} << 16 | Uint32{c.green} << 8 | c.blue; }
 
 // Cursor and function keys: the PC's scan codes, sent behind a 0.
 int scanCodeOf(SDL_Keycode key) {
@@ -271,6 +268,7 @@ class WindowDisplay final : public Display {
   void closeWindow();
   void handle(const SDL_Event& event);
   void pumpEvents();
+  bool fitTexture();
   void present();
   void render();
 
@@ -279,11 +277,12 @@ class WindowDisplay final : public Display {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  int textureWidth_ = 0;
+  int textureHeight_ = 0;
   bool shown_ = false;
   bool repaint_ = false;
   bool closed_ = false;
-  std::vector<std::uint8_t> presentedPixels_;
-  std::array<Rgb, 16> presentedColours_{};
+  IndexedImage presented_;
   std::deque<std::uint8_t> keys_;
   std::chrono::steady_clock::time_point started_;
   long startHundredths_;
@@ -321,7 +320,7 @@ bool WindowDisplay::prepareDriver() {
 bool WindowDisplay::enterMode(DisplayMode mode) {
   if (!videoReady_) return false;
   closeWindow();
-  setResolution(640, mode == DisplayMode::k640x350 ? 350 : 200);
+  startFrame(mode);
 
   int width = kDefaultWindowWidth, height = kDefaultWindowHeight;
   SDL_Rect usable{};
@@ -341,10 +340,7 @@ bool WindowDisplay::enterMode(DisplayMode mode) {
   window_ = sdl.SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
                              height, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (window_ != nullptr) renderer_ = sdl.SDL_CreateRenderer(window_, -1, 0);
-  if (renderer_ != nullptr)
-    texture_ = sdl.SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 maxX() + 1, maxY() + 1);
-  if (texture_ == nullptr) {
+  if (renderer_ == nullptr || !fitTexture()) {
     closeWindow();
     return false;
   }
@@ -359,7 +355,24 @@ void WindowDisplay::closeWindow() {
   if (renderer_ != nullptr) sdl.SDL_DestroyRenderer(renderer_);
   if (window_ != nullptr) sdl.SDL_DestroyWindow(window_);
   texture_ = nullptr, renderer_ = nullptr, window_ = nullptr;
-  presentedPixels_.clear();
+  textureWidth_ = textureHeight_ = 0;
+  presented_ = {};
+}
+
+// A texture of the frame's size: made with the window, and again should the
+// program hand a frame of another size.
+bool WindowDisplay::fitTexture() {
+  const IndexedImage& shown = frame();
+  if (texture_ != nullptr && textureWidth_ == shown.width && textureHeight_ == shown.height) return true;
+  if (texture_ != nullptr) sdl.SDL_DestroyTexture(texture_);
+  texture_ = nullptr;
+  if (shown.width <= 0 || shown.height <= 0) return false;
+  texture_ = sdl.SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, shown.width,
+                                   shown.height);
+  textureWidth_ = shown.width;
+  textureHeight_ = shown.height;
+  presented_ = {};
+  return texture_ != nullptr;
 }
 
 void WindowDisplay::handle(const SDL_Event& event) {
@@ -408,30 +421,29 @@ void WindowDisplay::pumpEvents() {
   while (sdl.SDL_PollEvent(&event)) handle(event);
 }
 
-// Shows the frame buffer when it or the palette changed since it was last
+// Shows the frame when its pixels or palette changed since it was last
 // shown, or the window needs it again.
 void WindowDisplay::present() {
-  if (texture_ == nullptr) return;
-  std::array<Rgb, 16> colours;
-  for (int c = 0; c < 16; ++c) colours[static_cast<std::size_t>(c)] = shownColour(c);
-  bool changed = presentedPixels_ != pixels() || presentedColours_ != colours;
+  if (renderer_ == nullptr || !fitTexture()) return;
+  const IndexedImage& shown = frame();
+  // A frame whose pixels do not fill its size is not read.
+  if (shown.pixels.size() != static_cast<std::size_t>(shown.width) * static_cast<std::size_t>(shown.height)) return;
+  const bool changed = presented_.pixels != shown.pixels || presented_.palette != shown.palette;
   if (!changed && !repaint_ && shown_) return;
   if (changed) {
-    std::array<Uint32, 16> argb;
-    for (std::size_t c = 0; c < 16; ++c) argb[c] = argbOf(colours[c]);
+    std::array<Uint32, 256> argb{};
+    for (std::size_t c = 0; c < shown.palette.size() && c < argb.size(); ++c) argb[c] = argbOf(shown.palette[c]);
     void* target = nullptr;
     int pitch = 0;
     if (sdl.SDL_LockTexture(texture_, nullptr, &target, &pitch) == 0) {
-      const int width = maxX() + 1, height = maxY() + 1;
-      const std::uint8_t* source = pixels().data();
-      for (int y = 0; y < height; ++y) {
+      const std::uint8_t* source = shown.pixels.data();
+      for (int y = 0; y < shown.height; ++y) {
         auto* row = reinterpret_cast<Uint32*>(static_cast<std::uint8_t*>(target) + y * pitch);
-        for (int x = 0; x < width; ++x) row[x] = argb[*source++ & 15];
+        for (int x = 0; x < shown.width; ++x) row[x] = argb[*source++];
       }
       sdl.SDL_UnlockTexture(texture_);
     }
-    presentedPixels_ = pixels();
-    presentedColours_ = colours;
+    presented_ = shown;
   }
   if (!shown_) {
     sdl.SDL_ShowWindow(window_);

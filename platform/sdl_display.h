@@ -1,5 +1,5 @@
-// The programs' display: an SDL2 window showing the frame buffer through the
-// emulated palette, with its keyboard, clock and tone.
+// The programs' display: an SDL2 window showing the frame scaled to its size,
+// with its keyboard, clock and tone.
 #pragma once
 
 #include <memory>

@@ -2,6 +2,7 @@
 
 #include "basview/basview.h"
 #include "basview/options.h"
+#include "common/colours.h"
 #include "common/console.h"
 #include "common/memory_guard.h"
 #include "support/temp_dir.h"
@@ -164,20 +165,17 @@ TEST_F(Entry, noMemoryForTheSnapshotEndsAtOnce) {
   EXPECT_EQ(display.modeEntries, 0);
 }
 
-TEST_F(Entry, aListingRunsWithTheSpectrumColoursAndPutsThePaletteBack) {
-  std::vector<Rgb> before;
-  for (int d = 0; d < 16; ++d) before.push_back(display.shownColour(d));
+TEST_F(Entry, aListingRunsWithTheSpectrumColours) {
   RunResult run = runWith(display, {dir.file("game.sna")});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.console, "");
   ASSERT_EQ(display.shots.size(), 2u);
-  const FrameBuffer& atPrompt = display.shots[0];
+  const IndexedImage& atPrompt = display.shots[0];
   EXPECT_TRUE(textShows(atPrompt, 1, 1, "  10 PRINT \"A\"", 0, 7));
   EXPECT_TRUE(textShows(atPrompt, 34, 43, "ZX SPECTRUM-Program Viewer \x7F zxtools for Linux", 15, 8));
-  EXPECT_EQ(atPrompt.shownColour(8), (Rgb{0, 0, 0}));  // bright black is black
-  EXPECT_EQ(atPrompt.shownColour(15), (Rgb{63, 63, 63}));
-  EXPECT_EQ(atPrompt.shownColour(7), (Rgb{50, 50, 50}));
-  for (int d = 0; d < 16; ++d) EXPECT_EQ(display.shownColour(d), before[static_cast<std::size_t>(d)]) << d;
+  EXPECT_EQ(atPrompt.palette.at(8), eightBit(DacColour{0, 0, 0}));  // bright black is black
+  EXPECT_EQ(atPrompt.palette.at(15), eightBit(DacColour{63, 63, 63}));
+  EXPECT_EQ(atPrompt.palette.at(7), eightBit(DacColour{50, 50, 50}));
   EXPECT_FALSE(display.inGraphicsMode);
 }
 
@@ -192,7 +190,7 @@ TEST_F(Entry, aLineNumberedAbove16383EndsTheListingAsVarsDoes) {
   RunResult run = runWith(display, {dir.file("LOADER.SNA")});
   EXPECT_EQ(run.status, 0);
   ASSERT_EQ(display.shots.size(), 2u);
-  const FrameBuffer& atPrompt = display.shots[0];
+  const IndexedImage& atPrompt = display.shots[0];
   EXPECT_TRUE(textShows(atPrompt, 1, 1, "  10 PRINT \"A\"", 0, 7));
   EXPECT_TRUE(textShows(atPrompt, 1, 2, "16383 STOP ", 0, 7));
   EXPECT_TRUE(cellsBlank(atPrompt, 12, 80, 2, 7));
@@ -211,17 +209,17 @@ TEST_F(Entry, theExampleSzxListsTheFirstPageOfTheExampleZ80OfTheSameState) {
   EXPECT_EQ(szx.console, "");
   ASSERT_FALSE(fromZ80.shots.empty());
   ASSERT_EQ(fromSzx.shots.size(), fromZ80.shots.size());
-  const FrameBuffer& first = fromSzx.shots[0];
+  const IndexedImage& first = fromSzx.shots[0];
   EXPECT_TRUE(textShows(first, 1, 1, "  10 REM  ZX tools demo program", 0, 7));
-  EXPECT_EQ(first.pixels(), fromZ80.shots[0].pixels());
-  for (int d = 0; d < 16; ++d) EXPECT_EQ(first.shownColour(d), fromZ80.shots[0].shownColour(d)) << d;
+  EXPECT_EQ(first.pixels, fromZ80.shots[0].pixels);
+  EXPECT_EQ(first.palette, fromZ80.shots[0].palette);
 }
 
 TEST_F(Entry, optionEKeepsTheStandardColours) {
   RunResult run = runWith(display, {dir.file("GAME.SNA"), "E"});
   EXPECT_EQ(run.status, 0);
   ASSERT_EQ(display.shots.size(), 2u);
-  EXPECT_EQ(display.shots[0].shownColour(8), (Rgb{21, 21, 21}));  // dark grey behind the status row
+  EXPECT_EQ(display.shots[0].palette.at(8), eightBit(DacColour{21, 21, 21}));  // dark grey behind the status row
   EXPECT_TRUE(textShows(display.shots[0], 1, 43, "(S)croll", 15, 8));
 }
 
@@ -229,7 +227,7 @@ TEST_F(Entry, optionRListsInABandOf32ColumnsFrom24To55) {
   RunResult run = runWith(display, {dir.file("GAME.SNA"), "r"});
   EXPECT_EQ(run.status, 0);
   ASSERT_EQ(display.shots.size(), 2u);
-  const FrameBuffer& fb = display.shots[0];
+  const IndexedImage& fb = display.shots[0];
   EXPECT_TRUE(textShows(fb, 24, 1, "  10 PRINT \"A\"", 0, 7));
   for (int row = 1; row <= 42; ++row) {
     ASSERT_TRUE(cellsBlank(fb, 1, 23, row, 0)) << row;

@@ -54,7 +54,7 @@ TEST(PageHandler, keysAtThePromptScrollStartANewPageOrStop) {
     EXPECT_TRUE(textShows(shots[0], 1, 1, rowOf(1), kBlack, kWhite));
     EXPECT_TRUE(textShows(shots[0], 1, 42, rowOf(42), kBlack, kWhite));
     EXPECT_TRUE(textShows(shots[0], 1, 43, kPrompt, 15, 8));
-    const FrameBuffer& last = shots.back();
+    const IndexedImage& last = shots.back();
     EXPECT_TRUE(textShows(last, 1, 43, kClosing, 15, 8));
     switch (c.outcome) {
       case Outcome::scrolled:
@@ -110,7 +110,7 @@ TEST(PageHandler, theClosingMessageReplacesThePromptAndBothMissTheTitle) {
   ASSERT_EQ(shots.size(), 2u);
   Text title = "ZX SPECTRUM-Program Viewer \x7F zxtools for Linux";
   ASSERT_EQ(title.size(), 46u);
-  for (const FrameBuffer& fb : shots) {
+  for (const IndexedImage& fb : shots) {
     EXPECT_TRUE(textShows(fb, 34, 43, title, 15, 8));
     EXPECT_TRUE(cellsBlank(fb, 80, 80, 43, 0));
   }
@@ -162,7 +162,7 @@ TEST(Close, aClosedWindowEndsEveryWaitAtOnceAsAUserStop) {
     EXPECT_EQ(v.display.waits, 0);
     EXPECT_TRUE(v.display.tones.empty());
     EXPECT_TRUE(v.listing.userStop);
-    EXPECT_TRUE(textShows(v.display, 1, 43, kClosing, 15, 8));
+    EXPECT_TRUE(textShows(v.display.frame(), 1, 43, kClosing, 15, 8));
   }
 }
 
@@ -180,9 +180,9 @@ TEST(WaitKey, flashingCellsChangeEveryHalfSecondAndShowNormalColoursAfterTheKey)
     std::vector<bool> inverted;
     bool normalAfterPrompt = false;
     v.display.onWait = [&](test::ScriptDisplay& d) {
-      inverted.push_back(d.pixel(4 * 8, 0) == (kWhite ^ 15));
+      inverted.push_back(d.frame().at(4 * 8, 0) == (kWhite ^ 15));
       if (inverted.size() == 5) d.pressKey('N');
-      if (inverted.size() == 6) normalAfterPrompt = textShows(d, 1, 1, "  10A", kBlack, kWhite);
+      if (inverted.size() == 6) normalAfterPrompt = textShows(d.frame(), 1, 1, "  10A", kBlack, kWhite);
       if (inverted.size() == 8) d.pressKey('X');
     };
     v.show(ram);
@@ -195,7 +195,7 @@ TEST(WaitKey, flashingCellsChangeEveryHalfSecondAndShowNormalColoursAfterTheKey)
     EXPECT_EQ(inverted, expected);
     EXPECT_TRUE(normalAfterPrompt);
     EXPECT_EQ(v.screen.flash.phase(), 0);
-    EXPECT_TRUE(textShows(v.display, 1, 1, "  10A", kBlack, kWhite));
+    EXPECT_TRUE(textShows(v.display.frame(), 1, 1, "  10A", kBlack, kWhite));
   }
 }
 

@@ -57,7 +57,7 @@ ListingRam shortListing() {
 
 // The pages the window shows when N is pressed at every full page: the
 // picture at each wait for a key.
-std::vector<FrameBuffer> windowPages(const std::string& file, const std::string& letters) {
+std::vector<IndexedImage> windowPages(const std::string& file, const std::string& letters) {
   test::ScriptDisplay display;
   display.answers.assign(200, {'N'});
   std::vector<std::string> args{file};
@@ -69,7 +69,7 @@ std::vector<FrameBuffer> windowPages(const std::string& file, const std::string&
   return display.shots;
 }
 
-::testing::AssertionResult imageIsPages(const DecodedPng& png, const std::vector<FrameBuffer>& pages, bool narrow,
+::testing::AssertionResult imageIsPages(const DecodedPng& png, const std::vector<IndexedImage>& pages, bool narrow,
                                         int rows) {
   if (!png.ok) return ::testing::AssertionFailure() << "not a PNG: " << png.error;
   const int width = narrow ? 256 : 640, left = narrow ? kNarrowLeft : 0;
@@ -79,9 +79,9 @@ std::vector<FrameBuffer> windowPages(const std::string& file, const std::string&
   for (int y = 0; y < png.height; ++y) {
     std::size_t page = static_cast<std::size_t>(y / kPageHeight);
     if (page >= pages.size()) return ::testing::AssertionFailure() << "no page " << page << " in the window";
-    const FrameBuffer& shown = pages[page];
+    const IndexedImage& shown = pages[page];
     for (int x = 0; x < width; ++x) {
-      std::uint32_t want = test::eightBit(shown.shownColour(shown.pixel(left + x, y % kPageHeight)));
+      std::uint32_t want = test::packedRgb(shown.palette.at(shown.at(left + x, y % kPageHeight)));
       if (png.at(x, y) != want)
         return ::testing::AssertionFailure() << "pixel " << x << "," << y << ": " << std::hex << png.at(x, y)
                                              << " instead of " << want;
@@ -107,7 +107,7 @@ TEST(BasviewPng, theImageIsTheListingWindowOfEachPageDownToTheLastRowDrawn) {
   };
   for (const Case& c : cases) {
     std::string label = std::string(c.file) + " " + c.letters;
-    std::vector<FrameBuffer> pages = windowPages(dir.file(c.file), c.letters);
+    std::vector<IndexedImage> pages = windowPages(dir.file(c.file), c.letters);
     std::vector<std::string> args{c.file, "--png", "list.png"};
     if (*c.letters) args.insert(args.begin() + 1, c.letters);
     test::RunResult run = runHeadless(args, dir.path());

@@ -5,8 +5,7 @@
 
 #include "basview/font.h"
 #include "basview/text_window.h"
-#include "common/memory_guard.h"
-#include "common/palette.h"
+#include "common/colours.h"
 #include "viewer_support.h"
 
 namespace zx::basview {
@@ -116,8 +115,8 @@ TEST(DrawText, aStatusTextIsCutAtTheRightEdge) {
   DrawResult r = drawText(v.screen, nullptr, "ABCDE", false, kStatusAttributes, v.status);
   EXPECT_TRUE(r.wrapped);
   EXPECT_TRUE(r.bottomFed);
-  EXPECT_TRUE(textShows(v.display, 78, 43, "ABC", 15, 8));
-  EXPECT_TRUE(cellsBlank(v.display, 1, 2, 43, 0));  // D and E are not drawn at the start
+  EXPECT_TRUE(textShows(v.display.frame(), 78, 43, "ABC", 15, 8));
+  EXPECT_TRUE(cellsBlank(v.display.frame(), 1, 2, 43, 0));  // D and E are not drawn at the start
   EXPECT_EQ(v.status.column, 1);
 }
 
@@ -171,14 +170,6 @@ TEST(DrawText, onlyAProgramSpaceWithOptionSGetsTheMark) {
   EXPECT_EQ(*chooseGlyph(&spectrumRam, ' ', true, options, scratch), Glyph{});
 }
 
-TEST(Scroll, stripHeightsFollowTheBlockSizeRule) {
-  EXPECT_EQ(stripHeight(80, 42), 25);
-  EXPECT_EQ(stripHeight(32, 42), 41);
-  EXPECT_EQ(stripHeight(80, 2), 1);
-  EXPECT_EQ(stripHeight(80, 27), 25);
-  EXPECT_EQ(stripHeight(80, 26), 25);
-}
-
 // Row r of the window shows the letter 'A' + r - 1 in ink 1 on paper 2 + r % 5.
 void fillRows(test::Viewer& v, TextWindow& w) {
   for (int r = 1; r <= w.height(); ++r) {
@@ -194,37 +185,22 @@ TEST(Scroll, everyRowMovesUpOneAndTheBottomRowTakesThePaper) {
     test::Viewer v;
     TextWindow w(narrow ? 24 : 1, 1, narrow ? 32 : 80, 42, {.feed = BottomFeed::stay});
     fillRows(v, w);
-    v.display.setFillColour(9);
     scrollUp(v.screen, w.left, w.top, w.width(), w.height(), CellAttributes{0, 3, 0, 0, 0, 0});
-    EXPECT_EQ(v.display.fillColour(), 9);
     for (int r = 1; r < 42; ++r) {
       std::uint8_t paper = spectrumColourIndex[0][2 + (r + 1) % 5];
-      ASSERT_TRUE(cellShows(v.display, w.left, r, builtinGlyph(static_cast<std::uint8_t>('A' + r)), 1, paper))
+      ASSERT_TRUE(cellShows(v.display.frame(), w.left, r, builtinGlyph(static_cast<std::uint8_t>('A' + r)), 1, paper))
           << narrow;
-      ASSERT_TRUE(cellShows(v.display, w.right - 1, r, builtinGlyph(static_cast<std::uint8_t>('A' + r)), 1,
+      ASSERT_TRUE(cellShows(v.display.frame(), w.right - 1, r, builtinGlyph(static_cast<std::uint8_t>('A' + r)), 1,
                             paper));
       EXPECT_EQ(v.screen.flash.at(w.left, r), (r + 1) % 2 == 0);
     }
-    EXPECT_TRUE(cellsBlank(v.display, w.left, w.right, 42, 5));  // Spectrum magenta
+    EXPECT_TRUE(cellsBlank(v.display.frame(), w.left, w.right, 42, 5));  // Spectrum magenta
     EXPECT_EQ(v.screen.flash.at(w.left, 42), 1);  // row 42 keeps its entry until text comes
     if (narrow) {
-      EXPECT_TRUE(cellsBlank(v.display, 23, 23, 5, 0));
-      EXPECT_TRUE(cellsBlank(v.display, 56, 56, 5, 0));
+      EXPECT_TRUE(cellsBlank(v.display.frame(), 23, 23, 5, 0));
+      EXPECT_TRUE(cellsBlank(v.display.frame(), 56, 56, 5, 0));
     }
   }
-}
-
-TEST(Scroll, withoutABlockBufferNothingMovesButTheBottomRowIsCleared) {
-  test::Viewer v;
-  TextWindow w(1, 1, 80, 42, {.feed = BottomFeed::stay});
-  fillRows(v, w);
-  setLargestFreeBlockForTesting(100);
-  scrollUp(v.screen, 1, 1, 80, 42, CellAttributes{});
-  setLargestFreeBlockForTesting(std::nullopt);
-  EXPECT_TRUE(cellShows(v.display, 1, 1, builtinGlyph('A'), 1, 5));
-  EXPECT_EQ(v.screen.flash.at(1, 1), 0);
-  EXPECT_EQ(v.screen.flash.at(1, 2), 1);
-  EXPECT_TRUE(cellsBlank(v.display, 1, 80, 42, 0));
 }
 
 TEST(Scroll, aWindowOfOneRowOnlyClearsItsRow) {
@@ -234,10 +210,10 @@ TEST(Scroll, aWindowOfOneRowOnlyClearsItsRow) {
   drawText(v.screen, nullptr, "HELLO", false, CellAttributes{7, 1, 0, 0, 0, 0}, w);
   drawText(v.screen, nullptr, "BELOW", false, CellAttributes{7, 1, 0, 0, 0, 0}, below);
   scrollUp(v.screen, 5, 10, 20, 1, CellAttributes{0, 2, 1, 0, 0, 0});
-  EXPECT_TRUE(cellsBlank(v.display, 5, 24, 10, 12));
-  EXPECT_TRUE(textShows(v.display, 5, 11, "BELOW", 7, 1));
-  EXPECT_TRUE(cellsBlank(v.display, 4, 4, 10, 0));
-  EXPECT_TRUE(cellsBlank(v.display, 25, 25, 10, 0));
+  EXPECT_TRUE(cellsBlank(v.display.frame(), 5, 24, 10, 12));
+  EXPECT_TRUE(textShows(v.display.frame(), 5, 11, "BELOW", 7, 1));
+  EXPECT_TRUE(cellsBlank(v.display.frame(), 4, 4, 10, 0));
+  EXPECT_TRUE(cellsBlank(v.display.frame(), 25, 25, 10, 0));
 }
 
 TEST(FlashMap, aToggleInvertsMarkedCellsAndTwoGiveThePictureBack) {
@@ -245,13 +221,12 @@ TEST(FlashMap, aToggleInvertsMarkedCellsAndTwoGiveThePictureBack) {
   TextWindow w(1, 1, 80, 42, {.feed = BottomFeed::stay});
   drawText(v.screen, nullptr, "A", false, CellAttributes{7, 0, 0, 1, 0, 0}, w);
   drawText(v.screen, nullptr, "B", false, CellAttributes{7, 0, 0, 0, 0, 0}, w);
-  std::vector<std::uint8_t> before = v.display.pixels();
-  EXPECT_EQ(v.screen.flash.toggle(v.display), 1);
-  EXPECT_TRUE(cellShows(v.display, 1, 1, builtinGlyph('A'), 8, 15));  // black on bright white
-  EXPECT_TRUE(cellShows(v.display, 2, 1, builtinGlyph('B'), 7, 0));
-  EXPECT_EQ(v.display.writeMode(), WriteMode::copy);
-  EXPECT_EQ(v.screen.flash.toggle(v.display), 0);
-  EXPECT_EQ(v.display.pixels(), before);
+  std::vector<std::uint8_t> before = v.display.frame().pixels;
+  EXPECT_EQ(v.screen.flash.toggle(v.display.frame()), 1);
+  EXPECT_TRUE(cellShows(v.display.frame(), 1, 1, builtinGlyph('A'), 8, 15));  // black on bright white
+  EXPECT_TRUE(cellShows(v.display.frame(), 2, 1, builtinGlyph('B'), 7, 0));
+  EXPECT_EQ(v.screen.flash.toggle(v.display.frame()), 0);
+  EXPECT_EQ(v.display.frame().pixels, before);
 }
 
 TEST(FlashMap, withOptionFNothingIsMarked) {
@@ -261,9 +236,9 @@ TEST(FlashMap, withOptionFNothingIsMarked) {
   TextWindow w(1, 1, 80, 42, {.feed = BottomFeed::stay});
   drawText(v.screen, nullptr, "A", false, CellAttributes{7, 0, 0, 1, 0, 0}, w);
   EXPECT_EQ(v.screen.flash.at(1, 1), 0);
-  std::vector<std::uint8_t> before = v.display.pixels();
-  v.screen.flash.toggle(v.display);
-  EXPECT_EQ(v.display.pixels(), before);
+  std::vector<std::uint8_t> before = v.display.frame().pixels;
+  v.screen.flash.toggle(v.display.frame());
+  EXPECT_EQ(v.display.frame().pixels, before);
 }
 
 TEST(FlashMap, cellsOutsideTheMapAreNotRecorded) {

@@ -57,7 +57,7 @@ void ScriptDisplay::waitForInput(int milliseconds) {
   if (onWait) {
     onWait(*this);
   } else if (answered < answers.size()) {
-    shots.push_back(static_cast<const FrameBuffer&>(*this));
+    shots.push_back(frame());
     for (std::uint8_t code : answers[answered]) pressKey(code);
     ++answered;
   }
@@ -65,23 +65,23 @@ void ScriptDisplay::waitForInput(int milliseconds) {
 }
 
 Viewer::Viewer(ListingOptions options)
-    : options(options), screen{display, this->options, {}, {}}, status(1, 43, 80, 1),
+    : options(options), screen{display, this->options, {}}, status(1, 43, 80, 1),
       listing(options.narrowListing ? 24 : 1, 1, options.narrowListing ? 32 : 80, 42, status) {
   display.enterMode(DisplayMode::k640x350);
 }
 
-::testing::AssertionResult cellShows(const FrameBuffer& fb, int column, int row, const Glyph& glyph,
+::testing::AssertionResult cellShows(const IndexedImage& fb, int column, int row, const Glyph& glyph,
                                      std::uint8_t ink, std::uint8_t paper) {
   int x0 = (column - 1) * 8, y0 = (row - 1) * 8;
   for (int r = 0; r < 8; ++r)
     for (int i = 0; i < 8; ++i) {
       std::uint8_t want = (glyph[r] >> (7 - i)) & 1 ? ink : paper;
-      std::uint8_t got = fb.pixel(x0 + i, y0 + r);
+      std::uint8_t got = fb.at(x0 + i, y0 + r);
       if (got != want) {
         std::string found;
         for (int rr = 0; rr < 8; ++rr) {
           found += "\n  ";
-          for (int ii = 0; ii < 8; ++ii) found += "0123456789ABCDEF"[fb.pixel(x0 + ii, y0 + rr)];
+          for (int ii = 0; ii < 8; ++ii) found += "0123456789ABCDEF"[fb.at(x0 + ii, y0 + rr)];
         }
         return ::testing::AssertionFailure() << "cell (" << column << ", " << row << ") pixel (" << i << ", "
                                              << r << ") is " << int(got) << ", not " << int(want) << found;
@@ -90,7 +90,7 @@ Viewer::Viewer(ListingOptions options)
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult textShows(const FrameBuffer& fb, int column, int row, std::string_view text,
+::testing::AssertionResult textShows(const IndexedImage& fb, int column, int row, std::string_view text,
                                      std::uint8_t ink, std::uint8_t paper) {
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto result = cellShows(fb, column + static_cast<int>(i), row,
@@ -100,7 +100,7 @@ Viewer::Viewer(ListingOptions options)
   return ::testing::AssertionSuccess();
 }
 
-::testing::AssertionResult cellsBlank(const FrameBuffer& fb, int column, int lastColumn, int row,
+::testing::AssertionResult cellsBlank(const IndexedImage& fb, int column, int lastColumn, int row,
                                       std::uint8_t paper) {
   for (int c = column; c <= lastColumn; ++c) {
     auto result = cellShows(fb, c, row, Glyph{}, paper, paper);

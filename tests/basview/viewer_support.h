@@ -63,7 +63,7 @@ class ScriptDisplay : public MemoryDisplay {
   // of the picture and then answers with the next key sequence.
   std::vector<std::vector<std::uint8_t>> answers;
   std::size_t answered = 0;
-  std::vector<FrameBuffer> shots;
+  std::vector<IndexedImage> shots;
   int waits = 0;
   int longestWait = 0;  // milliseconds
   // A wait that never ends is a failed test, not a hang: the window "closes".
@@ -83,13 +83,13 @@ struct Viewer {
 };
 
 // Every pixel of cell (column, row) is ink where the glyph has a bit, else paper.
-::testing::AssertionResult cellShows(const FrameBuffer& fb, int column, int row, const basview::Glyph& glyph,
+::testing::AssertionResult cellShows(const IndexedImage& fb, int column, int row, const basview::Glyph& glyph,
                                      std::uint8_t ink, std::uint8_t paper);
 // The text's built-in glyphs from (column, row) on.
-::testing::AssertionResult textShows(const FrameBuffer& fb, int column, int row, std::string_view text,
+::testing::AssertionResult textShows(const IndexedImage& fb, int column, int row, std::string_view text,
                                      std::uint8_t ink, std::uint8_t paper);
 // Cells column..lastColumn of row are plain paper.
-::testing::AssertionResult cellsBlank(const FrameBuffer& fb, int column, int lastColumn, int row,
+::testing::AssertionResult cellsBlank(const IndexedImage& fb, int column, int lastColumn, int row,
                                       std::uint8_t paper);
 // The built-in glyph with the space mark of option S.
 basview::Glyph markedSpace();

@@ -48,7 +48,7 @@ TEST(WalkerFuzz, randomRamNeverReadsOutsideTheRamAndAlwaysEnds) {
     v.display.waitLimit = 5000;
     v.show(ram);
     EXPECT_FALSE(v.display.closed) << "a wait never ended";
-    EXPECT_TRUE(test::textShows(v.display, 1, 43, "Ready. Press any key to exit...", 15, 8));
+    EXPECT_TRUE(test::textShows(v.display.frame(), 1, 43, "Ready. Press any key to exit...", 15, 8));
     EXPECT_EQ(v.screen.flash.phase(), 0);
   }
 }

@@ -31,7 +31,7 @@ Viewer& list(Viewer& v, const ListingRam& ram, std::size_t waitsToAnswer = 2) {
 }
 
 // The first picture of a listing in the 32-column band of option R (columns 24 to 55).
-FrameBuffer firstNarrowPage(const ListingRam& ram) {
+IndexedImage firstNarrowPage(const ListingRam& ram) {
   ListingOptions options;
   options.narrowListing = true;
   Viewer v(options);
@@ -45,12 +45,12 @@ TEST(Walker, onePrintLineThenABlankWindowThePromptAndTheClosingMessage) {
   Viewer v;
   list(v, ram);
   ASSERT_EQ(v.display.shots.size(), 2u);
-  const FrameBuffer& atPrompt = v.display.shots[0];
+  const IndexedImage& atPrompt = v.display.shots[0];
   EXPECT_TRUE(textShows(atPrompt, 1, 1, "  10 PRINT \"A\"", kBlack, kWhite));
   EXPECT_TRUE(cellsBlank(atPrompt, 15, 80, 1, kWhite));
   for (int row = 2; row <= 42; ++row) ASSERT_TRUE(cellsBlank(atPrompt, 1, 80, row, kWhite)) << row;
   EXPECT_TRUE(textShows(atPrompt, 1, 43, "(S)croll (N)ew page (Q)uit", 15, 8));
-  const FrameBuffer& atEnd = v.display.shots[1];
+  const IndexedImage& atEnd = v.display.shots[1];
   EXPECT_TRUE(textShows(atEnd, 1, 43, "Ready. Press any key to exit...", 15, 8));
   EXPECT_TRUE(cellsBlank(atEnd, 32, 80, 43, 0));
   EXPECT_EQ(v.display.waits, 2);
@@ -61,7 +61,7 @@ TEST(Walker, lineNumbersAreRightAlignedInFourColumnsOrTakeFive) {
   for (std::uint16_t n : {5, 999, 1000, 9999, 10000}) ram.addLine(n, {kRem, 'x'});
   Viewer v;
   list(v, ram);
-  const FrameBuffer& fb = v.display.shots[0];
+  const IndexedImage& fb = v.display.shots[0];
   EXPECT_TRUE(textShows(fb, 1, 1, "   5 REM x", kBlack, kWhite));
   EXPECT_TRUE(textShows(fb, 1, 2, " 999 REM x", kBlack, kWhite));
   EXPECT_TRUE(textShows(fb, 1, 3, "1000 REM x", kBlack, kWhite));
@@ -90,7 +90,7 @@ TEST(Walker, inkInsideALineColoursTheRestAndTheFollowingLinesButNotTheBlanks) {
   ram.addLine(20, "C");
   Viewer v;
   list(v, ram);
-  const FrameBuffer& fb = v.display.shots[0];
+  const IndexedImage& fb = v.display.shots[0];
   EXPECT_TRUE(textShows(fb, 1, 1, "  10A", kBlack, kWhite));
   EXPECT_TRUE(textShows(fb, 6, 1, "B", kRed, kWhite));
   EXPECT_TRUE(cellsBlank(fb, 7, 80, 1, kWhite));
@@ -127,7 +127,7 @@ TEST(Walker, colourAndMovementCodesAreObeyedOrShown) {
     options.interpretMovement = c.interpretMovement;
     Viewer v(options);
     list(v, ram);
-    const FrameBuffer& fb = v.display.shots[0];
+    const IndexedImage& fb = v.display.shots[0];
     EXPECT_TRUE(textShows(fb, 1, 1, "  10", c.ink, c.paper));
     for (std::size_t i = 0; i < c.cells.size(); ++i)
       EXPECT_TRUE(cellShows(fb, 5 + static_cast<int>(i), 1, builtinGlyph(c.cells[i]), c.ink, c.paper));
@@ -139,7 +139,7 @@ TEST(Walker, aBackspaceAtTheStartOfALowerRowClimbsToTheRowAbove) {
   ListingRam ram;
   ram.addLine(10, Text(28, 'A') + "\x08" "B");  // 4 + 28 cells fill the 32-column row
   ram.addLine(20, "C");
-  const FrameBuffer fb = firstNarrowPage(ram);
+  const IndexedImage fb = firstNarrowPage(ram);
   EXPECT_TRUE(textShows(fb, 24, 1, "  10" + Text(27, 'A') + "B", kBlack, kWhite));
   // B wrapped, so line 20 starts where the cursor stands: row 2, nothing blanked between.
   EXPECT_TRUE(textShows(fb, 24, 2, "  20C", kBlack, kWhite));
@@ -151,7 +151,7 @@ TEST(Walker, aKeywordWrappingInItsMiddleLetsTheNextLineStartWhereTheCursorStands
   ListingRam ram;
   ram.addLine(10, Text(24, 'A') + static_cast<char>(kThen));  // 4 + 24 cells, then " THEN " across the row end
   ram.addLine(20, "C");
-  const FrameBuffer fb = firstNarrowPage(ram);
+  const IndexedImage fb = firstNarrowPage(ram);
   EXPECT_TRUE(textShows(fb, 24, 1, "  10" + Text(24, 'A') + " THE", kBlack, kWhite));
   EXPECT_TRUE(textShows(fb, 24, 2, "N   20C", kBlack, kWhite));
   EXPECT_TRUE(cellsBlank(fb, 31, 55, 2, kWhite));
@@ -165,7 +165,7 @@ TEST(Walker, theSnapshotsCharsDrawTheListingButNotTheStatusRow) {
   ram.addLine(10, {kRem, 'a'});
   Viewer v;
   list(v, ram);
-  const FrameBuffer& fb = v.display.shots[0];
+  const IndexedImage& fb = v.display.shots[0];
   auto own = [&ram](char c) {
     Glyph g;
     for (int r = 0; r < 8; ++r) g[r] = ram.at(63744 + 8 * static_cast<std::uint8_t>(c) + r);
@@ -185,7 +185,7 @@ TEST(Walker, udgCodesShowMarkersOrTheSnapshotsBitmaps) {
   {
     Viewer v;
     list(v, ram);
-    const FrameBuffer& fb = v.display.shots[0];
+    const IndexedImage& fb = v.display.shots[0];
     EXPECT_TRUE(cellShows(fb, 5, 1, Glyph{0x00, 0x18, 0x24, 0x24, 0x3C, 0x24, 0x00, 0xFE}, kBlack, kWhite));
     EXPECT_TRUE(cellShows(fb, 6, 1, builtinGlyph(163), kBlack, kWhite));
     EXPECT_TRUE(cellShows(fb, 7, 1, builtinGlyph(164), kBlack, kWhite));
@@ -219,7 +219,7 @@ TEST(Walker, optionSMarksOnlyTheProgramsOwnSpaces) {
   options.markSpaces = true;
   Viewer v(options);
   list(v, ram);
-  const FrameBuffer& fb = v.display.shots[0];
+  const IndexedImage& fb = v.display.shots[0];
   // Alignment spaces, the space before REM and REM's own stay plain.
   EXPECT_TRUE(textShows(fb, 1, 1, "  10 REM ", kBlack, kWhite));
   EXPECT_TRUE(cellShows(fb, 10, 1, test::markedSpace(), kBlack, kWhite));
@@ -265,7 +265,7 @@ TEST(Walker, aLineRunningPastVarsIsDrawnUpToVarsAndEndsTheWalkThere) {
   Viewer v;
   list(v, ram);
   ASSERT_EQ(v.display.shots.size(), 2u);
-  const FrameBuffer& atPrompt = v.display.shots[0];
+  const IndexedImage& atPrompt = v.display.shots[0];
   EXPECT_TRUE(textShows(atPrompt, 1, 1, "  10 PRINT \"A\"", kBlack, kWhite));
   // The length counts the ENTER as text, so it shows as its marker; the Zs lie past VARS.
   EXPECT_TRUE(cellShows(atPrompt, 15, 1, builtinGlyph(13), kBlack, kWhite));
@@ -308,7 +308,7 @@ TEST(Walker, printerModeDrawsBrightWhiteOnBlackAndInverseStillSwaps) {
   options.printerOutput = true;
   Viewer v(options);
   list(v, ram);
-  const FrameBuffer& fb = v.display.shots[0];
+  const IndexedImage& fb = v.display.shots[0];
   EXPECT_TRUE(textShows(fb, 1, 1, "  10A", 15, 0));
   EXPECT_TRUE(textShows(fb, 6, 1, "BC", 0, 15));
   EXPECT_TRUE(cellsBlank(fb, 8, 80, 1, 0));

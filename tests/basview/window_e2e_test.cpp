@@ -71,7 +71,7 @@ class WindowEndToEnd : public ::testing::Test {
   // drawing) or the time is up: under 1% of all pixels wrong, and none in the
   // status row, whose text has fewer pixels than that share. The scaled
   // window gives every pixel back exactly; the share is slack for the listing.
-  ::testing::AssertionResult settledOn(const FrameBuffer& expected, WindowPicture* last = nullptr) {
+  ::testing::AssertionResult settledOn(const IndexedImage& expected, WindowPicture* last = nullptr) {
     long wrong = 0, wrongInStatus = 0;
     WindowPicture shot;
     bool shown = test::waitUntil(
@@ -90,7 +90,7 @@ class WindowEndToEnd : public ::testing::Test {
   }
 
   // The frames the same run draws at each wait on the in-memory display.
-  std::vector<FrameBuffer> expectedFrames(const std::vector<std::string>& args,
+  std::vector<IndexedImage> expectedFrames(const std::vector<std::string>& args,
                                           std::vector<std::vector<std::uint8_t>> answers) {
     test::ScriptDisplay memory;
     memory.answers = std::move(answers);

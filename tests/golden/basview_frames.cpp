@@ -15,7 +15,7 @@ class ShotDisplay : public zx::MemoryDisplay {
   void waitForInput(int milliseconds) override {
     zx::MemoryDisplay::waitForInput(milliseconds);
     if (!keys.empty()) return;
-    std::fputs(zx::golden::frameLine(*this, ++shots).c_str(), stdout);
+    std::fputs(zx::golden::frameLine(frame(), ++shots).c_str(), stdout);
     // A listing that keeps asking is a fault, not a hang.
     if (shots >= kShotLimit) closed = true;
     else pressKey('N');

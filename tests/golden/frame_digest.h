@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/display.h"
+#include "common/indexed_image.h"
 
 namespace zx::golden {
 
@@ -17,25 +17,27 @@ inline std::uint64_t fnv1a(std::uint64_t hash, std::uint8_t byte) {
   return (hash ^ byte) * kPrime;
 }
 
-inline std::string frameLine(const FrameBuffer& frame, int shot) {
+inline std::string frameLine(const IndexedImage& frame, int shot) {
   constexpr std::uint64_t kOffsetBasis = 0xcbf29ce484222325ULL;
   std::uint64_t hash = kOffsetBasis;
   std::array<long, 16> counts{};
-  for (std::uint8_t p : frame.pixels()) {
+  for (std::uint8_t p : frame.pixels) {
     hash = fnv1a(hash, p);
     ++counts[p & 15];
   }
   std::string shown;
-  for (int c = 0; c < 16; ++c) {
-    Rgb rgb = frame.shownColour(c);
-    for (std::uint8_t v : {rgb.red, rgb.green, rgb.blue}) hash = fnv1a(hash, v);
+  // The palette on the DAC's 6-bit scale, as the frames were first kept.
+  for (const Rgb8& rgb : frame.palette) {
+    const std::uint8_t levels[] = {static_cast<std::uint8_t>(rgb.red >> 2), static_cast<std::uint8_t>(rgb.green >> 2),
+                                   static_cast<std::uint8_t>(rgb.blue >> 2)};
+    for (std::uint8_t v : levels) hash = fnv1a(hash, v);
     char part[16];
-    std::snprintf(part, sizeof part, " %02x%02x%02x", rgb.red, rgb.green, rgb.blue);
+    std::snprintf(part, sizeof part, " %02x%02x%02x", levels[0], levels[1], levels[2]);
     shown += part;
   }
   char head[96];
   std::snprintf(head, sizeof head, "shot %d %dx%d digest %016llx\n  pixels per colour:", shot,
-                frame.maxX() + 1, frame.maxY() + 1, static_cast<unsigned long long>(hash));
+                frame.width, frame.height, static_cast<unsigned long long>(hash));
   std::string line = head;
   for (long n : counts) line.append(" ").append(std::to_string(n));
   return line + "\n  palette:" + shown + "\n";

@@ -15,7 +15,7 @@ namespace {
 class ShotDisplay : public zx::MemoryDisplay {
  public:
   std::uint8_t readKey() override {
-    std::fputs(zx::golden::frameLine(*this, ++shots).c_str(), stdout);
+    std::fputs(zx::golden::frameLine(frame(), ++shots).c_str(), stdout);
     return 'x';
   }
   int shots = 0;

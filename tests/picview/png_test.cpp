@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/palette.h"
+#include "common/colours.h"
 #include "picview/viewer.h"
 #include "screen_files.h"
 #include "support/png_read.h"
@@ -56,7 +56,7 @@ DecodedPng imageIn(const TempDir& dir, const std::string& name) {
   if (png.width != kImageWidth * scale || png.height != kImageHeight * scale)
     return ::testing::AssertionFailure() << png.width << "x" << png.height;
   auto shown = [&](int x, int y) {
-    return test::eightBit(window.shownAtKey[window.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)]]);
+    return test::packedRgb(window.shownAtKey.at(window.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)]));
   };
   const std::uint32_t border = shown(0, 0);
   for (int y = 0; y < png.height; ++y)
@@ -117,7 +117,7 @@ TEST(PicviewPng, theBorderColourSurroundsThePictureInTheColoursOfTheLetters) {
   };
   const Case cases[] = {
       {"", 0xDF0000, 0x0000A2},  // the Spectrum's red 55 and blue 40, on 8 bits
-      {"C", 0xAA0000, 0x0000AA},  // the adapter's own red and blue
+      {"C", 0xAA0000, 0x0000AA},  // the standard red and blue
       {"P", 0x000000, 0xFFFFFF},
   };
   for (const Case& c : cases) {
@@ -146,7 +146,7 @@ TEST(PicviewPng, optionBTakesTheBorderTheFileStoresAndBordcrWhereItStoresNone) {
   dir.write("SHOT.SEM", test::makeSem(machine));  // these three store no border
   dir.write("SHOT.PRG", test::makePrg(machine));
   dir.write("SHOT.SCR", test::makeScr(machine));
-  const std::uint32_t red = test::eightBit(spectrumRgb[2]), cyan = test::eightBit(spectrumRgb[5]);
+  const std::uint32_t red = test::eightBit(spectrumDac[2]), cyan = test::eightBit(spectrumDac[5]);
   struct Case {
     const char* file;
     const char* letters;
@@ -169,7 +169,7 @@ TEST(PicviewPng, optionBTakesTheBorderTheFileStoresAndBordcrWhereItStoresNone) {
     for (auto [x, y] : {std::pair{0, 0}, {319, 239}, {31, 100}, {288, 100}})
       EXPECT_EQ(png.at(x, y), c.border) << label << " " << x << "," << y;
     // The letter changes the border alone: the picture is the same.
-    EXPECT_EQ(png.at(32, 24), test::eightBit(spectrumRgb[1])) << label;  // cell (0, 0): blue ink
+    EXPECT_EQ(png.at(32, 24), test::eightBit(spectrumDac[1])) << label;  // cell (0, 0): blue ink
   }
 }
 

@@ -36,13 +36,13 @@ class RecordingDisplay : public MemoryDisplay {
  public:
   std::uint8_t readKey() override {
     if (reads++ == 0) {
-      for (int c = 0; c < 16; ++c) shownAtKey[static_cast<std::size_t>(c)] = shownColour(c);
-      pixelsAtKey = pixels();
+      shownAtKey = frame().palette;
+      pixelsAtKey = frame().pixels;
     }
     return MemoryDisplay::readKey();
   }
   int reads = 0;
-  std::array<Rgb, 16> shownAtKey{};
+  std::vector<Rgb8> shownAtKey;
   std::vector<std::uint8_t> pixelsAtKey;
 };
 

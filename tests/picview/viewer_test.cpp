@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "common/memory_display.h"
-#include "common/palette.h"
+#include "common/colours.h"
 #include "screen_files.h"
 #include "support/temp_dir.h"
 
@@ -204,8 +204,7 @@ TEST(RunPicview, showsTheScreenInSpectrumColoursUntilOneWholeKey) {
   EXPECT_EQ(display.reads, 2);
   EXPECT_EQ(display.keys.size(), 1u);  // the next key is left alone
   EXPECT_FALSE(display.inGraphicsMode);
-  for (int d = 0; d < 16; ++d) EXPECT_EQ(display.shownAtKey[static_cast<std::size_t>(d)], spectrumRgb[displayToSpectrum[d]]);
-  EXPECT_EQ(display.shownColour(8), (Rgb{21, 21, 21}));  // put back afterwards
+  EXPECT_EQ(display.shownAtKey, spectrumPalette());
   auto at = [&](int x, int y) { return display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)]; };
   EXPECT_EQ(at(0, 0), 0);     // a .SCR has a black border
   EXPECT_EQ(at(63, 3), 1);    // cell (0, 0): ink blue on black paper
@@ -235,8 +234,8 @@ TEST(RunPicview, optionCLeavesThePaletteAndOptionAUsesAttrP) {
   display.pressKey(27);
   ViewerRun run = runWith({dir.file("SHOT.SNA"), "/c", "a"}, display);
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(display.shownAtKey[8], (Rgb{21, 21, 21}));
-  EXPECT_EQ(display.shownAtKey[6], (Rgb{42, 21, 0}));
+  EXPECT_EQ(display.shownAtKey.at(8), eightBit(DacColour{21, 21, 21}));
+  EXPECT_EQ(display.shownAtKey.at(6), eightBit(DacColour{42, 21, 0}));
   auto at = [&](int x, int y) { return display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)]; };
   EXPECT_EQ(at(0, 0), 4);    // red border from BORDCR
   EXPECT_EQ(at(63, 3), 6);   // ink 6 of ATTR_P

@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
+#include "common/colours.h"
 #include "common/memory_display.h"
-#include "common/palette.h"
 #include "frame/snapshot_input.h"
-#include "picview/screen_renderer.h"
 #include "picview/viewer.h"
+#include "screen/screen_image.h"
 #include "screen_files.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -30,8 +30,8 @@ constexpr int kWaitSeconds = 30;
 constexpr int kExitMs = 30000;
 constexpr int kTolerance = 3;  // 8-bit levels between the DAC scale and the screen
 
-// The adapter's standard 16 colours (6-bit), as option C leaves them.
-constexpr Rgb kStandardColours[16] = {
+// The standard 16 colours (6-bit), as option C leaves them.
+constexpr DacColour kStandardColours[16] = {
     {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
     {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
     {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}};
@@ -56,7 +56,7 @@ std::vector<Expected> expectedPlaces(std::uint8_t border) {
   return places;
 }
 
-std::string mismatches(const WindowPicture& p, const std::vector<Expected>& places, const Rgb* colours) {
+std::string mismatches(const WindowPicture& p, const std::vector<Expected>& places, const DacColour* colours) {
   if (p.rgb.empty()) return "no picture";
   WindowPicture mode = test::modePicture(p, 640, 200);
   std::string report;
@@ -73,12 +73,14 @@ std::string mismatches(const WindowPicture& p, const std::vector<Expected>& plac
 
 test::Bytes patternScr() { return test::makeScr(test::machineShowing(test::testPattern())); }
 
-Rgb spectrumShown[16];
+DacColour spectrumShown[16];
 
 class PicviewWindow : public testing::Test {
  protected:
   void SetUp() override {
-    for (int d = 0; d < 16; ++d) spectrumShown[d] = spectrumRgb[displayToSpectrum[d]];
+    for (int bright = 0; bright < 2; ++bright)
+      for (int colour = 0; colour < 8; ++colour)
+        spectrumShown[spectrumColourIndex[bright][colour]] = spectrumDac[8 * bright + colour];
     if (!x_.ready()) GTEST_SKIP() << "Xvfb or xdotool is not available";
   }
 
@@ -93,7 +95,7 @@ class PicviewWindow : public testing::Test {
   }
 
   // The picture once it is presented; the window can show before it is drawn.
-  std::string pictureMismatches(unsigned long window, const std::vector<Expected>& places, const Rgb* colours) {
+  std::string pictureMismatches(unsigned long window, const std::vector<Expected>& places, const DacColour* colours) {
     std::string report;
     test::waitUntil([&] { return (report = mismatches(x_.grab(window), places, colours)).empty(); },
                     kWaitSeconds * 1000);
@@ -201,14 +203,9 @@ bool drawExpected(const std::string& path, MemoryDisplay& display) {
   if (!loadSnapshotInput(path, true, *snapshot, input) ||
       !display.enterMode(DisplayMode::k640x200))
     return false;
-  SavedPalette saved;
-  savePalette(display, saved);
-  setSpectrumPalette(display, saved);
-  const std::uint8_t* screen = snapshot->ram.data();
-  drawSpectrumScreen(display, ScreenBitmap(screen, kScreenBitmapSize),
-                     ScreenAttributes(screen + kScreenBitmapSize, kAttributeSize),
-                     {.fixedAttribute = pictureAttrP(*snapshot), .x0 = 63, .y0 = 3, .doubleWidth = true,
-                      .border = pictureBorder(*snapshot, false)});
+  placeOnFrame(renderScreen(ScreenBytes(snapshot->ram.data(), kScreenBytes),
+                            {.border = pictureBorder(*snapshot, false), .fixedAttribute = pictureAttrP(*snapshot)}),
+               display.frame());
   return true;
 }
 
@@ -234,7 +231,7 @@ TEST_F(PicviewWindow, everyExampleShowsWhatTheRendererDrawsForItAndOneKeyEndsIt)
     ASSERT_NE(window, 0u);
     long wrong = 0;
     test::waitUntil(
-        [&] { return (wrong = test::differingPixels(test::modePicture(x_.grab(window), 640, 200), expected, kTolerance)) == 0; },
+        [&] { return (wrong = test::differingPixels(test::modePicture(x_.grab(window), 640, 200), expected.frame(), kTolerance)) == 0; },
         kWaitSeconds * 1000);
     EXPECT_EQ(wrong, 0) << "pixels unlike the in-memory frame";
     ASSERT_TRUE(x_.pressKey(window, c.key));

@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "common/display.h"
+#include "common/colours.h"
 #include "support/run_program.h"
 
 namespace zx::test {
@@ -83,10 +83,9 @@ WindowPicture modePicture(const WindowPicture& window, int width, int height) {
   return mode;
 }
 
-std::uint32_t eightBit(Rgb c) {
-  return std::uint32_t{eightBitLevel(c.red)} << 16 | std::uint32_t{eightBitLevel(c.green)} << 8 |
-         eightBitLevel(c.blue);
-}
+std::uint32_t eightBit(DacColour c) { return packedRgb(zx::eightBit(c)); }
+
+std::uint32_t packedRgb(Rgb8 c) { return std::uint32_t{c.red} << 16 | std::uint32_t{c.green} << 8 | c.blue; }
 
 bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance) {
   for (int shift : {16, 8, 0}) {
@@ -96,15 +95,15 @@ bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance) {
   return true;
 }
 
-long differingPixels(const WindowPicture& mode, const FrameBuffer& expected, int tolerance, int firstRow,
+long differingPixels(const WindowPicture& mode, const IndexedImage& expected, int tolerance, int firstRow,
                      int rows) {
-  const int width = expected.maxX() + 1, height = expected.maxY() + 1;
+  const int width = expected.width, height = expected.height;
   if (mode.width != width || mode.height != height) return static_cast<long>(width) * height;
   const int endRow = rows < 0 ? height : std::min(height, firstRow + rows);
   long wrong = 0;
   for (int y = std::max(firstRow, 0); y < endRow; ++y)
     for (int x = 0; x < width; ++x)
-      wrong += !nearColour(mode.at(x, y), eightBit(expected.shownColour(expected.pixel(x, y))), tolerance);
+      wrong += !nearColour(mode.at(x, y), packedRgb(expected.palette.at(expected.at(x, y))), tolerance);
   return wrong;
 }
 

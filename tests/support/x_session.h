@@ -13,8 +13,9 @@
 struct _XDisplay;  // Xlib's connection
 
 namespace zx {
-class FrameBuffer;
-struct Rgb;
+struct IndexedImage;
+struct DacColour;
+struct Rgb8;
 }  // namespace zx
 
 namespace zx::test {
@@ -45,14 +46,16 @@ class ModeToWindow {
 // each mode pixel was stretched to inside the window's 4:3 area. Empty when
 // the picture is.
 WindowPicture modePicture(const WindowPicture& window, int width, int height);
-// A palette colour (6-bit levels) as the 8-bit screen shows it, 0xRRGGBB.
-std::uint32_t eightBit(Rgb colour);
+// A colour of 6-bit levels as the 8-bit screen shows it, 0xRRGGBB.
+std::uint32_t eightBit(DacColour colour);
+// A palette colour as 0xRRGGBB.
+std::uint32_t packedRgb(Rgb8 colour);
 // Whether every 8-bit level of a and b is at most tolerance apart.
 bool nearColour(std::uint32_t a, std::uint32_t b, int tolerance);
 // How many pixels of a mode picture differ from the frame drawn in memory, as
 // its palette shows it, in rows firstRow on (all rows from there when rows is
 // negative); every pixel when the sizes differ.
-long differingPixels(const WindowPicture& mode, const FrameBuffer& expected, int tolerance, int firstRow = 0,
+long differingPixels(const WindowPicture& mode, const IndexedImage& expected, int tolerance, int firstRow = 0,
                      int rows = -1);
 
 class XSession {
