@@ -1,0 +1,215 @@
+// The .zip reader: libzip over bytes in memory or a file, with the caller's
+// bound on what a member may unpack to.
+#include <zip.h>
+
+#include <algorithm>
+#include <array>
+
+#include "archive/archive.h"
+
+namespace zx::archive {
+
+namespace {
+
+// A first entry's local header, and the end record an empty archive is made of.
+constexpr std::array<std::uint8_t, 4> kLocalHeaderSignature = {'P', 'K', 0x03, 0x04};
+constexpr std::array<std::uint8_t, 4> kEndRecordSignature = {'P', 'K', 0x05, 0x06};
+// The directory entries libzip checks against the local headers on open, so
+// that a size forged in one of them is refused before anything unpacks.
+constexpr int kOpenFlags = ZIP_RDONLY | ZIP_CHECKCONS;
+constexpr zip_int64_t kToTheEnd = -1;  // a file source's length: all of it
+constexpr const char* kNotAZip = "not a zip archive";
+constexpr std::size_t kReadChunk = std::size_t{1} << 20;
+
+bool beginsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature) {
+  return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
+}
+
+ArchiveStatus failure(ArchiveError error, std::string reason, int systemError = 0) {
+  return {error, std::move(reason), systemError};
+}
+
+// libzip's verdict in the tool's words; beginsAsZip tells a cut archive from
+// bytes that are no zip at all.
+ArchiveStatus openFailure(zip_error_t* error, bool beginsAsZip) {
+  switch (zip_error_code_zip(error)) {
+    case ZIP_ER_NOZIP:
+      return beginsAsZip ? failure(ArchiveError::cutShort, "the archive is cut short: its directory is missing")
+                         : failure(ArchiveError::notAZip, kNotAZip);
+    case ZIP_ER_EOF:
+    case ZIP_ER_SEEK:
+      return failure(ArchiveError::cutShort, "the archive is cut short: its directory points past its end");
+    case ZIP_ER_INCONS:
+      return failure(ArchiveError::broken, "the archive is broken: its directory and its entries disagree");
+    case ZIP_ER_MULTIDISK:
+      return failure(ArchiveError::broken, "the archive is one part of several, which is not read");
+    case ZIP_ER_MEMORY:
+      return failure(ArchiveError::outOfMemory, "not enough memory for the archive's directory");
+    case ZIP_ER_NOENT:
+    case ZIP_ER_OPEN:
+    case ZIP_ER_READ:
+      return failure(ArchiveError::cannotRead, "the archive cannot be read", zip_error_code_system(error));
+    default:
+      return failure(ArchiveError::broken, std::string("the archive is broken: ") + zip_error_strerror(error));
+  }
+}
+
+ArchiveStatus readFailure(zip_error_t* error) {
+  switch (zip_error_code_zip(error)) {
+    case ZIP_ER_CRC:
+      return failure(ArchiveError::badData, "the member's checksum does not match its bytes");
+    case ZIP_ER_ZLIB:
+    case ZIP_ER_COMPRESSED_DATA:
+      return failure(ArchiveError::badData, "the member's packed data is broken");
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP:
+      return failure(ArchiveError::encrypted, "the member is encrypted");
+    case ZIP_ER_COMPNOTSUPP:
+      return failure(ArchiveError::unsupportedMethod, "the member is packed by a method that cannot be unpacked here");
+    case ZIP_ER_MEMORY:
+      return failure(ArchiveError::outOfMemory, "not enough memory to unpack the member");
+    case ZIP_ER_EOF:
+    case ZIP_ER_SEEK:
+      return failure(ArchiveError::cutShort, "the member's data runs past the archive's end");
+    case ZIP_ER_READ:
+      return failure(ArchiveError::cannotRead, "the archive cannot be read", zip_error_code_system(error));
+    default:
+      return failure(ArchiveError::broken, std::string("the member cannot be unpacked: ") + zip_error_strerror(error));
+  }
+}
+
+struct FileClose {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+// Reads until want bytes came or the member ended; -1 on an error.
+zip_int64_t readUpTo(zip_file_t* file, std::uint8_t* to, std::uint64_t want) {
+  std::uint64_t got = 0;
+  while (got < want) {
+    const std::uint64_t step = std::min<std::uint64_t>(want - got, kReadChunk);
+    const zip_int64_t n = zip_fread(file, to + got, step);
+    if (n < 0) return -1;
+    if (n == 0) break;
+    got += static_cast<std::uint64_t>(n);
+  }
+  return static_cast<zip_int64_t>(got);
+}
+
+}  // namespace
+
+void Archive::Close::operator()(::zip* handle) const { zip_discard(handle); }
+
+Archive::Archive() = default;
+Archive::~Archive() = default;
+Archive::Archive(Archive&&) noexcept = default;
+Archive& Archive::operator=(Archive&&) noexcept = default;
+
+ArchiveStatus Archive::takeHandle(::zip* handle) {
+  handle_.reset(handle);
+  members_.clear();
+  const zip_int64_t count = zip_get_num_entries(handle, 0);
+  members_.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    if (zip_stat_index(handle, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+      handle_.reset();
+      members_.clear();
+      return failure(ArchiveError::broken, "the archive is broken: entry " + std::to_string(i) + " cannot be read");
+    }
+    Member member;
+    member.name = stat.name;
+    member.size = stat.valid & ZIP_STAT_SIZE ? stat.size : 0;
+    member.packedSize = stat.valid & ZIP_STAT_COMP_SIZE ? stat.comp_size : 0;
+    member.index = static_cast<std::uint64_t>(i);
+    member.folder = !member.name.empty() && member.name.back() == '/';
+    member.stored = (stat.valid & ZIP_STAT_COMP_METHOD) && stat.comp_method == ZIP_CM_STORE;
+    members_.push_back(std::move(member));
+  }
+  return {};
+}
+
+ArchiveStatus Archive::openBytes(std::span<const std::uint8_t> bytes) {
+  handle_.reset();
+  members_.clear();
+  // libzip takes no bytes at all for an empty archive.
+  if (bytes.empty()) return failure(ArchiveError::notAZip, kNotAZip);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  if (source == nullptr) {
+    ArchiveStatus status = openFailure(&error, isZip(bytes));
+    zip_error_fini(&error);
+    return status;
+  }
+  ::zip* handle = zip_open_from_source(source, kOpenFlags, &error);
+  if (handle == nullptr) {
+    zip_source_free(source);
+    ArchiveStatus status = openFailure(&error, isZip(bytes));
+    zip_error_fini(&error);
+    return status;
+  }
+  zip_error_fini(&error);
+  return takeHandle(handle);
+}
+
+ArchiveStatus Archive::openFile(const std::string& path) {
+  handle_.reset();
+  members_.clear();
+  // Read first through the tools' file layer: it keeps the system's reason,
+  // and the first bytes tell a cut archive from other files.
+  std::array<std::uint8_t, kLocalHeaderSignature.size()> head{};
+  const FileRead start = readFilePrefix(path, head.data(), head.size());
+  if (!start.ok) return failure(ArchiveError::cannotRead, "the archive cannot be read", start.error);
+  if (start.count == 0) return failure(ArchiveError::notAZip, kNotAZip);
+  zip_error_t error;
+  zip_error_init(&error);
+  zip_source_t* source = zip_source_file_create(path.c_str(), 0, kToTheEnd, &error);
+  ::zip* handle = source != nullptr ? zip_open_from_source(source, kOpenFlags, &error) : nullptr;
+  if (handle == nullptr) {
+    if (source != nullptr) zip_source_free(source);
+    ArchiveStatus status = openFailure(&error, isZip(std::span(head.data(), start.count)));
+    zip_error_fini(&error);
+    return status;
+  }
+  zip_error_fini(&error);
+  return takeHandle(handle);
+}
+
+ArchiveStatus Archive::read(const Member& member, std::size_t limit, FileBytes& out) const {
+  out.clear();
+  if (member.folder) return failure(ArchiveError::isFolder, "a folder, not a file");
+  if (member.size > limit)
+    return failure(ArchiveError::tooLarge, "the member holds " + std::to_string(member.size) +
+                                               " bytes, more than the " + std::to_string(limit) + " read here");
+  zip_file_t* opened = zip_fopen_index(handle_.get(), member.index, 0);
+  if (opened == nullptr) return readFailure(zip_get_error(handle_.get()));
+  std::unique_ptr<zip_file_t, FileClose> file(opened);
+  out.resize(static_cast<std::size_t>(member.size));
+  const zip_int64_t got = readUpTo(file.get(), out.data(), member.size);
+  // One byte more tells a member that would grow past what it claims.
+  std::uint8_t probe = 0;
+  const zip_int64_t past = got < 0 ? -1 : readUpTo(file.get(), &probe, 1);
+  ArchiveStatus status;
+  if (got < 0 || past < 0)
+    status = readFailure(zip_file_get_error(file.get()));
+  else if (static_cast<std::uint64_t>(got) < member.size)
+    status = failure(ArchiveError::shortOfStatedSize, "the member unpacks to " + std::to_string(got) +
+                                                          " bytes, fewer than the " + std::to_string(member.size) +
+                                                          " its entry states");
+  else if (past > 0)
+    status = failure(ArchiveError::pastStatedSize,
+                     "the member unpacks to more than the " + std::to_string(member.size) + " bytes its entry states");
+  if (!status) {
+    out.clear();
+    out.shrink_to_fit();
+  }
+  return status;
+}
+
+bool isZip(std::span<const std::uint8_t> bytes) {
+  return beginsWith(bytes, kLocalHeaderSignature) || beginsWith(bytes, kEndRecordSignature);
+}
+
+}  // namespace zx::archive
