@@ -34,6 +34,7 @@ enum class ArchiveError : std::uint8_t {
   encrypted,
   unsupportedMethod,
   outOfMemory,
+  noLibrary,          // libzip is not installed
 };
 
 // What went wrong, in words for the line behind a tool's message ("the member

@@ -1,5 +1,8 @@
 // The .zip reader: libzip over bytes in memory or a file, with the caller's
-// bound on what a member may unpack to.
+// bound on what a member may unpack to. libzip is opened at the first
+// archive: it brings libcrypto, whose loading alone would cost a tool's run
+// on a plain file several times its work.
+#include <dlfcn.h>
 #include <zip.h>
 
 #include <algorithm>
@@ -11,6 +14,55 @@ namespace zx::archive {
 
 namespace {
 
+#define ZX_ZIP_FUNCTIONS(F) \
+  F(zip_discard)            \
+  F(zip_error_code_system)  \
+  F(zip_error_code_zip)     \
+  F(zip_error_fini)         \
+  F(zip_error_init)         \
+  F(zip_error_strerror)     \
+  F(zip_fclose)             \
+  F(zip_file_get_error)     \
+  F(zip_fopen_index)        \
+  F(zip_fread)              \
+  F(zip_get_error)          \
+  F(zip_get_num_entries)    \
+  F(zip_open_from_source)   \
+  F(zip_source_buffer_create) \
+  F(zip_source_file_create) \
+  F(zip_source_free)        \
+  F(zip_stat_index)         \
+  F(zip_stat_init)
+
+struct ZipLibrary {
+#define ZX_ZIP_POINTER(name) decltype(&::name) name = nullptr;
+  ZX_ZIP_FUNCTIONS(ZX_ZIP_POINTER)
+#undef ZX_ZIP_POINTER
+  bool tried = false;
+  bool loaded = false;
+};
+ZipLibrary lib;
+
+template <class Function>
+bool takeSymbol(void* library, const char* name, Function& function) {
+  void* symbol = dlsym(library, name);
+  function = reinterpret_cast<Function>(symbol);
+  return symbol != nullptr;
+}
+
+bool loadZip() {
+  if (lib.tried) return lib.loaded;
+  lib.tried = true;
+  void* library = dlopen(ZX_LIBZIP_SONAME, RTLD_LAZY | RTLD_LOCAL);
+  if (library == nullptr) return false;
+  bool all = true;
+#define ZX_ZIP_TAKE(name) all = takeSymbol(library, #name, lib.name) && all;
+  ZX_ZIP_FUNCTIONS(ZX_ZIP_TAKE)
+#undef ZX_ZIP_TAKE
+  lib.loaded = all;
+  return all;
+}
+
 // A first entry's local header, and the end record an empty archive is made of.
 constexpr std::array<std::uint8_t, 4> kLocalHeaderSignature = {'P', 'K', 0x03, 0x04};
 constexpr std::array<std::uint8_t, 4> kEndRecordSignature = {'P', 'K', 0x05, 0x06};
@@ -19,6 +71,7 @@ constexpr std::array<std::uint8_t, 4> kEndRecordSignature = {'P', 'K', 0x05, 0x0
 constexpr int kOpenFlags = ZIP_RDONLY | ZIP_CHECKCONS;
 constexpr zip_int64_t kToTheEnd = -1;  // a file source's length: all of it
 constexpr const char* kNotAZip = "not a zip archive";
+constexpr const char* kNoLibrary = "libzip (" ZX_LIBZIP_SONAME ") cannot be loaded";
 constexpr std::size_t kReadChunk = std::size_t{1} << 20;
 
 bool beginsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_t> signature) {
@@ -32,7 +85,7 @@ ArchiveStatus failure(ArchiveError error, std::string reason, int systemError = 
 // libzip's verdict in the tool's words; beginsAsZip tells a cut archive from
 // bytes that are no zip at all.
 ArchiveStatus openFailure(zip_error_t* error, bool beginsAsZip) {
-  switch (zip_error_code_zip(error)) {
+  switch (lib.zip_error_code_zip(error)) {
     case ZIP_ER_NOZIP:
       return beginsAsZip ? failure(ArchiveError::cutShort, "the archive is cut short: its directory is missing")
                          : failure(ArchiveError::notAZip, kNotAZip);
@@ -48,14 +101,14 @@ ArchiveStatus openFailure(zip_error_t* error, bool beginsAsZip) {
     case ZIP_ER_NOENT:
     case ZIP_ER_OPEN:
     case ZIP_ER_READ:
-      return failure(ArchiveError::cannotRead, "the archive cannot be read", zip_error_code_system(error));
+      return failure(ArchiveError::cannotRead, "the archive cannot be read", lib.zip_error_code_system(error));
     default:
-      return failure(ArchiveError::broken, std::string("the archive is broken: ") + zip_error_strerror(error));
+      return failure(ArchiveError::broken, std::string("the archive is broken: ") + lib.zip_error_strerror(error));
   }
 }
 
 ArchiveStatus readFailure(zip_error_t* error) {
-  switch (zip_error_code_zip(error)) {
+  switch (lib.zip_error_code_zip(error)) {
     case ZIP_ER_CRC:
       return failure(ArchiveError::badData, "the member's checksum does not match its bytes");
     case ZIP_ER_ZLIB:
@@ -73,14 +126,14 @@ ArchiveStatus readFailure(zip_error_t* error) {
     case ZIP_ER_SEEK:
       return failure(ArchiveError::cutShort, "the member's data runs past the archive's end");
     case ZIP_ER_READ:
-      return failure(ArchiveError::cannotRead, "the archive cannot be read", zip_error_code_system(error));
+      return failure(ArchiveError::cannotRead, "the archive cannot be read", lib.zip_error_code_system(error));
     default:
-      return failure(ArchiveError::broken, std::string("the member cannot be unpacked: ") + zip_error_strerror(error));
+      return failure(ArchiveError::broken, std::string("the member cannot be unpacked: ") + lib.zip_error_strerror(error));
   }
 }
 
 struct FileClose {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
+  void operator()(zip_file_t* file) const { lib.zip_fclose(file); }
 };
 
 // Reads until want bytes came or the member ended; -1 on an error.
@@ -88,7 +141,7 @@ zip_int64_t readUpTo(zip_file_t* file, std::uint8_t* to, std::uint64_t want) {
   std::uint64_t got = 0;
   while (got < want) {
     const std::uint64_t step = std::min<std::uint64_t>(want - got, kReadChunk);
-    const zip_int64_t n = zip_fread(file, to + got, step);
+    const zip_int64_t n = lib.zip_fread(file, to + got, step);
     if (n < 0) return -1;
     if (n == 0) break;
     got += static_cast<std::uint64_t>(n);
@@ -98,7 +151,7 @@ zip_int64_t readUpTo(zip_file_t* file, std::uint8_t* to, std::uint64_t want) {
 
 }  // namespace
 
-void Archive::Close::operator()(::zip* handle) const { zip_discard(handle); }
+void Archive::Close::operator()(::zip* handle) const { lib.zip_discard(handle); }
 
 Archive::Archive() = default;
 Archive::~Archive() = default;
@@ -108,12 +161,12 @@ Archive& Archive::operator=(Archive&&) noexcept = default;
 ArchiveStatus Archive::takeHandle(::zip* handle) {
   handle_.reset(handle);
   members_.clear();
-  const zip_int64_t count = zip_get_num_entries(handle, 0);
+  const zip_int64_t count = lib.zip_get_num_entries(handle, 0);
   members_.reserve(static_cast<std::size_t>(std::max<zip_int64_t>(count, 0)));
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
-    zip_stat_init(&stat);
-    if (zip_stat_index(handle, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
+    lib.zip_stat_init(&stat);
+    if (lib.zip_stat_index(handle, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
       handle_.reset();
       members_.clear();
       return failure(ArchiveError::broken, "the archive is broken: entry " + std::to_string(i) + " cannot be read");
@@ -133,24 +186,25 @@ ArchiveStatus Archive::takeHandle(::zip* handle) {
 ArchiveStatus Archive::openBytes(std::span<const std::uint8_t> bytes) {
   handle_.reset();
   members_.clear();
+  if (!loadZip()) return failure(ArchiveError::noLibrary, kNoLibrary);
   // libzip takes no bytes at all for an empty archive.
   if (bytes.empty()) return failure(ArchiveError::notAZip, kNotAZip);
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
+  lib.zip_error_init(&error);
+  zip_source_t* source = lib.zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
   if (source == nullptr) {
     ArchiveStatus status = openFailure(&error, isZip(bytes));
-    zip_error_fini(&error);
+    lib.zip_error_fini(&error);
     return status;
   }
-  ::zip* handle = zip_open_from_source(source, kOpenFlags, &error);
+  ::zip* handle = lib.zip_open_from_source(source, kOpenFlags, &error);
   if (handle == nullptr) {
-    zip_source_free(source);
+    lib.zip_source_free(source);
     ArchiveStatus status = openFailure(&error, isZip(bytes));
-    zip_error_fini(&error);
+    lib.zip_error_fini(&error);
     return status;
   }
-  zip_error_fini(&error);
+  lib.zip_error_fini(&error);
   return takeHandle(handle);
 }
 
@@ -163,28 +217,30 @@ ArchiveStatus Archive::openFile(const std::string& path) {
   const FileRead start = readFilePrefix(path, head.data(), head.size());
   if (!start.ok) return failure(ArchiveError::cannotRead, "the archive cannot be read", start.error);
   if (start.count == 0) return failure(ArchiveError::notAZip, kNotAZip);
+  if (!loadZip()) return failure(ArchiveError::noLibrary, kNoLibrary);
   zip_error_t error;
-  zip_error_init(&error);
-  zip_source_t* source = zip_source_file_create(path.c_str(), 0, kToTheEnd, &error);
-  ::zip* handle = source != nullptr ? zip_open_from_source(source, kOpenFlags, &error) : nullptr;
+  lib.zip_error_init(&error);
+  zip_source_t* source = lib.zip_source_file_create(path.c_str(), 0, kToTheEnd, &error);
+  ::zip* handle = source != nullptr ? lib.zip_open_from_source(source, kOpenFlags, &error) : nullptr;
   if (handle == nullptr) {
-    if (source != nullptr) zip_source_free(source);
+    if (source != nullptr) lib.zip_source_free(source);
     ArchiveStatus status = openFailure(&error, isZip(std::span(head.data(), start.count)));
-    zip_error_fini(&error);
+    lib.zip_error_fini(&error);
     return status;
   }
-  zip_error_fini(&error);
+  lib.zip_error_fini(&error);
   return takeHandle(handle);
 }
 
 ArchiveStatus Archive::read(const Member& member, std::size_t limit, FileBytes& out) const {
   out.clear();
+  if (!handle_) return failure(ArchiveError::broken, "no archive is open");
   if (member.folder) return failure(ArchiveError::isFolder, "a folder, not a file");
   if (member.size > limit)
     return failure(ArchiveError::tooLarge, "the member holds " + std::to_string(member.size) +
                                                " bytes, more than the " + std::to_string(limit) + " read here");
-  zip_file_t* opened = zip_fopen_index(handle_.get(), member.index, 0);
-  if (opened == nullptr) return readFailure(zip_get_error(handle_.get()));
+  zip_file_t* opened = lib.zip_fopen_index(handle_.get(), member.index, 0);
+  if (opened == nullptr) return readFailure(lib.zip_get_error(handle_.get()));
   std::unique_ptr<zip_file_t, FileClose> file(opened);
   out.resize(static_cast<std::size_t>(member.size));
   const zip_int64_t got = readUpTo(file.get(), out.data(), member.size);
@@ -193,7 +249,7 @@ ArchiveStatus Archive::read(const Member& member, std::size_t limit, FileBytes& 
   const zip_int64_t past = got < 0 ? -1 : readUpTo(file.get(), &probe, 1);
   ArchiveStatus status;
   if (got < 0 || past < 0)
-    status = readFailure(zip_file_get_error(file.get()));
+    status = readFailure(lib.zip_file_get_error(file.get()));
   else if (static_cast<std::uint64_t>(got) < member.size)
     status = failure(ArchiveError::shortOfStatedSize, "the member unpacks to " + std::to_string(got) +
                                                           " bytes, fewer than the " + std::to_string(member.size) +
