@@ -9,6 +9,7 @@
 #include <array>
 
 #include "archive/archive.h"
+#include "platform/library_symbols.h"
 
 namespace zx::archive {
 
@@ -43,13 +44,6 @@ struct ZipLibrary {
 };
 ZipLibrary lib;
 
-template <class Function>
-bool takeSymbol(void* library, const char* name, Function& function) {
-  void* symbol = dlsym(library, name);
-  function = reinterpret_cast<Function>(symbol);
-  return symbol != nullptr;
-}
-
 bool loadZip() {
   if (lib.tried) return lib.loaded;
   lib.tried = true;
@@ -82,55 +76,62 @@ ArchiveStatus failure(ArchiveError error, std::string reason, int systemError = 
   return {error, std::move(reason), systemError};
 }
 
-// libzip's verdict in the tool's words; beginsAsZip tells a cut archive from
-// bytes that are no zip at all.
-ArchiveStatus openFailure(zip_error_t* error, bool beginsAsZip) {
-  switch (lib.zip_error_code_zip(error)) {
-    case ZIP_ER_NOZIP:
-      return beginsAsZip ? failure(ArchiveError::cutShort, "the archive is cut short: its directory is missing")
-                         : failure(ArchiveError::notAZip, kNotAZip);
-    case ZIP_ER_EOF:
-    case ZIP_ER_SEEK:
-      return failure(ArchiveError::cutShort, "the archive is cut short: its directory points past its end");
-    case ZIP_ER_INCONS:
-      return failure(ArchiveError::broken, "the archive is broken: its directory and its entries disagree");
-    case ZIP_ER_MULTIDISK:
-      return failure(ArchiveError::broken, "the archive is one part of several, which is not read");
-    case ZIP_ER_MEMORY:
-      return failure(ArchiveError::outOfMemory, "not enough memory for the archive's directory");
-    case ZIP_ER_NOENT:
-    case ZIP_ER_OPEN:
-    case ZIP_ER_READ:
-      return failure(ArchiveError::cannotRead, "the archive cannot be read", lib.zip_error_code_system(error));
-    default:
-      return failure(ArchiveError::broken, std::string("the archive is broken: ") + lib.zip_error_strerror(error));
-  }
+// libzip's error codes in the tool's words; codes no row names fall to the
+// row with code 0, whose words libzip's own text completes.
+struct ErrorRow {
+  int code;
+  ArchiveError error;
+  const char* reason;
+};
+
+constexpr ErrorRow kOpenErrors[] = {
+    {ZIP_ER_NOZIP, ArchiveError::notAZip, kNotAZip},
+    {ZIP_ER_EOF, ArchiveError::cutShort, "the archive is cut short: its directory points past its end"},
+    {ZIP_ER_SEEK, ArchiveError::cutShort, "the archive is cut short: its directory points past its end"},
+    {ZIP_ER_INCONS, ArchiveError::broken, "the archive is broken: its directory and its entries disagree"},
+    {ZIP_ER_MULTIDISK, ArchiveError::broken, "the archive is one part of several, which is not read"},
+    {ZIP_ER_MEMORY, ArchiveError::outOfMemory, "not enough memory for the archive's directory"},
+    {ZIP_ER_NOENT, ArchiveError::cannotRead, "the archive cannot be read"},
+    {ZIP_ER_OPEN, ArchiveError::cannotRead, "the archive cannot be read"},
+    {ZIP_ER_READ, ArchiveError::cannotRead, "the archive cannot be read"},
+    {0, ArchiveError::broken, "the archive is broken: "},
+};
+
+constexpr ErrorRow kReadErrors[] = {
+    {ZIP_ER_CRC, ArchiveError::badData, "the member's checksum does not match its bytes"},
+    {ZIP_ER_ZLIB, ArchiveError::badData, "the member's packed data is broken"},
+    {ZIP_ER_COMPRESSED_DATA, ArchiveError::badData, "the member's packed data is broken"},
+    {ZIP_ER_NOPASSWD, ArchiveError::encrypted, "the member is encrypted"},
+    {ZIP_ER_WRONGPASSWD, ArchiveError::encrypted, "the member is encrypted"},
+    {ZIP_ER_ENCRNOTSUPP, ArchiveError::encrypted, "the member is encrypted"},
+    {ZIP_ER_COMPNOTSUPP, ArchiveError::unsupportedMethod, "the member is packed by a method that cannot be unpacked here"},
+    {ZIP_ER_MEMORY, ArchiveError::outOfMemory, "not enough memory to unpack the member"},
+    {ZIP_ER_EOF, ArchiveError::cutShort, "the member's data runs past the archive's end"},
+    {ZIP_ER_SEEK, ArchiveError::cutShort, "the member's data runs past the archive's end"},
+    {ZIP_ER_READ, ArchiveError::cannotRead, "the archive cannot be read"},
+    {0, ArchiveError::broken, "the member cannot be unpacked: "},
+};
+
+ArchiveStatus failureFrom(std::span<const ErrorRow> rows, zip_error_t* error) {
+  const int code = lib.zip_error_code_zip(error);
+  const ErrorRow* row = &rows.back();
+  for (const ErrorRow& r : rows)
+    if (r.code == code) row = &r;
+  std::string reason = row->reason;
+  if (row->code == 0) reason += lib.zip_error_strerror(error);
+  const int system = row->error == ArchiveError::cannotRead ? lib.zip_error_code_system(error) : 0;
+  return failure(row->error, std::move(reason), system);
 }
 
-ArchiveStatus readFailure(zip_error_t* error) {
-  switch (lib.zip_error_code_zip(error)) {
-    case ZIP_ER_CRC:
-      return failure(ArchiveError::badData, "the member's checksum does not match its bytes");
-    case ZIP_ER_ZLIB:
-    case ZIP_ER_COMPRESSED_DATA:
-      return failure(ArchiveError::badData, "the member's packed data is broken");
-    case ZIP_ER_NOPASSWD:
-    case ZIP_ER_WRONGPASSWD:
-    case ZIP_ER_ENCRNOTSUPP:
-      return failure(ArchiveError::encrypted, "the member is encrypted");
-    case ZIP_ER_COMPNOTSUPP:
-      return failure(ArchiveError::unsupportedMethod, "the member is packed by a method that cannot be unpacked here");
-    case ZIP_ER_MEMORY:
-      return failure(ArchiveError::outOfMemory, "not enough memory to unpack the member");
-    case ZIP_ER_EOF:
-    case ZIP_ER_SEEK:
-      return failure(ArchiveError::cutShort, "the member's data runs past the archive's end");
-    case ZIP_ER_READ:
-      return failure(ArchiveError::cannotRead, "the archive cannot be read", lib.zip_error_code_system(error));
-    default:
-      return failure(ArchiveError::broken, std::string("the member cannot be unpacked: ") + lib.zip_error_strerror(error));
-  }
+// beginsAsZip tells a cut archive, whose directory libzip does not find,
+// from bytes that are no zip at all.
+ArchiveStatus openFailure(zip_error_t* error, bool beginsAsZip) {
+  if (beginsAsZip && lib.zip_error_code_zip(error) == ZIP_ER_NOZIP)
+    return failure(ArchiveError::cutShort, "the archive is cut short: its directory is missing");
+  return failureFrom(kOpenErrors, error);
 }
+
+ArchiveStatus readFailure(zip_error_t* error) { return failureFrom(kReadErrors, error); }
 
 struct FileClose {
   void operator()(zip_file_t* file) const { lib.zip_fclose(file); }

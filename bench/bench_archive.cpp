@@ -59,44 +59,36 @@ void report(benchmark::State& state) {
   state.counters["zip"] = static_cast<double>(files().zip.size());
 }
 
-// The archive in memory (as a tool holds its input), opened and its member read.
-void openAndReadFromMemory(benchmark::State& state) {
-  const Bytes& zip = files().zip;
+// Opens the archive a way and reads its member, again and again.
+template <class Open>
+void openAndRead(benchmark::State& state, Open open) {
   zx::FileBytes out;
   for (auto _ : state) {
     zx::archive::Archive archive;
-    if (!archive.openBytes(zip) || !archive.read(archive.members()[0], kBound, out)) state.SkipWithError("refused");
+    if (!open(archive) || !archive.read(archive.members()[0], kBound, out)) state.SkipWithError("refused");
     benchmark::DoNotOptimize(out.data());
   }
   report(state);
+}
+
+// The archive in memory, as a tool holds its input.
+void openAndReadFromMemory(benchmark::State& state) {
+  openAndRead(state, [](zx::archive::Archive& archive) { return bool(archive.openBytes(files().zip)); });
 }
 BENCHMARK(openAndReadFromMemory);
 
 // The archive read whole from its file first, as a tool reads its input.
 void readFileOpenAndRead(benchmark::State& state) {
-  const std::string path = files().dir.file("GAME.ZIP");
-  zx::FileBytes bytes, out;
-  for (auto _ : state) {
-    zx::archive::Archive archive;
-    if (!zx::readWholeFile(path, bytes, kBound) || !archive.openBytes(bytes) ||
-        !archive.read(archive.members()[0], kBound, out))
-      state.SkipWithError("refused");
-    benchmark::DoNotOptimize(out.data());
-  }
-  report(state);
+  zx::FileBytes bytes;
+  openAndRead(state, [&](zx::archive::Archive& archive) {
+    return zx::readWholeFile(files().dir.file("GAME.ZIP"), bytes, kBound) && archive.openBytes(bytes);
+  });
 }
 BENCHMARK(readFileOpenAndRead);
 
 // libzip reading the file itself.
 void openFileAndRead(benchmark::State& state) {
-  const std::string path = files().dir.file("GAME.ZIP");
-  zx::FileBytes out;
-  for (auto _ : state) {
-    zx::archive::Archive archive;
-    if (!archive.openFile(path) || !archive.read(archive.members()[0], kBound, out)) state.SkipWithError("refused");
-    benchmark::DoNotOptimize(out.data());
-  }
-  report(state);
+  openAndRead(state, [](zx::archive::Archive& archive) { return bool(archive.openFile(files().dir.file("GAME.ZIP"))); });
 }
 BENCHMARK(openFileAndRead);
 
