@@ -104,6 +104,12 @@ std::vector<const Member*> membersWithExtension(const Archive& archive,
                                                 std::span<const std::string_view> extensions);
 const Member* firstMemberWithExtension(const Archive& archive, std::span<const std::string_view> extensions);
 
+// The member a tool that reads one file reads: the one named (as findMember
+// finds it) when named is not empty, else the first of the extensions. The
+// status says noSuchMember in words when there is none.
+ArchiveStatus chooseMember(const Archive& archive, std::string_view named,
+                           std::span<const std::string_view> extensions, const Member*& chosen);
+
 // A member as the tools name it: "ARCHIVE.ZIP:MEMBER".
 std::string memberFileName(std::string_view archiveName, const Member& member);
 

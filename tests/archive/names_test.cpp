@@ -47,6 +47,33 @@ TEST(ZipMembers, membersOfTheGivenExtensionsComeInTheArchivesOrder) {
   EXPECT_EQ(firstMemberWithExtension(archive, kScreens), nullptr);
 }
 
+TEST(ZipMembers, toolReadsTheMemberNamedElseTheFirstOfItsExtensions) {
+  const Archive& archive = tapesAndSnapshots();
+  constexpr std::string_view kSnapshots[] = {".SNA", ".Z80"};
+  const struct {
+    const char* named;
+    const char* chosen;  // nullptr: none
+    const char* reason;
+  } cases[] = {
+      {"", "GAME.Z80", ""},
+      {"shot.sna", "SHOT.sna", ""},
+      {"tapes/JSW.TZX", "tapes/JSW.TZX", ""},  // named, whatever its extension
+      {"NONE.Z80", nullptr, "the archive holds no file of that name"},
+  };
+  for (const auto& c : cases) {
+    const Member* chosen = nullptr;
+    const ArchiveStatus status = chooseMember(archive, c.named, kSnapshots, chosen);
+    EXPECT_EQ(status.reason, c.reason) << c.named;
+    EXPECT_EQ(chosen ? chosen->name : "(none)", c.chosen ? c.chosen : "(none)") << c.named;
+  }
+  constexpr std::string_view kScreens[] = {".SCR", ".PNG"};
+  const Member* chosen = nullptr;
+  const ArchiveStatus none = chooseMember(archive, "", kScreens, chosen);
+  EXPECT_EQ(none.error, ArchiveError::noSuchMember);
+  EXPECT_EQ(none.reason, "the archive holds no .SCR, .PNG file");
+  EXPECT_EQ(chosen, nullptr);
+}
+
 TEST(ZipMembers, memberIsFoundAsSpeltElseCaseAndBlindToBlanks) {
   const Archive& archive = tapesAndSnapshots();
   const struct {
