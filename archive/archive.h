@@ -68,6 +68,7 @@ class Archive {
   Archive& operator=(Archive&&) noexcept;
 
   ArchiveStatus openBytes(std::span<const std::uint8_t> bytes);
+  // The file found as the tools find their inputs (exactly, else case-blind).
   ArchiveStatus openFile(const std::string& path);
 
   // In the archive's order, folders included.

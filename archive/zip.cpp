@@ -215,13 +215,14 @@ ArchiveStatus Archive::openFile(const std::string& path) {
   // Read first through the tools' file layer: it keeps the system's reason,
   // and the first bytes tell a cut archive from other files.
   std::array<std::uint8_t, kLocalHeaderSignature.size()> head{};
-  const FileRead start = readFilePrefix(path, head.data(), head.size());
+  const std::string found = resolveExistingPath(path);
+  const FileRead start = readFilePrefix(found, head.data(), head.size());
   if (!start.ok) return failure(ArchiveError::cannotRead, "the archive cannot be read", start.error);
   if (start.count == 0) return failure(ArchiveError::notAZip, kNotAZip);
   if (!loadZip()) return failure(ArchiveError::noLibrary, kNoLibrary);
   zip_error_t error;
   lib.zip_error_init(&error);
-  zip_source_t* source = lib.zip_source_file_create(path.c_str(), 0, kToTheEnd, &error);
+  zip_source_t* source = lib.zip_source_file_create(found.c_str(), 0, kToTheEnd, &error);
   ::zip* handle = source != nullptr ? lib.zip_open_from_source(source, kOpenFlags, &error) : nullptr;
   if (handle == nullptr) {
     if (source != nullptr) lib.zip_source_free(source);

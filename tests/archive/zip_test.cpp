@@ -120,6 +120,8 @@ TEST(ZipArchive, opensTheSameArchiveFromAFile) {
   Archive archive;
   ASSERT_TRUE(archive.openFile(path));
   ASSERT_EQ(archive.members().size(), 5u);
+  ASSERT_TRUE(archive.openFile(dir.file("games.zip")));  // found case-blind
+  ASSERT_EQ(archive.members().size(), 5u);
   FileBytes out;
   ASSERT_TRUE(archive.read(archive.members()[3], 500, out));
   EXPECT_EQ(Bytes(out.begin(), out.end()), pattern(500, 2));
