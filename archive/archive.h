@@ -124,7 +124,8 @@ struct ArchiveName {
 // A name that is a file itself is never split, so a file whose name holds a
 // ':' still opens. Otherwise the name is split at the last ':' whose left
 // part ends in ".zip" (any case) and is a file; the member part must not be
-// empty. isFile tells whether a name finds a file (the tools' lookup).
+// empty. isFile tells whether a name finds a file (the tools' lookup); it is
+// not asked about a name without such a ':'.
 ArchiveName splitArchiveName(std::string_view name, const std::function<bool(std::string_view)>& isFile);
 
 }  // namespace zx::archive

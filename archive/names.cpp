@@ -85,13 +85,16 @@ std::string memberFileName(std::string_view archiveName, const Member& member) {
 
 ArchiveName splitArchiveName(std::string_view name, const std::function<bool(std::string_view)>& isFile) {
   const ArchiveName whole{std::string(name), {}};
-  if (isFile(name)) return whole;
+  // Only a name with a place to split is looked up: a lookup that misses
+  // scans a folder.
+  bool checkedWhole = false;
   for (std::size_t at = name.rfind(kMemberSeparator); at != std::string_view::npos && at > 0;
        at = name.rfind(kMemberSeparator, at - 1)) {
     const std::string_view archive = name.substr(0, at);
-    const std::string_view member = name.substr(at + 1);
-    if (!member.empty() && endsInIgnoringCase(archive, kZipExtension) && isFile(archive))
-      return {std::string(archive), std::string(member)};
+    if (at + 1 == name.size() || !endsInIgnoringCase(archive, kZipExtension)) continue;
+    if (!checkedWhole && isFile(name)) return whole;
+    checkedWhole = true;
+    if (isFile(archive)) return {std::string(archive), std::string(name.substr(at + 1))};
   }
   return whole;
 }

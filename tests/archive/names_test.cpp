@@ -101,7 +101,11 @@ TEST(ZipMembers, memberIsFoundAsSpeltElseCaseAndBlindToBlanks) {
 TEST(ZipNames, nameIsSplitAtTheLastColonBehindAZipThatIsAFile) {
   const std::set<std::string, std::less<>> files = {"GAMES.ZIP", "odd:name.tap", "a:b.zip", "x.zip",
                                                     "x.zip:y.zip", "old.zip", "TAPE.TAP"};
-  auto isFile = [&](std::string_view name) { return files.count(name) != 0; };
+  std::vector<std::string> asked;
+  auto isFile = [&](std::string_view name) {
+    asked.emplace_back(name);
+    return files.count(name) != 0;
+  };
   const struct {
     const char* name;
     const char* archive;
@@ -124,6 +128,12 @@ TEST(ZipNames, nameIsSplitAtTheLastColonBehindAZipThatIsAFile) {
     EXPECT_EQ(split.archive, c.archive) << c.name;
     EXPECT_EQ(split.member, c.member) << c.name;
   }
+  // Only names with a ".zip:" are looked up, the whole name first.
+  asked.clear();
+  for (const char* name : {"GAME.TAP", "odd:name.tap", "TAPE.TAP:m", "GAMES.ZIP:"}) splitArchiveName(name, isFile);
+  EXPECT_TRUE(asked.empty());
+  splitArchiveName("x.zip:y.zip:m", isFile);
+  EXPECT_EQ(asked, (std::vector<std::string>{"x.zip:y.zip:m", "x.zip:y.zip"}));
 }
 
 TEST(ZipNames, zipExtensionIsTheLastComponentsInAnyCase) {
