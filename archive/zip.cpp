@@ -137,6 +137,18 @@ struct FileClose {
   void operator()(zip_file_t* file) const { lib.zip_fclose(file); }
 };
 
+// The archive libzip opens from source (nullptr when making the source
+// failed), or nullptr and status saying why; error is spent either way.
+::zip* openSource(zip_source_t* source, zip_error_t& error, bool beginsAsZip, ArchiveStatus& status) {
+  ::zip* handle = source != nullptr ? lib.zip_open_from_source(source, kOpenFlags, &error) : nullptr;
+  if (handle == nullptr) {
+    if (source != nullptr) lib.zip_source_free(source);
+    status = openFailure(&error, beginsAsZip);
+  }
+  lib.zip_error_fini(&error);
+  return handle;
+}
+
 // Reads until want bytes came or the member ended; -1 on an error.
 zip_int64_t readUpTo(zip_file_t* file, std::uint8_t* to, std::uint64_t want) {
   std::uint64_t got = 0;
@@ -192,21 +204,10 @@ ArchiveStatus Archive::openBytes(std::span<const std::uint8_t> bytes) {
   if (bytes.empty()) return failure(ArchiveError::notAZip, kNotAZip);
   zip_error_t error;
   lib.zip_error_init(&error);
-  zip_source_t* source = lib.zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error);
-  if (source == nullptr) {
-    ArchiveStatus status = openFailure(&error, isZip(bytes));
-    lib.zip_error_fini(&error);
-    return status;
-  }
-  ::zip* handle = lib.zip_open_from_source(source, kOpenFlags, &error);
-  if (handle == nullptr) {
-    lib.zip_source_free(source);
-    ArchiveStatus status = openFailure(&error, isZip(bytes));
-    lib.zip_error_fini(&error);
-    return status;
-  }
-  lib.zip_error_fini(&error);
-  return takeHandle(handle);
+  ArchiveStatus status;
+  ::zip* handle = openSource(lib.zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error), error,
+                             isZip(bytes), status);
+  return handle != nullptr ? takeHandle(handle) : status;
 }
 
 ArchiveStatus Archive::openFile(const std::string& path) {
@@ -222,16 +223,10 @@ ArchiveStatus Archive::openFile(const std::string& path) {
   if (!loadZip()) return failure(ArchiveError::noLibrary, kNoLibrary);
   zip_error_t error;
   lib.zip_error_init(&error);
-  zip_source_t* source = lib.zip_source_file_create(found.c_str(), 0, kToTheEnd, &error);
-  ::zip* handle = source != nullptr ? lib.zip_open_from_source(source, kOpenFlags, &error) : nullptr;
-  if (handle == nullptr) {
-    if (source != nullptr) lib.zip_source_free(source);
-    ArchiveStatus status = openFailure(&error, isZip(std::span(head.data(), start.count)));
-    lib.zip_error_fini(&error);
-    return status;
-  }
-  lib.zip_error_fini(&error);
-  return takeHandle(handle);
+  ArchiveStatus status;
+  ::zip* handle = openSource(lib.zip_source_file_create(found.c_str(), 0, kToTheEnd, &error), error,
+                             isZip(std::span(head.data(), start.count)), status);
+  return handle != nullptr ? takeHandle(handle) : status;
 }
 
 ArchiveStatus Archive::read(const Member& member, std::size_t limit, FileBytes& out) const {
