@@ -199,9 +199,9 @@ ArchiveStatus Archive::takeHandle(::zip* handle) {
 ArchiveStatus Archive::openBytes(std::span<const std::uint8_t> bytes) {
   handle_.reset();
   members_.clear();
-  if (!loadZip()) return failure(ArchiveError::noLibrary, kNoLibrary);
   // libzip takes no bytes at all for an empty archive.
   if (bytes.empty()) return failure(ArchiveError::notAZip, kNotAZip);
+  if (!loadZip()) return failure(ArchiveError::noLibrary, kNoLibrary);
   zip_error_t error;
   lib.zip_error_init(&error);
   ArchiveStatus status;
