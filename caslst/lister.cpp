@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "archive/archive.h"
+#include "caslst/archive_listing.h"
 #include "caslst/tape_block.h"
 #include "common/command_line.h"
 #include "common/console.h"
@@ -152,7 +154,9 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
     outcome.boxMessage = kWrongParameters;
     return outcome;
   }
-  Text name = tapeFileName(params[0]);
+  // A member of an archive is named behind the archive's name and a ':'.
+  const archive::ArchiveName input = archive::splitArchiveName(params[0], inputFileExists);
+  Text name = tapeFileName(input.archive);
   ListerOptions options = parseListerOptions(params);
   // A terminal that shows UTF-8 gets it; a file or a pipe keeps code page 437.
   if (utf8Terminal) options.utf8 = true;
@@ -167,9 +171,13 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   ListingState state(options, writer);
   FileBytes tape;  // the read fills it: no zeros written first
   std::string tried;
-  const FileStatus read = readTapeFile(params[0], tape, name, tried);
-  if (read) listTape(state, name, tape);
-  else state.fail("Disk read error!");
+  const FileStatus read = readTapeFile(input.archive, tape, name, tried);
+  if (read && listsAsArchive(name, tape, input.member))
+    listArchive(state, name, tape, input.member, kTapeFileLimit, tried);
+  else if (read)
+    listTape(state, name, tape);
+  else
+    state.fail("Disk read error!");
   outcome.errorReported = finishListing(state);
   outcome.boxMessage = state.pending;
   // The reason of the message that ends the run, also when E put it into the listing.

@@ -50,8 +50,9 @@ libX11 libx11
 libpng libpng16
 libz.so zlib1g
 LIBRARIES
-    # The window's libraries are opened only when a window is wanted.
-    for package in libsdl2-2.0-0 libx11-6; do
+    # The window's libraries are opened only when a window is wanted, libzip
+    # only when an input is an archive.
+    for package in libsdl2-2.0-0 libx11-6 libzip; do
       grep -q "$package" <<<"$depends" || { echo "Depends names no $package"; status=1; }
     done
     [ "$(dpkg-deb -f "$deb" Package)" = zxtools ] || { echo "package is not zxtools"; status=1; }
