@@ -16,12 +16,8 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 using test::ZipEntry;
 
-// Fields of the records around an entry, by offset in the record.
-constexpr std::size_t kLocalUnpackedSize = 22;    // local header: the unpacked size
-constexpr std::size_t kCentralUnpackedSize = 24;  // directory entry: the unpacked size
-constexpr std::size_t kEndRecordSize = 22;        // the end record, without a comment
-constexpr std::size_t kEndDirectoryOffset = 16;   // end record: where the directory begins
-constexpr std::size_t kLocalHeaderSize = 30;      // before the name
+constexpr std::size_t kEndRecordSize = 22;    // the end record, without a comment
+constexpr std::size_t kLocalHeaderSize = 30;  // an entry's header before its name
 constexpr std::size_t kBombSize = std::size_t{200} << 20;
 constexpr std::size_t kToolBound = std::size_t{64} << 20;
 
@@ -49,17 +45,6 @@ const Bytes& collectionZip() {
   static const Bytes bytes = test::buildZip(collection());
   return bytes;
 }
-
-std::uint32_t longAt(const Bytes& b, std::size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-
-void putLong(Bytes& b, std::size_t at, std::uint32_t value) {
-  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-// The first directory entry of an archive without a comment.
-std::size_t firstCentralEntry(const Bytes& zip) { return longAt(zip, zip.size() - kEndRecordSize + kEndDirectoryOffset); }
 
 // 200 MB of zeros, which deflate to some 200 KB; built once.
 const Bytes& bombZip() {
@@ -167,8 +152,7 @@ TEST(ZipArchive, bombWithAnHonestSizeIsRefusedBeforeItUnpacks) {
 
 TEST(ZipArchive, bombWithAForgedSmallSizeStopsOneBytePastIt) {
   Bytes forged = bombZip();
-  putLong(forged, kLocalUnpackedSize, 1000);
-  putLong(forged, firstCentralEntry(forged) + kCentralUnpackedSize, 1000);
+  test::forgeFirstSize(forged, 1000);
   Archive archive;
   ASSERT_TRUE(archive.openBytes(forged));
   EXPECT_EQ(archive.members()[0].size, 1000u);
@@ -179,9 +163,9 @@ TEST(ZipArchive, bombWithAForgedSmallSizeStopsOneBytePastIt) {
   EXPECT_TRUE(out.empty());
 }
 
-TEST(ZipArchive, sizeForgedInTheDirectoryAloneIsRefusedOnOpen) {
+TEST(ZipArchive, sizeForgedInTheEntrysHeaderAloneIsRefusedOnOpen) {
   Bytes forged = bombZip();
-  putLong(forged, firstCentralEntry(forged) + kCentralUnpackedSize, 1000);
+  test::forgeFirstSize(forged, 1000, false);
   Archive archive;
   const ArchiveStatus status = archive.openBytes(forged);
   EXPECT_EQ(status.error, ArchiveError::broken);

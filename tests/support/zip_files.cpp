@@ -13,6 +13,19 @@ constexpr std::time_t kFixedTime = 946684800;  // 2000-01-01 00:00 UTC
 // Fast enough for the large test members; the ratio on zeros barely differs.
 constexpr zip_uint32_t kDeflateLevel = 1;
 
+constexpr std::size_t kLocalUnpackedSize = 22;    // local header: the unpacked size
+constexpr std::size_t kCentralUnpackedSize = 24;  // directory entry: the unpacked size
+constexpr std::size_t kEndRecordSize = 22;        // the end record, without a comment
+constexpr std::size_t kEndDirectoryOffset = 16;   // end record: where the directory begins
+
+std::uint32_t longAt(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+}
+
+void putLong(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t value) {
+  for (int i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
 // The bytes of a source libzip has written and closed.
 std::vector<std::uint8_t> sourceBytes(zip_source_t* source) {
   std::vector<std::uint8_t> bytes;
@@ -64,6 +77,11 @@ std::vector<std::uint8_t> buildZip(std::span<const ZipEntry> entries) {
   }
   zip_source_free(source);
   return bytes;
+}
+
+void forgeFirstSize(std::vector<std::uint8_t>& zip, std::uint32_t size, bool inDirectory) {
+  putLong(zip, kLocalUnpackedSize, size);
+  if (inDirectory) putLong(zip, longAt(zip, zip.size() - kEndRecordSize + kEndDirectoryOffset) + kCentralUnpackedSize, size);
 }
 
 }  // namespace zx::test

@@ -20,4 +20,9 @@ struct ZipEntry {
 // refused to write it.
 std::vector<std::uint8_t> buildZip(std::span<const ZipEntry> entries);
 
+// Writes size as the first entry's unpacked size into its local header and,
+// with inDirectory, into its directory entry: an archive built by buildZip
+// (no comment) whose stated size lies.
+void forgeFirstSize(std::vector<std::uint8_t>& zip, std::uint32_t size, bool inDirectory = true);
+
 }  // namespace zx::test
