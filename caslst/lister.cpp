@@ -23,6 +23,10 @@ constexpr std::string_view kWrongParameters = "Wrong number of parameters!";
 
 // Tapes far beyond anything a Spectrum saved are not taken into memory.
 constexpr std::size_t kTapeFileLimit = std::size_t{1} << 30;
+// A tape inside an archive is unpacked into memory whole before it is listed;
+// a member stating more is refused unread, so a small archive cannot make
+// the run take a gigabyte and seconds.
+constexpr std::size_t kTapeMemberLimit = std::size_t{64} << 20;
 
 constexpr std::string_view kBoxLines[] = {
     "",
@@ -173,7 +177,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   std::string tried;
   const FileStatus read = readTapeFile(input.archive, tape, name, tried);
   if (read && listsAsArchive(name, tape, input.member))
-    listArchive(state, name, tape, input.member, kTapeFileLimit, tried);
+    listArchive(state, name, tape, input.member, kTapeMemberLimit, tried);
   else if (read)
     listTape(state, name, tape);
   else

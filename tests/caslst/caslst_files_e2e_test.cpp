@@ -151,6 +151,9 @@ TEST(CaslstFiles, aRefusedArchiveOrMemberIsADiskReadErrorWithItsReason) {
   Bytes bomb = zx::test::buildZip(entries);
   zx::test::forgeFirstSize(bomb, 1000);
   dir.write("bomb.zip", bomb);
+  // One byte above the most a member may state, honestly.
+  const std::vector<ZipEntry> huge = {{"HUGE.TAP", Bytes((64 << 20) + 1, 0), true}};
+  dir.write("huge.zip", zx::test::buildZip(huge));
   const struct {
     const char* typed;
     std::string out;
@@ -160,6 +163,7 @@ TEST(CaslstFiles, aRefusedArchiveOrMemberIsADiskReadErrorWithItsReason) {
       {"cut.zip", "", "caslst: cut.zip: the archive is cut short: its directory is missing\n"},
       {"bomb.zip", listing("BOMB.ZIP:BETA.TAP", "beta"),
        "caslst: bomb.zip:BOMB.TAP: the member unpacks to more than the 1000 bytes its entry states\n"},
+      {"huge.zip", "", "caslst: huge.zip:HUGE.TAP: the member holds 67108865 bytes, more than the 67108864 read here\n"},
   };
   for (const auto& c : cases) {
     const zx::test::RunResult run = caslstIn(dir, {c.typed});
