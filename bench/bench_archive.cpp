@@ -21,7 +21,7 @@ constexpr std::size_t kScreenSize = 6912;
 constexpr std::size_t kRamStart = 16384;
 constexpr std::size_t kCodeStart = 24576;  // code-like bytes, tables and zero areas up to the RAM's end
 constexpr std::size_t kCodeSize = 65536 - kCodeStart;
-constexpr std::size_t kBound = std::size_t{1} << 30;  // CASLST's tape bound
+constexpr std::size_t kBound = std::size_t{64} << 20;  // CASLST's bound on a tape inside an archive
 
 // A typical game tape of some 50 KB: a loader header, a screen and a code
 // block, the bytes from a sample machine's RAM.
