@@ -5,6 +5,8 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include "archive/archive.h"
+#include "caslst/archive_listing.h"
 #include "caslst/tape_block.h"
 #include "common/console.h"
 #include "common/fatal.h"
@@ -25,6 +27,10 @@ constexpr std::string_view kWrongParameters = "Wrong number of parameters!";
 constexpr std::size_t kTapeFileLimit = std::size_t{64} << 20;
 constexpr std::string_view kTapeTooLarge = "larger than any tape image (64 MB)";
 constexpr std::string_view kTapeExtensions[] = {".TAP", ".TZX"};
+// A tape inside an archive is unpacked into memory whole before it is listed;
+// a member stating more is refused unread, so a small archive cannot make
+// the run take a gigabyte and seconds.
+constexpr std::size_t kTapeMemberLimit = kTapeFileLimit;
 
 constexpr std::string_view kBoxLines[] = {
     "",
@@ -136,6 +142,9 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
     outcome.boxMessage = kWrongParameters;
     return outcome;
   }
+  // A member of an archive is named behind the archive's name and a ':'.
+  const archive::ArchiveName input = archive::splitArchiveName(
+      params[0], [](std::string_view name) { return isInputFile(findInput(name).path); });
   ListerOptions options = parseListerOptions(params);
   // A terminal that shows UTF-8 gets it; a file or a pipe keeps code page 437.
   if (utf8Terminal) options.utf8 = true;
@@ -150,14 +159,20 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   ListingWriter writer(*listing);
   ListingState state(options, writer);
   FileBytes tape;  // the read fills it: no zeros written first
-  const InputFile file = findInput(params[0], kTapeExtensions);
+  const InputFile file = findInput(input.archive, kTapeExtensions);
   const Status read = readInput(file, tape, kTapeFileLimit, kTapeTooLarge);
-  if (read) listTape(state, shownTapeName(params[0], file), tape);
-  else state.fail("Disk read error!");
+  const std::string shown = shownTapeName(input.archive, file);
+  std::string failedName = file.reasonName;
+  if (read && listsAsArchive(shown, tape, input.member))
+    listArchive(state, shown, tape, input.member, kTapeMemberLimit, failedName);
+  else if (read)
+    listTape(state, shown, tape);
+  else
+    state.fail("Disk read error!");
   outcome.errorReported = finishListing(state);
   outcome.boxMessage = state.message;
   // The reason of the message that ends the run, also when E put it into the listing.
-  outcome.reasonName = file.reasonName;
+  outcome.reasonName = failedName;
   if (!read) {
     outcome.reason = read;
   } else if (state.message == kCannotWrite) {

@@ -20,6 +20,7 @@
 #include "snapshot/snapshot.h"
 #include "tests/support/disk_images.h"
 #include "tests/support/tzx_blocks.h"
+#include "tests/support/zip_files.h"
 
 #ifndef ZX_EXAMPLES_DIR
 #define ZX_EXAMPLES_DIR "examples"
@@ -194,6 +195,28 @@ Bytes programAndVariables(std::uint16_t& programLength) {
                      0x80};
   append(program, variables);
   return program;
+}
+
+// Archives: several members (stored, deflated, a folder, a nested name), one
+// with a code page 437 name, an empty one, and one cut short.
+bool writeArchiveSeeds(const std::string& dir) {
+  using zx::test::ZipEntry;
+  Bytes tape = {0x13, 0x00, 0x00, 0x00, 'G', 'A', 'M', 'E', ' ', ' ', ' ', ' ', ' ', ' ',
+                0x05, 0x00, 0x0A, 0x00, 0x05, 0x00, 0x1F, 0x07, 0x00, 0xFF, 1, 2, 3, 4, 5, 0xFA};
+  const std::vector<ZipEntry> several = {
+      {"README.TXT", text("tapes\n"), false}, {"tapes/", {}, false}, {"tapes/GAME.TAP", tape, true},
+      {"SCREEN.SCR", Bytes(6912, 0x38), true}, {"GAME.Z80", Bytes(300, 0xED), false},
+  };
+  const Bytes zip = zx::test::buildZip(several);
+  bool ok = !zip.empty();
+  ok &= writeSeed(dir, "several", zip);
+  ok &= writeSeed(dir, "cut", Bytes(zip.begin(), zip.begin() + zip.size() / 2));
+  const std::vector<ZipEntry> oldName = {{"M\x81LL.TAP", tape, true}};
+  ok &= writeSeed(dir, "code-page-437-name", zx::test::buildZip(oldName));
+  Bytes empty(22, 0);  // the end record alone
+  empty[0] = 'P', empty[1] = 'K', empty[2] = 0x05, empty[3] = 0x06;
+  ok &= writeSeed(dir, "empty", empty);
+  return ok;
 }
 
 }  // namespace
@@ -546,6 +569,7 @@ int main(int argc, char** argv) {
                              false);
   dsk.resize(256 + 6 * (256 + 9 * 512));
   ok &= writeSeed(out + "/plus3_dsk", "two-extents", dsk);
+  ok &= writeArchiveSeeds(out + "/archive");
 
   if (!ok) std::fprintf(stderr, "fuzz_seeds: not every seed was written\n");
   return ok ? 0 : 1;

@@ -46,8 +46,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Depends: what the programs link, found by dpkg-shlibdeps. The viewers open
-# SDL2 and Xlib with dlopen only for a window, so those are Recommends.
+# SDL2 and Xlib with dlopen only for a window, so those are Recommends;
+# libzip is opened only for an archive, so shlibdeps cannot see it.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${ZX_LIBZIP_PACKAGE}")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libsdl2-2.0-0, libx11-6")
 # Stripped programs, without a -dbgsym package: CMake 3.25's lists its files
 # in md5sums by their path in the build folder, which lintian rejects.

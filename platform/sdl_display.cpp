@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/console.h"
+#include "platform/library_symbols.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -84,13 +85,6 @@ struct SdlLibrary {
   bool loaded = false;
 };
 SdlLibrary sdl;
-
-template <class Function>
-bool takeSymbol(void* library, const char* name, Function& function) {
-  void* symbol = dlsym(library, name);
-  function = reinterpret_cast<Function>(symbol);
-  return symbol != nullptr;
-}
 
 bool loadSdl() {
   if (sdl.tried) return sdl.loaded;

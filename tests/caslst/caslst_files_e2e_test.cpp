@@ -1,5 +1,6 @@
 // The tape CASLST opens: the name as typed first, FIFOs and process
-// substitution read to their end, extensions of the name's own last part.
+// substitution read to their end, extensions of the name's own last part;
+// the tapes inside a .zip, or the one named behind the archive's name and a ':'.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include "support/run_program.h"
 #include "support/special_files.h"
 #include "support/temp_dir.h"
+#include "support/zip_files.h"
 
 namespace zx::caslst {
 namespace {
@@ -18,6 +20,7 @@ using test::headerBlock;
 using test::tapeBlock;
 using zx::test::runProgram;
 using zx::test::TempDir;
+using zx::test::ZipEntry;
 
 // Two tapes told apart by their one header's name.
 const Bytes kTapeA = concat({headerBlock(3, "alpha", 1, 32768, 32768), tapeBlock(255, {1})});
@@ -133,6 +136,77 @@ TEST(CaslstFiles, aDirectoryIsADiskReadErrorAndAClosedOutputCannotBeCreated) {
     if (std::string(closing) == ">&-") {
       EXPECT_NE(run.err.find("   Cannot create output file!\n"), std::string::npos);
     }
+  }
+}
+
+// A text file, a folder, a deflated tape in it and a stored one.
+Bytes gamesZip() {
+  const std::vector<ZipEntry> entries = {
+      {"README.TXT", {'h', 'i'}, false},
+      {"tapes/", {}, false},
+      {"tapes/Alpha.tap", kTapeA, true},
+      {"BETA.TAP", kTapeB, false},
+  };
+  return zx::test::buildZip(entries);
+}
+
+TEST(CaslstFiles, everyTapeInsideIsListedInTheArchivesOrder) {
+  TempDir dir;
+  dir.write("games.zip", gamesZip());
+  const zx::test::RunResult run = caslstIn(dir, {"games.zip"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, listing("GAMES.ZIP:tapes/Alpha.tap", "alpha") + listing("GAMES.ZIP:BETA.TAP", "beta"));
+}
+
+TEST(CaslstFiles, theMemberNamedBehindTheColonIsListedAlone) {
+  TempDir dir;
+  dir.write("games.zip", gamesZip());
+  dir.write("odd:name.tap", kTapeB);  // a colon in a plain file's name
+  const struct {
+    const char* typed;
+    std::string out;
+  } cases[] = {
+      {"games.zip:BETA.TAP", listing("GAMES.ZIP:BETA.TAP", "beta")},
+      {"GAMES.ZIP:tapes/alpha.tap", listing("GAMES.ZIP:tapes/Alpha.tap", "alpha")},
+      {"odd:name.tap", listing("ODD:NAME.TAP", "beta")},
+  };
+  for (const auto& c : cases) {
+    const zx::test::RunResult run = caslstIn(dir, {c.typed});
+    EXPECT_EQ(run.exitStatus, 0) << c.typed << run.err;
+    EXPECT_EQ(run.out, c.out) << c.typed;
+  }
+}
+
+TEST(CaslstFiles, aRefusedArchiveOrMemberIsADiskReadErrorWithItsReason) {
+  TempDir dir;
+  const Bytes games = gamesZip();
+  dir.write("games.zip", games);
+  dir.write("cut.zip", Bytes(games.begin(), games.begin() + games.size() / 2));
+  // A megabyte of zeros beside a sound tape, its size forged to 1000 bytes.
+  const std::vector<ZipEntry> entries = {{"BOMB.TAP", Bytes(1 << 20, 0), true}, {"BETA.TAP", kTapeB, true}};
+  Bytes bomb = zx::test::buildZip(entries);
+  zx::test::forgeFirstSize(bomb, 1000);
+  dir.write("bomb.zip", bomb);
+  // One byte above the most a member may state, honestly.
+  const std::vector<ZipEntry> huge = {{"HUGE.TAP", Bytes((64 << 20) + 1, 0), true}};
+  dir.write("huge.zip", zx::test::buildZip(huge));
+  const struct {
+    const char* typed;
+    std::string out;
+    const char* reason;
+  } cases[] = {
+      {"games.zip:NONE.TAP", "", "caslst: games.zip: the archive holds no file of that name\n"},
+      {"cut.zip", "", "caslst: cut.zip: the archive is cut short: its directory is missing\n"},
+      {"bomb.zip", listing("BOMB.ZIP:BETA.TAP", "beta"),
+       "caslst: bomb.zip:BOMB.TAP: the member unpacks to more than the 1000 bytes its entry states\n"},
+      {"huge.zip", "", "caslst: huge.zip:HUGE.TAP: the member holds 67108865 bytes, more than the 67108864 read here\n"},
+  };
+  for (const auto& c : cases) {
+    const zx::test::RunResult run = caslstIn(dir, {c.typed});
+    EXPECT_EQ(run.exitStatus, 1) << c.typed;
+    EXPECT_EQ(run.out, c.out) << c.typed;
+    EXPECT_NE(run.err.find("Disk read error!"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.err.ends_with(c.reason)) << run.err;
   }
 }
 

@@ -86,6 +86,8 @@ LIBRARIES
       grep -q "$package" <<<"$recommends" || { echo "Recommends names no $package"; status=1; }
       if grep -q "$package" <<<"$depends"; then echo "Depends names $package"; status=1; fi
     done
+    # libzip is opened only for an archive, so no program links it either.
+    grep -q libzip <<<"$depends" || { echo "Depends names no libzip"; status=1; }
     [ "$(dpkg-deb -f "$deb" Package)" = zxtools ] || { echo "package is not zxtools"; status=1; }
     ;;
   *) echo "unknown mode $mode"; exit 1 ;;

@@ -1,0 +1,68 @@
+#include "caslst/archive_listing.h"
+
+#include <vector>
+
+#include "archive/archive.h"
+#include "caslst/lister.h"
+
+namespace zx::caslst {
+
+namespace {
+
+constexpr std::string_view kReadError = "Disk read error!";
+constexpr std::string_view kTapeExtensions[] = {".TAP", ".TZX"};
+
+// What one tape's walk leaves behind is not the next one's.
+void startNextTape(ListingState& state) {
+  state.fileLineOpen = true;
+  state.headerLineOpen = false;
+  state.programPending = false;
+  state.programLength = 0;
+}
+
+}  // namespace
+
+bool listsAsArchive(std::string_view name, std::span<const std::uint8_t> bytes, std::string_view member) {
+  return !member.empty() || archive::isZip(bytes) || archive::hasZipExtension(name);
+}
+
+void listArchive(ListingState& state, std::string_view shownName, std::span<const std::uint8_t> bytes,
+                 std::string_view member, std::size_t limit, std::string& failedName) {
+  const std::string typed = failedName;
+  archive::Archive zip;
+  archive::ArchiveStatus status = zip.openBytes(bytes);
+  std::vector<const archive::Member*> members;
+  if (status && !member.empty()) {
+    const archive::Member* named = nullptr;
+    status = archive::chooseMember(zip, member, kTapeExtensions, named);
+    if (named != nullptr) members.push_back(named);
+  } else if (status) {
+    members = archive::membersWithExtension(zip, kTapeExtensions);
+    const archive::Member* first = nullptr;
+    if (members.empty()) status = archive::chooseMember(zip, {}, kTapeExtensions, first);
+  }
+  if (!status) {
+    state.fail(kReadError);
+    state.reason = status.reason;
+    return;
+  }
+  FileBytes tape;
+  for (const archive::Member* m : members) {
+    const Text before = state.message;
+    state.message.clear();
+    status = zip.read(*m, limit, tape);
+    if (status) {
+      startNextTape(state);
+      listTape(state, archive::memberFileName(shownName, *m), tape);
+    } else {
+      state.fail(kReadError);
+      state.reason = status.reason;
+    }
+    if (!state.message.empty())
+      failedName = archive::memberFileName(typed, *m);
+    else
+      state.message = before;
+  }
+}
+
+}  // namespace zx::caslst
