@@ -35,7 +35,7 @@ bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, bo
   return true;
 }
 
-BlockOutcome readTapeBlock(ListingState& state, const tape::TapeStep& step) {
+BlockOutcome checkTapeStep(ListingState& state, const tape::TapeStep& step, bool& isHeader, TapeHeader& header) {
   if (step.status == tape::StepStatus::unknownKind) {
     state.fail("Unknown block type in TZX file!");
     return BlockOutcome::stop;
@@ -49,10 +49,14 @@ BlockOutcome readTapeBlock(ListingState& state, const tape::TapeStep& step) {
     state.fail("Unexpected end of tape file!");
     return BlockOutcome::stop;
   }
+  return checkTapeBlock(state, step.block, isHeader, header) ? BlockOutcome::listed : BlockOutcome::refused;
+}
 
+BlockOutcome readTapeBlock(ListingState& state, const tape::TapeStep& step) {
   bool isHeader = false;
   TapeHeader header;
-  if (!checkTapeBlock(state, step.block, isHeader, header)) return BlockOutcome::refused;
+  if (const BlockOutcome checked = checkTapeStep(state, step, isHeader, header); checked != BlockOutcome::listed)
+    return checked;
   bool written = isHeader ? (state.options.holdHeaders ? state.writeLine() : writeHeaderInfo(state, header))
                           : handleDataBlock(state, step.block.subspan(kBodyOffset, step.block.size() - 2));
   return written ? BlockOutcome::listed : BlockOutcome::stop;

@@ -34,6 +34,10 @@ enum class BlockOutcome : std::uint8_t {
   stop,     // nothing can be read or written after this
 };
 
+// Checks the block the tape reader found, lists nothing: listed when it is
+// sound, with isHeader and header filled; the message is set otherwise.
+BlockOutcome checkTapeStep(ListingState& state, const tape::TapeStep& step, bool& isHeader, TapeHeader& header);
+
 // Checks and lists the block the tape reader found; the message is set unless listed.
 BlockOutcome readTapeBlock(ListingState& state, const tape::TapeStep& step);
 

@@ -9,9 +9,10 @@ set -euo pipefail
 packages=(cmake g++ make libsdl2-dev libpng-dev zlib1g-dev opense-basic dpkg-dev file)
 if [ "${1:-}" = "--tests" ]; then
   # Test frameworks, the window tests' X server and tools, the image and
-  # man-page checks, whole-run timing, and clang for fuzzing.
+  # man-page checks, whole-run timing, clang for fuzzing, and zmakebas for
+  # the round trip of CASLST's --bas text.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick
-             groff-base hyperfine clang libclang-rt-14-dev)
+             groff-base hyperfine clang libclang-rt-14-dev zmakebas)
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2
   exit 2

@@ -1,0 +1,430 @@
+#include "spectrum/zmakebas_text.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+#include "common/keywords.h"
+
+namespace zx::spectrum {
+
+namespace {
+
+constexpr std::uint8_t kQuote = '"';
+constexpr std::uint8_t kBackslash = '\\';
+constexpr std::uint8_t kSpace = ' ';
+constexpr std::uint8_t kPoint = '.';
+constexpr std::uint8_t kCopyright = 127;      // written \*
+constexpr std::uint8_t kFirstGraphic = 128;   // block graphics: a two-character drawing
+constexpr std::uint8_t kFirstUdg = 144;       // \a to \u
+constexpr std::uint8_t kLastUdg = 164;
+constexpr std::uint8_t kFirstControl = 16;    // INK to OVER take one parameter
+constexpr std::uint8_t kAtCode = 22;          // AT and TAB take two
+constexpr std::uint8_t kTabCode = 23;
+constexpr std::uint8_t kBinToken = 196;
+constexpr std::uint8_t kValStringToken = 174;  // zmakebas reads "VAL$" as VAL and "$"
+constexpr std::uint8_t kRemToken = 234;
+constexpr std::size_t kStoredFormSize = 5;
+constexpr std::size_t kLineHeaderSize = 4;     // number (high byte first), length
+constexpr std::uint8_t kLastLineHighByte = 63;  // the Spectrum stops at a line number above 16383
+
+// zmakebas refuses a line number above 9999 and one that does not rise.
+constexpr std::uint16_t kLargestLineNumber = 9999;
+// Its input buffer: a line of 2029 plain characters is read, one of 2030 is
+// not. Escapes count less, but no longer line is sure to come back.
+constexpr std::size_t kLongestTextLine = 2029;
+// It stores a whole number up to this in the small-integer form.
+constexpr double kLargestSmallInteger = 65535;
+
+bool isLetter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+char lowerCase(std::uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+
+std::string_view keywordOf(std::uint8_t token) {
+  std::string_view text = blankAndKeywordText(token);
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Runs of letters that zmakebas turns into a keyword. It matches a keyword
+// only where a letter is on neither side, so a name such as "at" or "rem" is
+// one, "xat" and "remx" are not. Its keywords spell with or without the
+// blank ("goto", "deffn"), the part before the blank reads as a keyword
+// behind which the rest may follow ("go" then TO), "chr" then "$" reads as
+// CHR$, and it knows the 128's PLAY and SPECTRUM and the spelling RANDOMISE.
+std::vector<std::string> keywordLetterRuns() {
+  std::vector<std::string> runs = {"play", "spectrum", "randomise"};
+  for (unsigned code = kFirstToken; code <= 0xFF; ++code) {
+    std::string letters;
+    std::string firstWord;
+    bool inFirstWord = true;
+    for (char c : keywordOf(static_cast<std::uint8_t>(code))) {
+      const auto b = static_cast<std::uint8_t>(c);
+      if (isLetter(b)) {
+        letters += lowerCase(b);
+        if (inFirstWord) firstWord += lowerCase(b);
+      } else {
+        inFirstWord = false;
+      }
+    }
+    if (!letters.empty()) runs.push_back(letters);
+    if (!firstWord.empty() && firstWord != letters) runs.push_back(firstWord);
+  }
+  std::sort(runs.begin(), runs.end());
+  runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
+  return runs;
+}
+
+bool readsAsKeyword(std::string_view lowered) {
+  static const std::vector<std::string> runs = keywordLetterRuns();
+  return std::binary_search(runs.begin(), runs.end(), lowered);
+}
+
+// The number text zmakebas takes from the front of s: digits, a point and
+// digits, and an exponent only where digits follow the e.
+std::size_t numberTextLength(std::string_view s) {
+  std::size_t p = 0;
+  std::size_t digits = 0;
+  const auto digitsFrom = [&](std::size_t& at) {
+    std::size_t n = 0;
+    while (at < s.size() && isDigit(static_cast<std::uint8_t>(s[at]))) ++at, ++n;
+    return n;
+  };
+  digits += digitsFrom(p);
+  if (p < s.size() && s[p] == '.') {
+    ++p;
+    digits += digitsFrom(p);
+  }
+  if (digits == 0) return 0;
+  if (p < s.size() && (s[p] == 'e' || s[p] == 'E')) {
+    std::size_t q = p + 1;
+    if (q < s.size() && (s[q] == '+' || s[q] == '-')) ++q;
+    if (digitsFrom(q) > 0) p = q;
+  }
+  return p;
+}
+
+enum class Context : std::uint8_t {
+  code,    // keywords are read, blanks dropped, numbers get their stored form
+  string,  // between quotes: every byte as it stands
+  rem,     // behind REM: the same up to the line's end
+};
+
+// What was written last in code, for the blanks that keep pieces apart.
+enum class Piece : std::uint8_t { none, keyword, number, letter, nameDigit, other };
+
+class LineWriter {
+ public:
+  LineWriter(std::string& out, std::span<const TextItem> items) : out_(out), items_(items) {}
+
+  void write() {
+    for (std::size_t i = 0; i < items_.size();) i = writeItem(i);
+  }
+
+ private:
+  bool characterAt(std::size_t i) const { return i < items_.size() && items_[i].kind == TextItemKind::character; }
+  bool letterAt(std::size_t i) const { return characterAt(i) && isLetter(items_[i].code); }
+  bool digitAt(std::size_t i) const { return characterAt(i) && isDigit(items_[i].code); }
+  bool lastItem(std::size_t i) const { return i + 1 == items_.size(); }
+
+  void escape(std::uint8_t b) {
+    out_ += "\\{";
+    out_ += std::to_string(b);
+    out_ += '}';
+    last_ = 0;
+    piece_ = Piece::other;
+  }
+  void plain(char c, Piece piece) {
+    out_ += c;
+    last_ = c;
+    piece_ = piece;
+  }
+  void blank() { out_ += ' '; }
+
+  // A byte as zmakebas's escapes and plain characters give it, in any context.
+  void character(std::uint8_t c, bool lastOfLine) {
+    if (c == kBackslash) {
+      // A backslash that ends the text line would join the next line to it.
+      if (lastOfLine) escape(c);
+      else out_ += "\\\\";
+      last_ = 0;
+      piece_ = Piece::other;
+    } else if (c >= kSpace && c < kCopyright) {
+      plain(static_cast<char>(c), Piece::other);  // 96, the pound, is the backquote
+    } else if (c == kCopyright) {
+      out_ += "\\*";
+    } else if (c >= kFirstGraphic && c < kFirstUdg) {
+      // Left column then right: bit 1 top left, bit 3 bottom left, bit 0 top
+      // right, bit 2 bottom right.
+      static constexpr char kColumn[] = {' ', '\'', '.', ':'};
+      const unsigned bits = c - kFirstGraphic;
+      out_ += '\\';
+      out_ += kColumn[(bits >> 1 & 1) | (bits >> 2 & 2)];
+      out_ += kColumn[(bits & 1) | (bits >> 1 & 2)];
+    } else if (c >= kFirstUdg && c <= kLastUdg) {
+      out_ += '\\';
+      out_ += static_cast<char>('a' + (c - kFirstUdg));
+    } else {
+      escape(c);
+      return;
+    }
+    if (c >= kCopyright) {
+      last_ = 0;
+      piece_ = Piece::other;
+    }
+  }
+
+  std::size_t writeItem(std::size_t i) {
+    const TextItem& item = items_[i];
+    switch (item.kind) {
+      case TextItemKind::token:
+        if (context_ == Context::code) keyword(item.code, i);
+        else escape(item.code);
+        return i + 1;
+      case TextItemKind::control:
+      case TextItemKind::number:
+        // Parameters and stored bytes always as escapes: one of them may be a quote.
+        escape(item.code);
+        for (std::size_t k = 0; k < item.byteCount; ++k) escape(item.bytes[k]);
+        return i + 1;
+      case TextItemKind::character:
+        break;
+    }
+    const std::uint8_t c = item.code;
+    if (context_ != Context::code) {
+      if (c == kQuote && context_ == Context::string) context_ = Context::code;
+      character(c, lastItem(i));
+      return i + 1;
+    }
+    if (c == kQuote) {
+      plain('"', Piece::other);
+      context_ = Context::string;
+      return i + 1;
+    }
+    if (isLetter(c)) return letters(i);
+    if (isDigit(c) || c == kPoint) return numberOrDigit(i);
+    if (c == kSpace) {
+      escape(c);  // zmakebas drops every blank outside strings and REM
+      return i + 1;
+    }
+    // "<=", ">=" and "<>" typed as two characters would become one token.
+    if ((c == '=' || c == '>') && (last_ == '<' || last_ == '>')) blank();
+    character(c, lastItem(i));
+    return i + 1;
+  }
+
+  void keyword(std::uint8_t token, std::size_t i) {
+    if (token == kValStringToken) {
+      escape(token);
+      return;
+    }
+    const std::string_view text = keywordOf(token);
+    const auto first = static_cast<std::uint8_t>(text.front());
+    const bool wordFirst = isLetter(first);
+    const bool lastJoins = isLetter(static_cast<std::uint8_t>(last_)) || isDigit(static_cast<std::uint8_t>(last_)) ||
+                           last_ == '.' || last_ == '$' || last_ == '#';
+    if (piece_ == Piece::keyword || (wordFirst && lastJoins) ||
+        ((last_ == '<' || last_ == '>') && (first == '=' || first == '>')))
+      blank();
+    out_ += text;
+    last_ = text.back();
+    piece_ = Piece::keyword;
+    if (token == kRemToken) {
+      context_ = Context::rem;
+      if (!lastItem(i)) blank();  // zmakebas takes the first blank behind REM as the separator
+    }
+  }
+
+  // A run of letters: where zmakebas would read a keyword in it, its first
+  // letters go as escapes until what is left reads as none.
+  std::size_t letters(std::size_t i) {
+    std::size_t end = i;
+    std::string lowered;
+    while (letterAt(end)) lowered += lowerCase(items_[end++].code);
+    std::size_t at = i;
+    while (at < end && readsAsKeyword(std::string_view(lowered).substr(at - i))) escape(items_[at++].code);
+    if (at < end && (piece_ == Piece::keyword || piece_ == Piece::number)) blank();
+    for (; at < end; ++at) plain(static_cast<char>(items_[at].code), Piece::letter);
+    return end;
+  }
+
+  // Digits and points: a number whose stored form zmakebas makes itself from
+  // its digits goes as it stands, any other as escapes; zmakebas starts a
+  // number at a digit or point behind anything but a letter.
+  std::size_t numberOrDigit(std::size_t i) {
+    std::string run;
+    for (std::size_t k = i; characterAt(k) && run.size() < 64; ++k) {
+      const std::uint8_t c = items_[k].code;
+      if (!(isDigit(c) || c == kPoint || c == 'e' || c == 'E' || c == '+' || c == '-')) break;
+      run += static_cast<char>(c);
+    }
+    const bool binary = i > 0 && items_[i - 1].kind == TextItemKind::token && items_[i - 1].code == kBinToken;
+    std::size_t length = binary ? std::min(run.find_first_not_of("01"), run.size()) : numberTextLength(run);
+    const std::size_t markerAt = i + length;
+    if (length > 0 && markerAt < items_.size() && items_[markerAt].kind == TextItemKind::number) {
+      const TextItem& stored = items_[markerAt];
+      const auto form = zmakebasNumberForm(std::string_view(run).substr(0, length), binary);
+      if (form && stored.byteCount == kStoredFormSize && std::equal(form->begin(), form->end(), stored.bytes.begin())) {
+        if (piece_ == Piece::keyword || piece_ == Piece::number || isLetter(static_cast<std::uint8_t>(last_)) ||
+            isDigit(static_cast<std::uint8_t>(last_)) || last_ == '.')
+          blank();
+        out_.append(run, 0, length);
+        last_ = run[length - 1];
+        piece_ = Piece::number;
+        return markerAt + 1;
+      }
+      // The digits as escapes, so that zmakebas makes no number of them, then the stored form.
+      for (std::size_t k = i; k < markerAt; ++k) {
+        if (letterAt(k)) plain(static_cast<char>(items_[k].code), Piece::letter);
+        else escape(items_[k].code);
+      }
+      return markerAt;
+    }
+    const std::uint8_t c = items_[i].code;
+    if (c == kPoint && !digitAt(i + 1)) plain('.', Piece::other);
+    else if (isDigit(c) && piece_ == Piece::letter) plain(static_cast<char>(c), Piece::nameDigit);  // "a1": a name
+    else escape(c);
+    return i + 1;
+  }
+
+  std::string& out_;
+  std::span<const TextItem> items_;
+  Context context_ = Context::code;
+  char last_ = 0;  // the last character written as it stands in code; 0 after an escape
+  Piece piece_ = Piece::none;
+};
+
+std::string nameText(std::string_view name) {
+  std::string text;
+  for (char c : name) {
+    const auto b = static_cast<std::uint8_t>(c);
+    if (b >= kSpace && b < kCopyright && b != kBackslash) text += c;
+    else text += "\\{" + std::to_string(b) + "}";
+  }
+  return text;
+}
+
+// The name as a shell word for -n: blanks behind it dropped, as zmakebas fills them in.
+std::string shellName(std::string_view name) {
+  while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
+  std::string word = "'";
+  for (char c : name) {
+    if (c == '\'') word += "'\\''";
+    else word += c;
+  }
+  return word + "'";
+}
+
+}  // namespace
+
+std::optional<std::array<std::uint8_t, 5>> zmakebasNumberForm(std::string_view text, bool binary) {
+  double value = 0;
+  if (binary) {
+    if (text.empty() || text.size() > 32 || text.find_first_not_of("01") != std::string_view::npos) return std::nullopt;
+    for (char c : text) value = value * 2 + (c - '0');
+  } else {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  }
+  std::array<std::uint8_t, 5> form{};
+  if (value == std::floor(value) && value >= 0 && value <= kLargestSmallInteger) {
+    const auto whole = static_cast<unsigned>(value);
+    form[2] = static_cast<std::uint8_t>(whole & 0xFF);
+    form[3] = static_cast<std::uint8_t>(whole >> 8);
+    return form;
+  }
+  int exponent = 0;
+  const double mantissa = std::frexp(value, &exponent);
+  const int biased = exponent + 128;
+  if (mantissa <= 0 || biased < 1 || biased > 255) return std::nullopt;
+  // Rounded half away from zero, as zmakebas does.
+  const auto bits = static_cast<std::uint64_t>(std::floor(std::ldexp(mantissa, 32) + 0.5));
+  if (bits >> 32 != 0) return std::nullopt;
+  form[0] = static_cast<std::uint8_t>(biased);
+  form[1] = static_cast<std::uint8_t>(bits >> 24 & 0x7F);  // the top bit is always set: the sign goes there
+  form[2] = static_cast<std::uint8_t>(bits >> 16 & 0xFF);
+  form[3] = static_cast<std::uint8_t>(bits >> 8 & 0xFF);
+  form[4] = static_cast<std::uint8_t>(bits & 0xFF);
+  return form;
+}
+
+std::vector<TextItem> splitLineText(std::span<const std::uint8_t> text) {
+  std::vector<TextItem> items;
+  items.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    TextItem item;
+    const std::uint8_t c = text[i++];
+    item.code = c;
+    std::size_t wanted = 0;
+    if (c >= kFirstToken) {
+      item.kind = TextItemKind::token;
+    } else if (c == kNumberMarker && text.size() - i >= kStoredFormSize) {
+      item.kind = TextItemKind::number;
+      wanted = kStoredFormSize;
+    } else if (c >= kFirstControl && c <= kTabCode) {
+      item.kind = TextItemKind::control;
+      wanted = std::min<std::size_t>(c >= kAtCode ? 2 : 1, text.size() - i);
+    }
+    for (std::size_t k = 0; k < wanted; ++k) item.bytes[k] = text[i++];
+    item.byteCount = static_cast<std::uint8_t>(wanted);
+    items.push_back(item);
+  }
+  return items;
+}
+
+void appendZmakebasLine(std::string& out, std::uint16_t number, std::span<const TextItem> items) {
+  out += std::to_string(number);
+  if (items.empty()) return;
+  out += ' ';
+  LineWriter(out, items).write();
+}
+
+void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::size_t declaredLength,
+                           std::span<const std::uint8_t> program) {
+  std::string lines;
+  std::vector<std::string> notes;
+  const auto note = [&](std::string text) { notes.push_back("# will not come back: " + std::move(text)); };
+  if (declaredLength > program.size())
+    note("the program is " + std::to_string(declaredLength) + " bytes long, the block ends after " +
+         std::to_string(program.size()));
+  std::size_t pos = 0;
+  std::optional<std::uint16_t> previous;
+  while (program.size() - pos >= kLineHeaderSize && program[pos] <= kLastLineHighByte) {
+    const auto number = static_cast<std::uint16_t>(program[pos] << 8 | program[pos + 1]);
+    const std::size_t length = program[pos + 2] | program[pos + 3] << 8;
+    const std::string where = "line " + std::to_string(number);
+    pos += kLineHeaderSize;
+    std::span<const std::uint8_t> text = program.subspan(pos, std::min(length, program.size() - pos));
+    pos += text.size();
+    if (text.size() < length)
+      note(where + " holds " + std::to_string(length) + " bytes, the program ends after " +
+           std::to_string(text.size()));
+    else if (text.empty() || text.back() != kEnterCode)
+      note(where + ": its length word says " + std::to_string(length) + " bytes, the last of them is not its ENTER");
+    if (!text.empty() && text.back() == kEnterCode) text = text.first(text.size() - 1);
+    if (number > kLargestLineNumber) note(where + ": zmakebas takes line numbers up to 9999");
+    if (previous && number <= *previous)
+      note(where + " follows line " + std::to_string(*previous) + ": zmakebas takes rising line numbers only");
+    previous = number;
+    const std::size_t start = lines.size();
+    appendZmakebasLine(lines, number, splitLineText(text));
+    if (lines.size() - start > kLongestTextLine)
+      note(where + " is " + std::to_string(lines.size() - start) + " characters long, zmakebas reads " +
+           std::to_string(kLongestTextLine));
+    lines += '\n';
+  }
+  if (pos < program.size())
+    note(std::to_string(program.size() - pos) + " bytes behind the last line, from offset " + std::to_string(pos));
+
+  out += "# program: \"" + nameText(origin.name) + "\"\n";
+  out += "# autostart: " + (origin.autostart ? "line " + std::to_string(*origin.autostart) : std::string("none")) +
+         '\n';
+  out += "# zmakebas options: -n " + shellName(origin.name) +
+         (origin.autostart ? " -a " + std::to_string(*origin.autostart) : std::string()) + '\n';
+  out += "# source: " + origin.source + '\n';
+  for (const std::string& line : notes) out += line + '\n';
+  out += lines;
+}
+
+}  // namespace zx::spectrum
