@@ -38,6 +38,11 @@ constexpr double kLargestSmallInteger = 65535;
 
 bool isLetter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+// Characters that run on into a letter, a keyword or a number behind them.
+bool joinsOn(char c) {
+  const auto b = static_cast<std::uint8_t>(c);
+  return isLetter(b) || isDigit(b) || c == '.' || c == '$' || c == '#';
+}
 char lowerCase(std::uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
 
 std::string_view keywordOf(std::uint8_t token) {
@@ -140,7 +145,10 @@ class LineWriter {
     last_ = c;
     piece_ = piece;
   }
-  void blank() { out_ += ' '; }
+  // Blanks in code are dropped by zmakebas: one is enough wherever one goes.
+  void blank() {
+    if (out_.back() != ' ') out_ += ' ';
+  }
 
   // A byte as zmakebas's escapes and plain characters give it, in any context.
   void character(std::uint8_t c, bool lastOfLine) {
@@ -222,9 +230,7 @@ class LineWriter {
     const std::string_view text = keywordOf(token);
     const auto first = static_cast<std::uint8_t>(text.front());
     const bool wordFirst = isLetter(first);
-    const bool lastJoins = isLetter(static_cast<std::uint8_t>(last_)) || isDigit(static_cast<std::uint8_t>(last_)) ||
-                           last_ == '.' || last_ == '$' || last_ == '#';
-    if (piece_ == Piece::keyword || (wordFirst && lastJoins) ||
+    if (piece_ == Piece::keyword || (wordFirst && joinsOn(last_)) ||
         ((last_ == '<' || last_ == '>') && (first == '=' || first == '>')))
       blank();
     out_ += text;
@@ -232,8 +238,15 @@ class LineWriter {
     piece_ = Piece::keyword;
     if (token == kRemToken) {
       context_ = Context::rem;
-      if (!lastItem(i)) blank();  // zmakebas takes the first blank behind REM as the separator
+      if (!lastItem(i)) out_ += ' ';  // zmakebas takes the first blank behind REM as the separator
+      return;
     }
+    // Set off as a listing shows it, but for the signs that read well close up.
+    const std::uint8_t next = lastItem(i) ? 0 : items_[i + 1].code;
+    const bool closeUp = lastItem(i) || (items_[i + 1].kind == TextItemKind::character && next != 0 &&
+                                         std::string_view(")*/+-,;:=<>^'").find(static_cast<char>(next)) !=
+                                             std::string_view::npos);
+    if (isLetter(static_cast<std::uint8_t>(last_)) && !closeUp) blank();
   }
 
   // A run of letters: where zmakebas would read a keyword in it, its first
@@ -244,7 +257,7 @@ class LineWriter {
     while (letterAt(end)) lowered += lowerCase(items_[end++].code);
     std::size_t at = i;
     while (at < end && readsAsKeyword(std::string_view(lowered).substr(at - i))) escape(items_[at++].code);
-    if (at < end && (piece_ == Piece::keyword || piece_ == Piece::number)) blank();
+    if (at < end && (piece_ == Piece::number || (piece_ == Piece::keyword && joinsOn(last_)))) blank();
     for (; at < end; ++at) plain(static_cast<char>(items_[at].code), Piece::letter);
     return end;
   }
@@ -266,9 +279,7 @@ class LineWriter {
       const TextItem& stored = items_[markerAt];
       const auto form = zmakebasNumberForm(std::string_view(run).substr(0, length), binary);
       if (form && stored.byteCount == kStoredFormSize && std::equal(form->begin(), form->end(), stored.bytes.begin())) {
-        if (piece_ == Piece::keyword || piece_ == Piece::number || isLetter(static_cast<std::uint8_t>(last_)) ||
-            isDigit(static_cast<std::uint8_t>(last_)) || last_ == '.')
-          blank();
+        if (joinsOn(last_)) blank();  // "a 1" is a name and a number, "a1" a name
         out_.append(run, 0, length);
         last_ = run[length - 1];
         piece_ = Piece::number;
@@ -282,7 +293,10 @@ class LineWriter {
       return markerAt;
     }
     const std::uint8_t c = items_[i].code;
-    if (c == kPoint && !digitAt(i + 1)) plain('.', Piece::other);
+    if (c == kPoint && !digitAt(i + 1)) {
+      if (piece_ == Piece::number) blank();  // "2." would be one number
+      plain('.', Piece::other);
+    }
     else if (isDigit(c) && piece_ == Piece::letter) plain(static_cast<char>(c), Piece::nameDigit);  // "a1": a name
     else escape(c);
     return i + 1;
@@ -305,13 +319,22 @@ std::string nameText(std::string_view name) {
   return text;
 }
 
-// The name as a shell word for -n: blanks behind it dropped, as zmakebas fills them in.
+// The name as a shell word for -n: blanks behind it dropped, as zmakebas
+// fills them in; a name beyond plain characters in bash's $'...' quoting.
 std::string shellName(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::string word = "'";
+  const bool plainOnly = std::all_of(name.begin(), name.end(), [](char c) {
+    const auto b = static_cast<std::uint8_t>(c);
+    return b >= kSpace && b < kCopyright && c != '\'' && c != '\\';
+  });
+  if (plainOnly) return "'" + std::string(name) + "'";
+  std::string word = "$'";
   for (char c : name) {
-    if (c == '\'') word += "'\\''";
-    else word += c;
+    const auto b = static_cast<std::uint8_t>(c);
+    static constexpr char kHex[] = "0123456789abcdef";
+    if (c == '\'' || c == '\\') word += {'\\', c};
+    else if (b >= kSpace && b < kCopyright) word += c;
+    else word += {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
   }
   return word + "'";
 }
