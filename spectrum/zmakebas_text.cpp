@@ -121,7 +121,10 @@ enum class Piece : std::uint8_t { none, keyword, number, letter, nameDigit, othe
 
 class LineWriter {
  public:
-  LineWriter(std::string& out, std::span<const TextItem> items) : out_(out), items_(items) {}
+  LineWriter(std::string& out, std::span<const TextItem> items) : out_(out), items_(items) {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      if (items_[i].kind == TextItemKind::token && items_[i].code == kRemToken) lastRem_ = i;
+  }
 
   void write() {
     for (std::size_t i = 0; i < items_.size();) i = writeItem(i);
@@ -170,7 +173,9 @@ class LineWriter {
       out_ += '\\';
       out_ += kColumn[(bits >> 1 & 1) | (bits >> 2 & 2)];
       out_ += kColumn[(bits & 1) | (bits >> 1 & 2)];
-    } else if (c >= kFirstUdg && c <= kLastUdg) {
+    } else if (c >= kFirstUdg && c <= kLastUdg && context_ != Context::code) {
+      // Not in code: zmakebas takes the letter of \a for one beside what
+      // follows, so "\aTO" is no keyword and "\a1" no number.
       out_ += '\\';
       out_ += static_cast<char>('a' + (c - kFirstUdg));
     } else {
@@ -249,16 +254,39 @@ class LineWriter {
     if (isLetter(static_cast<std::uint8_t>(last_)) && !closeUp) blank();
   }
 
-  // A run of letters: where zmakebas would read a keyword in it, its first
-  // letters go as escapes until what is left reads as none.
+  // A run of letters: where zmakebas would read a keyword in part of it
+  // that escapes leave as letters alone, the part's first letter goes as an
+  // escape too, until no part reads as one. zmakebas also takes the first
+  // "rem" of a line outside strings, even inside a name, for the place of
+  // REM: only a REM there keeps the text behind it as it stands, so before
+  // a REM every "rem" in a name loses its r.
   std::size_t letters(std::size_t i) {
     std::size_t end = i;
     std::string lowered;
     while (letterAt(end)) lowered += lowerCase(items_[end++].code);
-    std::size_t at = i;
-    while (at < end && readsAsKeyword(std::string_view(lowered).substr(at - i))) escape(items_[at++].code);
-    if (at < end && (piece_ == Piece::number || (piece_ == Piece::keyword && joinsOn(last_)))) blank();
-    for (; at < end; ++at) plain(static_cast<char>(items_[at].code), Piece::letter);
+    const bool remFollows = i < lastRem_;
+    std::vector<bool> escaped(end - i, false);
+    for (bool changed = true; changed;) {
+      changed = false;
+      for (std::size_t s = 0; s < escaped.size();) {
+        if (escaped[s]) {
+          ++s;
+          continue;
+        }
+        std::size_t e = s;
+        while (e < escaped.size() && !escaped[e]) ++e;
+        const std::string_view part = std::string_view(lowered).substr(s, e - s);
+        const std::size_t rem = remFollows ? part.find("rem") : std::string_view::npos;
+        if (readsAsKeyword(part)) escaped[s] = changed = true;
+        else if (rem != std::string_view::npos) escaped[s + rem] = changed = true;
+        s = e;
+      }
+    }
+    if (!escaped[0] && (piece_ == Piece::number || (piece_ == Piece::keyword && joinsOn(last_)))) blank();
+    for (std::size_t k = i; k < end; ++k) {
+      if (escaped[k - i]) escape(items_[k].code);
+      else plain(static_cast<char>(items_[k].code), Piece::letter);
+    }
     return end;
   }
 
@@ -307,6 +335,7 @@ class LineWriter {
   Context context_ = Context::code;
   char last_ = 0;  // the last character written as it stands in code; 0 after an escape
   Piece piece_ = Piece::none;
+  std::size_t lastRem_ = 0;  // the last REM token's item; 0 for none
 };
 
 std::string nameText(std::string_view name) {
