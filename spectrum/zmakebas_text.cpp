@@ -338,6 +338,8 @@ class LineWriter {
   std::size_t lastRem_ = 0;  // the last REM token's item; 0 for none
 };
 
+std::string bytesText(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
+
 std::string nameText(std::string_view name) {
   std::string text;
   for (char c : name) {
@@ -438,7 +440,7 @@ void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::s
   std::vector<std::string> notes;
   const auto note = [&](std::string text) { notes.push_back("# will not come back: " + std::move(text)); };
   if (declaredLength > program.size())
-    note("the program is " + std::to_string(declaredLength) + " bytes long, the block ends after " +
+    note("the program is " + bytesText(declaredLength) + " long, the block ends after " +
          std::to_string(program.size()));
   std::size_t pos = 0;
   std::optional<std::uint16_t> previous;
@@ -450,10 +452,10 @@ void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::s
     std::span<const std::uint8_t> text = program.subspan(pos, std::min(length, program.size() - pos));
     pos += text.size();
     if (text.size() < length)
-      note(where + " holds " + std::to_string(length) + " bytes, the program ends after " +
+      note(where + " holds " + bytesText(length) + ", the program ends after " +
            std::to_string(text.size()));
     else if (text.empty() || text.back() != kEnterCode)
-      note(where + ": its length word says " + std::to_string(length) + " bytes, the last of them is not its ENTER");
+      note(where + ": its length word says " + bytesText(length) + ", the last of them is not its ENTER");
     if (!text.empty() && text.back() == kEnterCode) text = text.first(text.size() - 1);
     if (number > kLargestLineNumber) note(where + ": zmakebas takes line numbers up to 9999");
     if (previous && number <= *previous)
@@ -467,7 +469,7 @@ void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::s
     lines += '\n';
   }
   if (pos < program.size())
-    note(std::to_string(program.size() - pos) + " bytes behind the last line, from offset " + std::to_string(pos));
+    note(bytesText(program.size() - pos) + " behind the last line, from offset " + std::to_string(pos));
 
   out += "# program: \"" + nameText(origin.name) + "\"\n";
   out += "# autostart: " + (origin.autostart ? "line " + std::to_string(*origin.autostart) : std::string("none")) +
