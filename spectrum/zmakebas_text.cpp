@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "common/keywords.h"
 
@@ -25,6 +26,7 @@ constexpr std::uint8_t kBinToken = 196;
 constexpr std::uint8_t kValStringToken = 174;  // zmakebas reads "VAL$" as VAL and "$"
 constexpr std::uint8_t kRemToken = 234;
 constexpr std::size_t kStoredFormSize = 5;
+constexpr std::size_t kLongestNumberText = 64;  // longer runs of digits are read as escapes
 constexpr std::size_t kLineHeaderSize = 4;     // number (high byte first), length
 constexpr std::uint8_t kLastLineHighByte = 63;  // the Spectrum stops at a line number above 16383
 
@@ -45,7 +47,7 @@ bool joinsOn(char c) {
 }
 char lowerCase(std::uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
 
-std::string_view keywordOf(std::uint8_t token) {
+std::string_view trimmedKeyword(std::uint8_t token) {
   std::string_view text = blankAndKeywordText(token);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
@@ -58,13 +60,32 @@ std::string_view keywordOf(std::uint8_t token) {
 // blank ("goto", "deffn"), the part before the blank reads as a keyword
 // behind which the rest may follow ("go" then TO), "chr" then "$" reads as
 // CHR$, and it knows the 128's PLAY and SPECTRUM and the spelling RANDOMISE.
-std::vector<std::string> keywordLetterRuns() {
-  std::vector<std::string> runs = {"play", "spectrum", "randomise"};
+constexpr std::size_t kShortestKeywordRun = 2;
+constexpr std::size_t kLongestKeywordRun = 9;  // "randomize", "randomise"
+
+// Made once: every run of letters goes through them.
+struct Spellings {
+  std::array<std::array<char, 6>, 256> escape{};  // "\{255}"
+  std::array<std::uint8_t, 256> escapeSize{};
+  std::array<std::string_view, 256> keyword{};  // without blanks
+  std::array<bool, 26 * 26> runStarts{};         // the first two letters of a run in runs
+  std::vector<std::string> runs;                 // sorted, lower case
+};
+
+Spellings makeSpellings() {
+  Spellings s;
+  for (unsigned b = 0; b < 256; ++b) {
+    const std::string text = "\\{" + std::to_string(b) + "}";
+    std::copy(text.begin(), text.end(), s.escape[b].begin());
+    s.escapeSize[b] = static_cast<std::uint8_t>(text.size());
+    if (b >= kFirstToken) s.keyword[b] = trimmedKeyword(static_cast<std::uint8_t>(b));
+  }
+  s.runs = {"play", "spectrum", "randomise"};
   for (unsigned code = kFirstToken; code <= 0xFF; ++code) {
     std::string letters;
     std::string firstWord;
     bool inFirstWord = true;
-    for (char c : keywordOf(static_cast<std::uint8_t>(code))) {
+    for (char c : s.keyword[code]) {
       const auto b = static_cast<std::uint8_t>(c);
       if (isLetter(b)) {
         letters += lowerCase(b);
@@ -73,17 +94,21 @@ std::vector<std::string> keywordLetterRuns() {
         inFirstWord = false;
       }
     }
-    if (!letters.empty()) runs.push_back(letters);
-    if (!firstWord.empty() && firstWord != letters) runs.push_back(firstWord);
+    if (!letters.empty()) s.runs.push_back(letters);
+    if (!firstWord.empty() && firstWord != letters) s.runs.push_back(firstWord);
   }
-  std::sort(runs.begin(), runs.end());
-  runs.erase(std::unique(runs.begin(), runs.end()), runs.end());
-  return runs;
+  std::sort(s.runs.begin(), s.runs.end());
+  s.runs.erase(std::unique(s.runs.begin(), s.runs.end()), s.runs.end());
+  for (const std::string& run : s.runs) s.runStarts[(run[0] - 'a') * 26 + (run[1] - 'a')] = true;
+  return s;
 }
 
+const Spellings kSpellings = makeSpellings();
+
 bool readsAsKeyword(std::string_view lowered) {
-  static const std::vector<std::string> runs = keywordLetterRuns();
-  return std::binary_search(runs.begin(), runs.end(), lowered);
+  if (lowered.size() < kShortestKeywordRun || lowered.size() > kLongestKeywordRun) return false;
+  if (!kSpellings.runStarts[(lowered[0] - 'a') * 26 + (lowered[1] - 'a')]) return false;
+  return std::binary_search(kSpellings.runs.begin(), kSpellings.runs.end(), lowered);
 }
 
 // The number text zmakebas takes from the front of s: digits, a point and
@@ -119,15 +144,43 @@ enum class Context : std::uint8_t {
 // What was written last in code, for the blanks that keep pieces apart.
 enum class Piece : std::uint8_t { none, keyword, number, letter, nameDigit, other };
 
+// A keyword with a blank on either side, "RANDOMIZE" the longest, or a
+// byte as an escape with a blank in front.
+constexpr std::size_t kMostCharactersPerByte = 11;
+
+// Writes into room made beforehand.
+struct TextCursor {
+  char* at = nullptr;
+
+  TextCursor& operator+=(char c) {
+    *at++ = c;
+    return *this;
+  }
+  TextCursor& operator+=(std::string_view s) {
+    std::memcpy(at, s.data(), s.size());
+    at += s.size();
+    return *this;
+  }
+  void append(std::string_view s) { *this += s; }
+  char back() const { return at[-1]; }
+};
+
 class LineWriter {
  public:
-  LineWriter(std::string& out, std::span<const TextItem> items) : out_(out), items_(items) {
+  LineWriter(std::string& out, std::span<const TextItem> items) : text_(out), items_(items) {
     for (std::size_t i = 0; i < items_.size(); ++i)
       if (items_[i].kind == TextItemKind::token && items_[i].code == kRemToken) lastRem_ = i;
   }
 
   void write() {
+    // Room made once: no item takes more than kMostCharactersPerByte per byte.
+    const std::size_t start = text_.size();
+    std::size_t bytes = 0;
+    for (const TextItem& item : items_) bytes += 1 + item.byteCount;
+    text_.resize(start + kMostCharactersPerByte * bytes + 1);
+    out_.at = text_.data() + start;
     for (std::size_t i = 0; i < items_.size();) i = writeItem(i);
+    text_.resize(static_cast<std::size_t>(out_.at - text_.data()));
   }
 
  private:
@@ -137,9 +190,7 @@ class LineWriter {
   bool lastItem(std::size_t i) const { return i + 1 == items_.size(); }
 
   void escape(std::uint8_t b) {
-    out_ += "\\{";
-    out_ += std::to_string(b);
-    out_ += '}';
+    out_.append({kSpellings.escape[b].data(), kSpellings.escapeSize[b]});
     last_ = 0;
     piece_ = Piece::other;
   }
@@ -232,7 +283,7 @@ class LineWriter {
       escape(token);
       return;
     }
-    const std::string_view text = keywordOf(token);
+    const std::string_view text = kSpellings.keyword[token];
     const auto first = static_cast<std::uint8_t>(text.front());
     const bool wordFirst = isLetter(first);
     if (piece_ == Piece::keyword || (wordFirst && joinsOn(last_)) ||
@@ -248,9 +299,12 @@ class LineWriter {
     }
     // Set off as a listing shows it, but for the signs that read well close up.
     const std::uint8_t next = lastItem(i) ? 0 : items_[i + 1].code;
-    const bool closeUp = lastItem(i) || (items_[i + 1].kind == TextItemKind::character && next != 0 &&
-                                         std::string_view(")*/+-,;:=<>^'").find(static_cast<char>(next)) !=
-                                             std::string_view::npos);
+    static constexpr std::array<bool, 256> kCloseUp = [] {
+      std::array<bool, 256> t{};
+      for (char c : std::string_view(")*/+-,;:=<>^'")) t[static_cast<std::uint8_t>(c)] = true;
+      return t;
+    }();
+    const bool closeUp = lastItem(i) || (items_[i + 1].kind == TextItemKind::character && kCloseUp[next]);
     if (isLetter(static_cast<std::uint8_t>(last_)) && !closeUp) blank();
   }
 
@@ -262,9 +316,21 @@ class LineWriter {
   // a REM every "rem" in a name loses its r.
   std::size_t letters(std::size_t i) {
     std::size_t end = i;
-    std::string lowered;
-    while (letterAt(end)) lowered += lowerCase(items_[end++].code);
+    while (letterAt(end)) ++end;
     const bool remFollows = i < lastRem_;
+    const std::size_t n = end - i;
+    std::array<char, kLongestKeywordRun> small{};
+    if (n <= kLongestKeywordRun)
+      for (std::size_t k = 0; k < n; ++k) small[k] = lowerCase(items_[i + k].code);
+    if ((!remFollows || n < 3) && !readsAsKeyword({small.data(), n <= kLongestKeywordRun ? n : 0})) {
+      if (piece_ == Piece::number || (piece_ == Piece::keyword && joinsOn(last_))) blank();
+      for (std::size_t k = i; k < end; ++k) out_ += static_cast<char>(items_[k].code);
+      last_ = static_cast<char>(items_[end - 1].code);
+      piece_ = Piece::letter;
+      return end;
+    }
+    std::string lowered;
+    for (std::size_t k = i; k < end; ++k) lowered += lowerCase(items_[k].code);
     std::vector<bool> escaped(end - i, false);
     for (bool changed = true; changed;) {
       changed = false;
@@ -294,21 +360,23 @@ class LineWriter {
   // its digits goes as it stands, any other as escapes; zmakebas starts a
   // number at a digit or point behind anything but a letter.
   std::size_t numberOrDigit(std::size_t i) {
-    std::string run;
-    for (std::size_t k = i; characterAt(k) && run.size() < 64; ++k) {
+    std::array<char, kLongestNumberText> buffer{};
+    std::size_t size = 0;
+    for (std::size_t k = i; characterAt(k) && size < buffer.size(); ++k) {
       const std::uint8_t c = items_[k].code;
       if (!(isDigit(c) || c == kPoint || c == 'e' || c == 'E' || c == '+' || c == '-')) break;
-      run += static_cast<char>(c);
+      buffer[size++] = static_cast<char>(c);
     }
+    const std::string_view run(buffer.data(), size);
     const bool binary = i > 0 && items_[i - 1].kind == TextItemKind::token && items_[i - 1].code == kBinToken;
     std::size_t length = binary ? std::min(run.find_first_not_of("01"), run.size()) : numberTextLength(run);
     const std::size_t markerAt = i + length;
     if (length > 0 && markerAt < items_.size() && items_[markerAt].kind == TextItemKind::number) {
       const TextItem& stored = items_[markerAt];
-      const auto form = zmakebasNumberForm(std::string_view(run).substr(0, length), binary);
+      const auto form = zmakebasNumberForm(run.substr(0, length), binary);
       if (form && stored.byteCount == kStoredFormSize && std::equal(form->begin(), form->end(), stored.bytes.begin())) {
         if (joinsOn(last_)) blank();  // "a 1" is a name and a number, "a1" a name
-        out_.append(run, 0, length);
+        out_.append(run.substr(0, length));
         last_ = run[length - 1];
         piece_ = Piece::number;
         return markerAt + 1;
@@ -330,7 +398,8 @@ class LineWriter {
     return i + 1;
   }
 
-  std::string& out_;
+  std::string& text_;
+  TextCursor out_;
   std::span<const TextItem> items_;
   Context context_ = Context::code;
   char last_ = 0;  // the last character written as it stands in code; 0 after an escape
@@ -374,9 +443,14 @@ std::string shellName(std::string_view name) {
 
 std::optional<std::array<std::uint8_t, 5>> zmakebasNumberForm(std::string_view text, bool binary) {
   double value = 0;
+  if (text.empty()) return std::nullopt;
   if (binary) {
     if (text.empty() || text.size() > 32 || text.find_first_not_of("01") != std::string_view::npos) return std::nullopt;
     for (char c : text) value = value * 2 + (c - '0');
+  } else if (text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos) {
+    unsigned whole = 0;  // the usual case: digits only, exact in a double
+    for (char c : text) whole = whole * 10 + static_cast<unsigned>(c - '0');
+    value = whole;
   } else {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
@@ -403,11 +477,14 @@ std::optional<std::array<std::uint8_t, 5>> zmakebasNumberForm(std::string_view t
   return form;
 }
 
-std::vector<TextItem> splitLineText(std::span<const std::uint8_t> text) {
-  std::vector<TextItem> items;
-  items.reserve(text.size());
+namespace {
+
+void splitInto(std::span<const std::uint8_t> text, std::vector<TextItem>& items) {
+  items.resize(text.size());  // at most an item a byte
+  TextItem* next = items.data();
   for (std::size_t i = 0; i < text.size();) {
-    TextItem item;
+    TextItem& item = *next++;
+    item = TextItem{};
     const std::uint8_t c = text[i++];
     item.code = c;
     std::size_t wanted = 0;
@@ -422,8 +499,47 @@ std::vector<TextItem> splitLineText(std::span<const std::uint8_t> text) {
     }
     for (std::size_t k = 0; k < wanted; ++k) item.bytes[k] = text[i++];
     item.byteCount = static_cast<std::uint8_t>(wanted);
-    items.push_back(item);
   }
+  items.resize(static_cast<std::size_t>(next - items.data()));
+}
+
+// One line of the program area as the Spectrum keeps it.
+struct ProgramLine {
+  std::uint16_t number = 0;
+  std::size_t length = 0;                // as its length word says
+  std::span<const std::uint8_t> text;    // what the area holds of it, the ENTER left out
+  bool cut = false;                      // the area ends before its length
+  bool endsInEnter = false;
+};
+
+// Calls use(line) for every line up to the program's end; answers where that is.
+template <class Use>
+std::size_t forEachLine(std::span<const std::uint8_t> program, Use use) {
+  std::size_t pos = 0;
+  while (program.size() - pos >= kLineHeaderSize && program[pos] <= kLastLineHighByte) {
+    ProgramLine line;
+    line.number = static_cast<std::uint16_t>(program[pos] << 8 | program[pos + 1]);
+    line.length = program[pos + 2] | program[pos + 3] << 8;
+    pos += kLineHeaderSize;
+    line.text = program.subspan(pos, std::min(line.length, program.size() - pos));
+    pos += line.text.size();
+    line.cut = line.text.size() < line.length;
+    line.endsInEnter = !line.text.empty() && line.text.back() == kEnterCode;
+    if (line.endsInEnter) line.text = line.text.first(line.text.size() - 1);
+    use(line);
+  }
+  return pos;
+}
+
+// A line of at most this many bytes cannot make a text line too long for
+// zmakebas: each byte takes at most an escape's six characters.
+constexpr std::size_t kSurelyShortLine = (kLongestTextLine - 6) / 6;
+
+}  // namespace
+
+std::vector<TextItem> splitLineText(std::span<const std::uint8_t> text) {
+  std::vector<TextItem> items;
+  splitInto(text, items);
   return items;
 }
 
@@ -436,49 +552,50 @@ void appendZmakebasLine(std::string& out, std::uint16_t number, std::span<const 
 
 void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::size_t declaredLength,
                            std::span<const std::uint8_t> program) {
-  std::string lines;
-  std::vector<std::string> notes;
-  const auto note = [&](std::string text) { notes.push_back("# will not come back: " + std::move(text)); };
-  if (declaredLength > program.size())
-    note("the program is " + bytesText(declaredLength) + " long, the block ends after " +
-         std::to_string(program.size()));
-  std::size_t pos = 0;
-  std::optional<std::uint16_t> previous;
-  while (program.size() - pos >= kLineHeaderSize && program[pos] <= kLastLineHighByte) {
-    const auto number = static_cast<std::uint16_t>(program[pos] << 8 | program[pos + 1]);
-    const std::size_t length = program[pos + 2] | program[pos + 3] << 8;
-    const std::string where = "line " + std::to_string(number);
-    pos += kLineHeaderSize;
-    std::span<const std::uint8_t> text = program.subspan(pos, std::min(length, program.size() - pos));
-    pos += text.size();
-    if (text.size() < length)
-      note(where + " holds " + bytesText(length) + ", the program ends after " +
-           std::to_string(text.size()));
-    else if (text.empty() || text.back() != kEnterCode)
-      note(where + ": its length word says " + bytesText(length) + ", the last of them is not its ENTER");
-    if (!text.empty() && text.back() == kEnterCode) text = text.first(text.size() - 1);
-    if (number > kLargestLineNumber) note(where + ": zmakebas takes line numbers up to 9999");
-    if (previous && number <= *previous)
-      note(where + " follows line " + std::to_string(*previous) + ": zmakebas takes rising line numbers only");
-    previous = number;
-    const std::size_t start = lines.size();
-    appendZmakebasLine(lines, number, splitLineText(text));
-    if (lines.size() - start > kLongestTextLine)
-      note(where + " is " + std::to_string(lines.size() - start) + " characters long, zmakebas reads " +
-           std::to_string(kLongestTextLine));
-    lines += '\n';
-  }
-  if (pos < program.size())
-    note(bytesText(program.size() - pos) + " behind the last line, from offset " + std::to_string(pos));
-
+  std::vector<TextItem> items;
   out += "# program: \"" + nameText(origin.name) + "\"\n";
   out += "# autostart: " + (origin.autostart ? "line " + std::to_string(*origin.autostart) : std::string("none")) +
          '\n';
   out += "# zmakebas options: -n " + shellName(origin.name) +
          (origin.autostart ? " -a " + std::to_string(*origin.autostart) : std::string()) + '\n';
   out += "# source: " + origin.source + '\n';
-  for (const std::string& line : notes) out += line + '\n';
-  out += lines;
+
+  // The notes go before the program, so a first walk finds what they tell.
+  const auto note = [&](const std::string& text) { out += "# will not come back: " + text + '\n'; };
+  if (declaredLength > program.size())
+    note("the program is " + bytesText(declaredLength) + " long, the block ends after " +
+         std::to_string(program.size()));
+  std::optional<std::uint16_t> previous;
+  std::string scratch;
+  const std::size_t end = forEachLine(program, [&](const ProgramLine& line) {
+    const std::string where = "line " + std::to_string(line.number);
+    if (line.cut)
+      note(where + " holds " + bytesText(line.length) + ", the program ends after " +
+           std::to_string(line.text.size()));
+    else if (!line.endsInEnter)
+      note(where + ": its length word says " + bytesText(line.length) + ", the last of them is not its ENTER");
+    if (line.number > kLargestLineNumber) note(where + ": zmakebas takes line numbers up to 9999");
+    if (previous && line.number <= *previous)
+      note(where + " follows line " + std::to_string(*previous) + ": zmakebas takes rising line numbers only");
+    previous = line.number;
+    if (line.text.size() > kSurelyShortLine) {
+      scratch.clear();
+      splitInto(line.text, items);
+      appendZmakebasLine(scratch, line.number, items);
+      if (scratch.size() > kLongestTextLine)
+        note(where + " is " + std::to_string(scratch.size()) + " characters long, zmakebas reads " +
+             std::to_string(kLongestTextLine));
+    }
+  });
+  if (end < program.size())
+    note(bytesText(program.size() - end) + " behind the last line, from offset " + std::to_string(end));
+
+  out.reserve(out.size() + 2 * program.size());
+  forEachLine(program, [&](const ProgramLine& line) {
+    splitInto(line.text, items);
+    appendZmakebasLine(out, line.number, items);
+    out += '\n';
+  });
 }
 
 }  // namespace zx::spectrum
