@@ -148,6 +148,9 @@ enum class Piece : std::uint8_t { none, keyword, number, letter, nameDigit, othe
 // byte as an escape with a blank in front.
 constexpr std::size_t kMostCharactersPerByte = 11;
 
+// Room behind the last character for a fixed-size copy: a keyword's slot.
+constexpr std::size_t kSlack = kKeywordCopySize;
+
 // Writes into room made beforehand.
 struct TextCursor {
   char* at = nullptr;
@@ -161,23 +164,29 @@ struct TextCursor {
     at += s.size();
     return *this;
   }
+  // Copies a fixed kSlot bytes from s.data(), which must be readable, and keeps s.size() of them.
+  template <std::size_t kSlot>
+  void appendSlot(std::string_view s) {
+    std::memcpy(at, s.data(), kSlot);
+    at += s.size();
+  }
   void append(std::string_view s) { *this += s; }
   char back() const { return at[-1]; }
 };
 
 class LineWriter {
  public:
-  LineWriter(std::string& out, std::span<const TextItem> items) : text_(out), items_(items) {
-    for (std::size_t i = 0; i < items_.size(); ++i)
-      if (items_[i].kind == TextItemKind::token && items_[i].code == kRemToken) lastRem_ = i;
-  }
+  LineWriter(std::string& out, std::span<const TextItem> items) : text_(out), items_(items) {}
 
   void write() {
     // Room made once: no item takes more than kMostCharactersPerByte per byte.
     const std::size_t start = text_.size();
     std::size_t bytes = 0;
-    for (const TextItem& item : items_) bytes += 1 + item.byteCount;
-    text_.resize(start + kMostCharactersPerByte * bytes + 1);
+    for (std::size_t i = 0; i < items_.size(); ++i) {
+      bytes += 1 + items_[i].byteCount;
+      if (items_[i].code == kRemToken && items_[i].kind == TextItemKind::token) lastRem_ = i;
+    }
+    text_.resize(start + kMostCharactersPerByte * bytes + kSlack);
     out_.at = text_.data() + start;
     for (std::size_t i = 0; i < items_.size();) i = writeItem(i);
     text_.resize(static_cast<std::size_t>(out_.at - text_.data()));
@@ -190,7 +199,7 @@ class LineWriter {
   bool lastItem(std::size_t i) const { return i + 1 == items_.size(); }
 
   void escape(std::uint8_t b) {
-    out_.append({kSpellings.escape[b].data(), kSpellings.escapeSize[b]});
+    out_.appendSlot<8>({kSpellings.escape[b].data(), kSpellings.escapeSize[b]});
     last_ = 0;
     piece_ = Piece::other;
   }
@@ -289,7 +298,8 @@ class LineWriter {
     if (piece_ == Piece::keyword || (wordFirst && joinsOn(last_)) ||
         ((last_ == '<' || last_ == '>') && (first == '=' || first == '>')))
       blank();
-    out_ += text;
+    // The text lies in its keyword slot, kKeywordCopySize bytes readable from behind its blank.
+    out_.appendSlot<kKeywordCopySize - 1>(text);
     last_ = text.back();
     piece_ = Piece::keyword;
     if (token == kRemToken) {
