@@ -26,7 +26,7 @@ constexpr std::uint8_t kBinToken = 196;
 constexpr std::uint8_t kValStringToken = 174;  // zmakebas reads "VAL$" as VAL and "$"
 constexpr std::uint8_t kRemToken = 234;
 constexpr std::size_t kStoredFormSize = 5;
-constexpr std::size_t kLongestNumberText = 64;  // longer runs of digits are read as escapes
+constexpr std::size_t kLongestNumberText = 64;  // a number is looked for this far; a longer one goes as escapes
 constexpr std::size_t kLineHeaderSize = 4;     // number (high byte first), length
 constexpr std::uint8_t kLastLineHighByte = 63;  // the Spectrum stops at a line number above 16383
 
