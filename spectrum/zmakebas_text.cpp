@@ -182,10 +182,12 @@ class LineWriter {
     // Room made once: no item takes more than kMostCharactersPerByte per byte.
     const std::size_t start = text_.size();
     std::size_t bytes = 0;
+    std::size_t lastRem = 0;  // a local: the loop then needs no store per item
     for (std::size_t i = 0; i < items_.size(); ++i) {
       bytes += 1 + items_[i].byteCount;
-      if (items_[i].code == kRemToken && items_[i].kind == TextItemKind::token) lastRem_ = i;
+      if (items_[i].code == kRemToken && items_[i].kind == TextItemKind::token) lastRem = i;
     }
+    lastRem_ = lastRem;
     text_.resize(start + kMostCharactersPerByte * bytes + kSlack);
     out_.at = text_.data() + start;
     for (std::size_t i = 0; i < items_.size();) i = writeItem(i);
@@ -457,7 +459,8 @@ std::optional<std::array<std::uint8_t, 5>> zmakebasNumberForm(std::string_view t
   if (binary) {
     if (text.empty() || text.size() > 32 || text.find_first_not_of("01") != std::string_view::npos) return std::nullopt;
     for (char c : text) value = value * 2 + (c - '0');
-  } else if (text.size() <= 9 && text.find_first_not_of("0123456789") == std::string_view::npos) {
+  } else if (text.size() <= 9 &&
+             std::all_of(text.begin(), text.end(), [](char c) { return isDigit(static_cast<std::uint8_t>(c)); })) {
     unsigned whole = 0;  // the usual case: digits only, exact in a double
     for (char c : text) whole = whole * 10 + static_cast<unsigned>(c - '0');
     value = whole;

@@ -19,7 +19,9 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr const char* kZmakebas = "/usr/bin/zmakebas";
 
 // The marker and the five bytes of a small integer.
-Bytes small(unsigned value) { return {14, 0, 0, static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8), 0}; }
+Bytes small(unsigned value) {
+  return {14, 0, 0, static_cast<std::uint8_t>(value & 0xFF), static_cast<std::uint8_t>(value >> 8), 0};
+}
 Bytes cat(std::initializer_list<Bytes> parts) {
   Bytes all;
   for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -29,8 +31,9 @@ Bytes text(std::string_view s) { return Bytes(s.begin(), s.end()); }
 
 // A program line as the Spectrum keeps it: number, length word, text, ENTER.
 Bytes programLine(std::uint16_t number, const Bytes& lineText) {
+  const std::size_t length = lineText.size() + 1;
   Bytes line = {static_cast<std::uint8_t>(number >> 8), static_cast<std::uint8_t>(number & 0xFF),
-                static_cast<std::uint8_t>((lineText.size() + 1) & 0xFF), static_cast<std::uint8_t>((lineText.size() + 1) >> 8)};
+                static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8)};
   line.insert(line.end(), lineText.begin(), lineText.end());
   line.push_back(13);
   return line;
@@ -105,7 +108,8 @@ const std::vector<LineCase>& lineCases() {
       allTokens.push_back(static_cast<std::uint8_t>(t));
       c.push_back({"tokenAlone", {static_cast<std::uint8_t>(t)}, nullptr});
       c.push_back({"tokenBetweenLetters", {'a', static_cast<std::uint8_t>(t), 'b'}, nullptr});
-      c.push_back({"tokenBetweenDigitsAndSigns", cat({text("1"), small(1), {static_cast<std::uint8_t>(t), '$', '<'}}), nullptr});
+      c.push_back({"tokenBetweenDigitsAndSigns",
+                   cat({text("1"), small(1), {static_cast<std::uint8_t>(t), '$', '<'}}), nullptr});
     }
     c.push_back({"everyTokenInARow", allTokens, nullptr});
     Bytes inString = {0xF5, '"'};
@@ -193,8 +197,8 @@ TEST(ZmakebasText, whatZmakebasCannotExpressGetsANoteBeforeTheProgram) {
       "# autostart: line 30\n"
       "# zmakebas options: -n 'odd' -a 30\n"
       "# source: tape block 2 of ODD.TAP\n"
-      "# will not come back: the program is " + std::to_string(program.size() + 4) + " bytes long, the block ends after " +
-      std::to_string(program.size()) + "\n"
+      "# will not come back: the program is " + std::to_string(program.size() + 4) +
+      " bytes long, the block ends after " + std::to_string(program.size()) + "\n"
       "# will not come back: line 10000: zmakebas takes line numbers up to 9999\n"
       "# will not come back: line 0 follows line 10000: zmakebas takes rising line numbers only\n"
       "# will not come back: line 20: its length word says 3 bytes, the last of them is not its ENTER\n"
