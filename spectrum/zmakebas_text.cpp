@@ -35,6 +35,9 @@ constexpr std::uint16_t kLargestLineNumber = 9999;
 // Its input buffer: a line of 2029 plain characters is read, one of 2030 is
 // not. Escapes count less, but no longer line is sure to come back.
 constexpr std::size_t kLongestTextLine = 2029;
+// And it makes lines of at most this many bytes, the ENTER counted: a line
+// of 4089 came back, one of 4090 was "line too big".
+constexpr std::size_t kLongestLineBytes = 4089;
 // It stores a whole number up to this in the small-integer form.
 constexpr double kLargestSmallInteger = 65535;
 
@@ -588,6 +591,9 @@ void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::s
     else if (!line.endsInEnter)
       note(where + ": its length word says " + bytesText(line.length) + ", the last of them is not its ENTER");
     if (line.number > kLargestLineNumber) note(where + ": zmakebas takes line numbers up to 9999");
+    if (line.length > kLongestLineBytes)
+      note(where + " holds " + bytesText(line.length) + ", zmakebas makes lines of " +
+           std::to_string(kLongestLineBytes) + " at most");
     if (previous && line.number <= *previous)
       note(where + " follows line " + std::to_string(*previous) + ": zmakebas takes rising line numbers only");
     previous = line.number;

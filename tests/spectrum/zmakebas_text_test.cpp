@@ -188,6 +188,11 @@ TEST(ZmakebasText, whatZmakebasCannotExpressGetsANoteBeforeTheProgram) {
       programLine(0, {0xFB}),                       // does not rise
       {0, 20, 3, 0, 0xFB, 0xFB, 0xFB},              // length 3, its last byte no ENTER
       programLine(30, Bytes(2100, 'x')),            // too long as text: a REM would do as well
+      programLine(40, cat({{0xF5}, [] {             // 4097 bytes: PRINT, 585 numbers 1 and their forms
+                             Bytes ones;
+                             for (int i = 0; i < 585; ++i) ones = cat({ones, text("1"), small(1)});
+                             return ones;
+                           }()})),
       {0x40, 0, 1},                                 // behind the last line: a number above 16383
   });
   std::string out;
@@ -203,11 +208,17 @@ TEST(ZmakebasText, whatZmakebasCannotExpressGetsANoteBeforeTheProgram) {
       "# will not come back: line 0 follows line 10000: zmakebas takes rising line numbers only\n"
       "# will not come back: line 20: its length word says 3 bytes, the last of them is not its ENTER\n"
       "# will not come back: line 30 is 2103 characters long, zmakebas reads 2029\n"
-      "# will not come back: 3 bytes behind the last line, from offset 2124\n"
+      "# will not come back: line 40 holds 4097 bytes, zmakebas makes lines of 4089 at most\n"
+      "# will not come back: 3 bytes behind the last line, from offset 6225\n"
       "10000 CLS\n"
       "0 CLS\n"
       "20 CLS CLS CLS\n"
-      "30 " + std::string(2100, 'x') + "\n";
+      "30 " + std::string(2100, 'x') + "\n"
+      "40 PRINT 1" + [] {
+        std::string ones;
+        for (int i = 1; i < 585; ++i) ones += " 1";
+        return ones;
+      }() + "\n";
   EXPECT_EQ(out, expected);
 }
 
