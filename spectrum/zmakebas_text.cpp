@@ -38,6 +38,8 @@ constexpr std::size_t kLongestTextLine = 2029;
 // And it makes lines of at most this many bytes, the ENTER counted: a line
 // of 4089 came back, one of 4090 was "line too big".
 constexpr std::size_t kLongestLineBytes = 4089;
+// And programs of at most this many bytes: one of 49152 was "program too big!".
+constexpr std::size_t kLongestProgram = 49151;
 // It stores a whole number up to this in the small-integer form.
 constexpr double kLargestSmallInteger = 65535;
 
@@ -581,6 +583,9 @@ void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::s
   if (declaredLength > program.size())
     note("the program is " + bytesText(declaredLength) + " long, the block ends after " +
          std::to_string(program.size()));
+  if (program.size() > kLongestProgram)
+    note("the program is " + bytesText(program.size()) + " long, zmakebas makes programs of " +
+         std::to_string(kLongestProgram) + " at most");
   std::optional<std::uint16_t> previous;
   std::string scratch;
   const std::size_t end = forEachLine(program, [&](const ProgramLine& line) {

@@ -236,6 +236,17 @@ TEST(ZmakebasText, aLineCutByTheProgramsEndIsWrittenAsFarAsItGoes) {
             "20 PRINT \"a\n");
 }
 
+TEST(ZmakebasText, aProgramOfAFull48KBlockIsTooLargeForZmakebas) {
+  Bytes program;
+  for (std::uint16_t n = 1; program.size() < 49152; ++n) program = cat({program, programLine(n, Bytes(1019, 'x'))});
+  program.resize(49152);  // the last line cut by the block's end
+  std::string out;
+  appendZmakebasProgram(out, {"big", std::nullopt, "x"}, program.size(), program);
+  EXPECT_NE(out.find("# will not come back: the program is 49152 bytes long, zmakebas makes programs of 49151 at "
+                     "most\n"),
+            std::string::npos);
+}
+
 TEST(ZmakebasText, aNameWithQuotesAndControlBytesStaysOnItsLines) {
   std::string out;
   appendZmakebasProgram(out, {"it's\n\\", 0, "x"}, 0, {});
