@@ -149,8 +149,8 @@ enum class Context : std::uint8_t {
 // What was written last in code, for the blanks that keep pieces apart.
 enum class Piece : std::uint8_t { none, keyword, number, letter, nameDigit, other };
 
-// A keyword with a blank on either side, "RANDOMIZE" the longest, or a
-// byte as an escape with a blank in front.
+// No byte takes more: a keyword with a blank on either side, "RANDOMIZE"
+// the longest; an escape takes six.
 constexpr std::size_t kMostCharactersPerByte = 11;
 
 // Room behind the last character for a fixed-size copy: a keyword's slot.
