@@ -1,5 +1,6 @@
 // Listing a full 48K program-and-variables block with P, V and C, into memory;
-// the same block as a whole .TAP and as a whole .TZX tape.
+// the same block as a whole .TAP and as a whole .TZX tape, listed and as
+// zmakebas text (--bas).
 //   bench_caslst --write-tapes DIR   writes those tapes (FULL.TAP, FULL.TZX) for whole runs
 #include <benchmark/benchmark.h>
 
@@ -132,10 +133,11 @@ FullTapes fullTapes() {
   return t;
 }
 
-void listWholeTape(benchmark::State& state, bool fromTzx, const char* letters) {
+void listWholeTape(benchmark::State& state, bool fromTzx, const char* letters, bool basText = false) {
   const FullTapes tapes = fullTapes();
   const Bytes& tape = fromTzx ? tapes.tzx : tapes.tap;
-  const zx::caslst::ListerOptions options = zx::caslst::parseListerOptions({"T", letters});
+  zx::caslst::ListerOptions options = zx::caslst::parseListerOptions({"T", letters});
+  options.basText = basText;
   for (auto _ : state) {
     zx::caslst::MemorySink sink;
     zx::caslst::ListingWriter writer(sink);
@@ -149,6 +151,9 @@ BENCHMARK_CAPTURE(listWholeTape, tapPVC, false, "PVC")->Unit(benchmark::kMicrose
 BENCHMARK_CAPTURE(listWholeTape, tzxPVC, true, "PVC")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(listWholeTape, tap, false, "")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(listWholeTape, tzx, true, "")->Unit(benchmark::kMicrosecond);
+// --bas against the program listing of the same tape (P).
+BENCHMARK_CAPTURE(listWholeTape, tapP, false, "P")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(listWholeTape, tapBas, false, "", true)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 
 #include "archive/archive.h"
 #include "caslst/archive_listing.h"
+#include "caslst/bas_export.h"
 #include "caslst/tape_block.h"
 #include "common/console.h"
 #include "common/fatal.h"
@@ -60,6 +61,7 @@ constexpr std::string_view kUsageLines[] = {
     "   Output short error-message <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3   \xB3",
     "   Keep going after bad block <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3",
     "   Output in UTF-8         <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
+    "   --bas  the BASIC programs as zmakebas text, no listing",
     "",
 };
 
@@ -72,6 +74,9 @@ constexpr OptionLetter<ListerOptions> kLetters[] = {
     {'E', &ListerOptions::shortError},  {'K', &ListerOptions::keepGoing},
     {'U', &ListerOptions::utf8},
 };
+
+constexpr std::string_view kBasOption = "bas";
+constexpr LongOption kLongOptions[] = {{kBasOption}};
 
 // Standard output counts as created when it is open for writing.
 // Standard output that was closed at start is told apart from the /dev/null
@@ -93,7 +98,7 @@ Text shownTapeName(std::string_view typed, const InputFile& file) {
 }  // namespace
 
 extern constexpr ErrorBox kCaslstBox{kBoxLines, kMessageIndent, "", kUsageLines};
-extern constexpr ToolInfo kCaslstTool{"caslst", kCaslstBox, kWrongParameters, {}};
+extern constexpr ToolInfo kCaslstTool{"caslst", kCaslstBox, kWrongParameters, kLongOptions};
 
 ListerOptions parseListerOptions(const std::vector<std::string>& params) {
   ListerOptions options;
@@ -106,6 +111,10 @@ ListerOptions parseListerOptions(const std::vector<std::string>& params) {
 Text tapeFileName(const std::string& param) { return shownTapeName(param, findInput(param, kTapeExtensions)); }
 
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
+  if (state.options.basText) {
+    writeBasicTexts(state, name, tape);
+    return;
+  }
   state.out.writeLine();
   // A name typed in UTF-8 stays so; a stray byte shows as its code page 437 character.
   const Text shownName = state.options.writesUtf8() ? cp437ToUtf8(name) : Text(name);
@@ -135,7 +144,8 @@ bool finishListing(ListingState& state) {
   return reported || state.blockRefused;
 }
 
-ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing, bool utf8Terminal) {
+ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing, bool utf8Terminal,
+                        bool basText) {
   ListerOutcome outcome;
   outcome.errorReported = true;
   if (params.empty()) {
@@ -148,6 +158,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   ListerOptions options = parseListerOptions(params);
   // A terminal that shows UTF-8 gets it; a file or a pipe keeps code page 437.
   if (utf8Terminal) options.utf8 = true;
+  options.basText = basText;
   constexpr std::string_view kOutputName = "standard output";
   if (listing == nullptr) {
     outcome.boxMessage = "Cannot create output file!";
@@ -194,7 +205,8 @@ int caslstMain(int argc, char** argv) {
   FileDescriptorSink standardOutput(STDOUT_FILENO);
   const bool writable = standardOutputWritable();
   ListerOutcome outcome =
-      runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO));
+      runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO),
+                line.has(kBasOption));
   if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
   reportReason(kCaslstTool.name, outcome.reasonName, outcome.reason);
   return outcome.errorReported ? 1 : 0;

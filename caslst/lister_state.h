@@ -20,6 +20,7 @@ struct ListerOptions {
   bool shortError = false;   // E: the message ends the listing instead of a box
   bool keepGoing = false;    // K: a refused block leaves a line and the walk goes on
   bool utf8 = false;         // U: UTF-8 instead of code page 437
+  bool basText = false;      // --bas: the BASIC programs as zmakebas text instead of the listing
 
   // W wins over U.
   bool writesUtf8() const { return utf8 && !windows; }

@@ -15,7 +15,7 @@ bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, ta
   return state.fail(checked.isHeader() ? "Checksum of header does not match!" : "Checksum of block does not match!");
 }
 
-BlockOutcome checkAndListBlock(ListingState& state, const tape::TapeStep& step) {
+BlockOutcome checkTapeStep(ListingState& state, const tape::TapeStep& step, tape::TapBlock& block) {
   if (step.status == tape::StepStatus::unknownKind) {
     state.fail("Unknown block type in TZX file!");
     return BlockOutcome::stop;
@@ -29,9 +29,12 @@ BlockOutcome checkAndListBlock(ListingState& state, const tape::TapeStep& step) 
     state.fail("Unexpected end of tape file!");
     return BlockOutcome::stop;
   }
+  return checkTapeBlock(state, step.block, block) ? BlockOutcome::listed : BlockOutcome::refused;
+}
 
+BlockOutcome checkAndListBlock(ListingState& state, const tape::TapeStep& step) {
   tape::TapBlock block;
-  if (!checkTapeBlock(state, step.block, block)) return BlockOutcome::refused;
+  if (const BlockOutcome checked = checkTapeStep(state, step, block); checked != BlockOutcome::listed) return checked;
   bool written = false;
   if (!block.isHeader()) written = handleDataBlock(state, block.body);
   else if (state.options.holdHeaders) written = state.writeLine();

@@ -25,6 +25,14 @@ enum class BlockOutcome : std::uint8_t {
   stop,     // nothing can be read or written after this
 };
 
+// Checks the block the tape reader found, lists nothing: listed when it is
+// sound, with isHeader and header filled; the message is set otherwise.
+BlockOutcome checkTapeStep(ListingState& state, const tape::TapeStep& step, bool& isHeader, TapeHeader& header);
+
+// Checks the block the tape reader found, without listing it; the message is
+// set unless the result is listed (here: sound).
+BlockOutcome checkTapeStep(ListingState& state, const tape::TapeStep& step, tape::TapBlock& block);
+
 // Checks and lists the block the tape reader found; the message is set unless listed.
 BlockOutcome checkAndListBlock(ListingState& state, const tape::TapeStep& step);
 

@@ -30,6 +30,23 @@ $bin/caslst BASIC.TZX P V C > BASIC-TZX.LST
 head -n 3 BASIC-TZX.LST
 cmp -s <(tail -n +3 BASIC.LST) <(tail -n +3 BASIC-TZX.LST) && echo "(lists as BASIC.TAP does)"
 
+echo "== caslst BASIC.TAP --bas: the program as zmakebas text"
+$bin/caslst BASIC.TAP --bas > basic.bas
+cat basic.bas
+if command -v zmakebas >/dev/null; then
+  # The program part: the header's PRG (offset 18 of the file) bytes of the
+  # data block's body, which begins at offset 24 behind its length word and flag.
+  prg=$(od -An -tu2 -j18 -N2 BASIC.TAP | tr -d ' ')
+  tail -c +25 BASIC.TAP | head -c "$prg" > basic-program.bin
+  zmakebas -r -o basic-rebuilt.bin basic.bas
+  cmp basic-program.bin basic-rebuilt.bin && echo "(zmakebas -r gives the program's $prg bytes back)"
+  zmakebas -n example -a 10 -o BASIC-NEW.TAP basic.bas
+  $bin/caslst BASIC.TZX --bas | grep -v '^# source' > basic-tzx.bas
+  grep -v '^# source' basic.bas | cmp -s - basic-tzx.bas && echo "(BASIC.TZX gives the same text)"
+else
+  echo "(no zmakebas here to rebuild it: scripts/install-deps.sh --tests installs it)"
+fi
+
 echo "== picview and basview as PNG images (no window): the README's pictures in docs/"
 $bin/picview DEMO.SNA --png ../../docs/picview-DEMO.SNA.png --scale 2
 $bin/basview DEMO2.Z80 --png ../../docs/basview-DEMO2.Z80.png

@@ -9,10 +9,11 @@ set -euo pipefail
 packages=(cmake g++ make pkgconf libsdl2-dev libpng-dev zlib1g-dev libzip-dev opense-basic dpkg-dev file)
 if [ "${1:-}" = "--tests" ]; then
   # Test frameworks, the window tests' X server and tools, the image and
-  # man-page checks, whole-run timing, clang for fuzzing, and the package's
-  # checks: its completion, lintian, and a clean Debian root to install it in.
+  # man-page checks, whole-run timing, clang for fuzzing, zmakebas for the
+  # round trip of CASLST's --bas text, and the package's checks: its
+  # completion, lintian, and a clean Debian root to install it in.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick
-             groff-base hyperfine clang libclang-rt-14-dev
+             groff-base hyperfine clang libclang-rt-14-dev zmakebas
              bash-completion lintian debootstrap)
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2

@@ -37,7 +37,7 @@ taps=(BASIC.TAP CODE.TAP NOHEADER.TAP SCREEN.TAP)
 snapshots=(DEMO1.Z80 DEMO2.Z80 DEMO3.Z80 DEMO128.Z80 DEMO.SNA DEMO.SP DEMOVGA.SP DEMO.PRG DEMO.SZX)
 
 for tap in "${taps[@]}"; do
-  for opts in "" P V C PV PVC H N W G E PVU; do
+  for opts in "" P V C PV PVC H N W G E PVU --bas; do
     record "$out/caslst/$tap.txt" "$bin/caslst" "$tap" $opts
   done
 done
