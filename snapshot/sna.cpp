@@ -52,9 +52,10 @@ constexpr std::uint16_t kHighestSp = 65532;
 // a spare 16K at its end.
 void keep128KBanks(std::span<const std::uint8_t> bytes, Snapshot& out) {
   const unsigned paged = out.last7ffd & kPagedBankMask;
-  const unsigned view[] = {5, 2, paged};
-  for (std::size_t slot = 0; slot < 3; ++slot)
-    std::memcpy(bankRoom(out, view[slot]), out.ram.data() + slot * kBankSize, kBankSize);
+  // Bank 2 or 5 paged at 49152 as well: the copy at its fixed place is kept.
+  std::memcpy(bankRoom(out, paged), out.ram.data() + 2 * kBankSize, kBankSize);
+  std::memcpy(bankRoom(out, 5), out.ram.data(), kBankSize);
+  std::memcpy(bankRoom(out, 2), out.ram.data() + kBankSize, kBankSize);
   std::size_t at = kOtherBanks128;
   for (unsigned bank = 0; bank < kBanks128 && at + kBankSize <= bytes.size(); ++bank) {
     if (bank == 5 || bank == 2 || bank == paged) continue;

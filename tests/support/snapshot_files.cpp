@@ -255,6 +255,24 @@ std::vector<std::uint8_t> makeScr(const MachineState& s) {
   return std::vector<std::uint8_t>(s.ram.begin(), s.ram.begin() + kScreenDumpSize);
 }
 
+std::vector<std::uint8_t> makePlus3Scr(const MachineState& s) {
+  std::vector<std::uint8_t> out(128, 0);
+  std::copy_n("PLUS3DOS", 8, out.begin());
+  put8(out, 8, 26);     // soft end of file
+  put8(out, 9, 1);      // issue
+  put8(out, 10, 0);     // version
+  put16(out, 11, 7040); // the file's length, a dword
+  put8(out, 15, 3);     // CODE
+  put16(out, 16, 6912); // its length
+  put16(out, 18, kRamStart);
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < 127; ++i) sum += out[i];
+  put8(out, 127, static_cast<std::uint8_t>(sum));
+  std::vector<std::uint8_t> screen = makeScr(s);
+  out.insert(out.end(), screen.begin(), screen.end());
+  return out;
+}
+
 std::vector<std::uint8_t> packZ80Block(std::span<const std::uint8_t> data) {
   std::vector<std::uint8_t> out;
   out.reserve(data.size());
@@ -415,8 +433,16 @@ std::vector<std::uint8_t> szxZ80Regs(const MachineState& s) {
   return out;
 }
 
-std::vector<std::uint8_t> szxSpecRegs(std::uint8_t border, std::uint8_t last7ffd) {
-  return {border, last7ffd, 0, 0, 0, 0, 0, 0};
+std::vector<std::uint8_t> szxSpecRegs(std::uint8_t border, std::uint8_t last7ffd,
+                                      std::uint8_t last1ffd) {
+  return {border, last7ffd, last1ffd, 0, 0, 0, 0, 0};
+}
+
+std::vector<std::uint8_t> bankPattern(std::uint8_t bank) {
+  std::vector<std::uint8_t> out(kZ80PageSize);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<std::uint8_t>(((i >> 6) & 0xF0) | (bank & 0x0F));
+  return out;
 }
 
 void appendSzxRamPage(std::vector<std::uint8_t>& file, std::uint8_t bank,
