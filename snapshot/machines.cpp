@@ -17,6 +17,8 @@ constexpr std::uint16_t kBanks256K = 0xFFFF;
 
 constexpr std::size_t kViewSlots = 3;
 constexpr int kNoBank = -1;  // the 16K machine: nothing there, the bus reads 255
+using View = std::array<int, kViewSlots>;
+constexpr View kView48K = {5, 2, 0};
 constexpr std::uint8_t kUnattachedByte = 255;
 
 // 7FFD bits 0 to 2: the bank at 49152.
@@ -37,13 +39,13 @@ constexpr std::uint8_t kScorpionHighBase = 8;
 // n instead of the RAM; chunks 2 to 7 are 16384 to 65535.
 constexpr std::uint8_t kTimexRamChunks = 0xFC;
 
-std::array<int, kViewSlots> viewBanks(const Snapshot& s) {
+View viewBanks(const Snapshot& s) {
   const int paged = s.last7ffd & kPagedBankMask;
   switch (s.machine) {
     case Machine::Spectrum16K: return {5, kNoBank, kNoBank};
     case Machine::Spectrum48K:
     case Machine::TimexTc2048:
-    case Machine::TimexTc2068: return {5, 2, 0};
+    case Machine::TimexTc2068: return kView48K;
     case Machine::SpectrumPlus2A:
     case Machine::SpectrumPlus3:
       if (s.last1ffd & kSpecialPaging) {
@@ -58,7 +60,7 @@ std::array<int, kViewSlots> viewBanks(const Snapshot& s) {
     case Machine::SpectrumPlus2:
     case Machine::Pentagon128: return {5, 2, paged};
   }
-  return {5, 2, 0};
+  return kView48K;
 }
 
 bool held(const Snapshot& s, unsigned bank) { return bank < kMaxBanks && ((s.heldBanks >> bank) & 1) != 0; }
@@ -107,7 +109,7 @@ std::uint8_t* bankRoom(Snapshot& out, unsigned bank) {
 SnapshotError buildView(Snapshot& out) {
   // DOCK or EXROM over the RAM: the view would need memory no file here holds.
   if (out.timexPaging && (*out.timexPaging & kTimexRamChunks) != 0) return SnapshotError::MissingPage;
-  const std::array<int, kViewSlots> slots = viewBanks(out);
+  const View slots = viewBanks(out);
   for (std::size_t slot = 0; slot < kViewSlots; ++slot) {
     std::uint8_t* place = out.ram.data() + slot * kBankSize;
     if (slots[slot] == kNoBank) {
@@ -122,9 +124,8 @@ SnapshotError buildView(Snapshot& out) {
 }
 
 void banksFromView(Snapshot& out) {
-  constexpr unsigned kViewOf48K[kViewSlots] = {5, 2, 0};
   for (std::size_t slot = 0; slot < kViewSlots; ++slot)
-    std::memcpy(bankRoom(out, kViewOf48K[slot]), out.ram.data() + slot * kBankSize, kBankSize);
+    std::memcpy(bankRoom(out, static_cast<unsigned>(kView48K[slot])), out.ram.data() + slot * kBankSize, kBankSize);
 }
 
 }  // namespace zx
