@@ -220,7 +220,8 @@ namespace {
 TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
   const char* examples[] = {"DEMO1.Z80", "DEMO2.Z80", "DEMO3.Z80", "DEMO128.Z80",
                             "DEMO.SNA",  "DEMO.SP",   "DEMOVGA.SP", "DEMO.PRG",
-                            "DEMO.SZX"};
+                            "DEMO.SZX",  "DEMO16K.SZX", "DEMOP2.Z80", "DEMOP2A.SZX", "DEMOP3.Z80",
+                            "DEMOPENT.Z80", "DEMOSCRP.SZX", "DEMOTC.Z80"};
   for (const char* example : examples) {
     SCOPED_TRACE(example);
     static Snapshot source;

@@ -438,6 +438,41 @@ std::vector<std::uint8_t> szxSpecRegs(std::uint8_t border, std::uint8_t last7ffd
   return {border, last7ffd, last1ffd, 0, 0, 0, 0, 0};
 }
 
+std::vector<std::uint8_t> layoutBank(const MachineState& s, const MachineLayout& layout,
+                                     std::uint8_t bank) {
+  for (std::size_t slot = 0; slot < 3; ++slot) {
+    if (layout.view[slot] != bank) continue;
+    auto from = s.ram.begin() + static_cast<std::ptrdiff_t>(slot * kZ80PageSize);
+    return std::vector<std::uint8_t>(from, from + static_cast<std::ptrdiff_t>(kZ80PageSize));
+  }
+  return std::vector<std::uint8_t>(kZ80PageSize, static_cast<std::uint8_t>(0x60 + bank));
+}
+
+std::vector<std::uint8_t> makeZ80Family(const MachineState& s, std::uint8_t hardwareMode,
+                                        bool modified, std::uint8_t port35, std::uint8_t last1ffd,
+                                        bool pagedBy7ffd, const MachineLayout& layout) {
+  std::vector<std::uint8_t> out = makeZ80Header(s, 3, hardwareMode, port35, 55);
+  if (modified) out[37] |= 0x80;
+  out[86] = last1ffd;
+  for (std::uint8_t bank = 0; bank < 16; ++bank) {
+    if (((layout.banks >> bank) & 1) == 0) continue;
+    std::uint8_t page = pagedBy7ffd ? static_cast<std::uint8_t>(bank + 3) : bank == 5 ? 8 : bank == 2 ? 4 : 5;
+    appendZ80Page(out, page, layoutBank(s, layout, bank), true);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> makeSzxFamily(const MachineState& s, std::uint8_t machineId,
+                                        std::uint8_t last7ffd, std::uint8_t last1ffd,
+                                        const MachineLayout& layout) {
+  std::vector<std::uint8_t> out = szxHeader(machineId);
+  appendSzxBlock(out, "Z80R", szxZ80Regs(s));
+  appendSzxBlock(out, "SPCR", szxSpecRegs(s.border, last7ffd, last1ffd));
+  for (std::uint8_t bank = 0; bank < 16; ++bank)
+    if ((layout.banks >> bank) & 1) appendSzxRamPage(out, bank, layoutBank(s, layout, bank), true);
+  return out;
+}
+
 std::vector<std::uint8_t> bankPattern(std::uint8_t bank) {
   std::vector<std::uint8_t> out(kZ80PageSize);
   for (std::size_t i = 0; i < out.size(); ++i)

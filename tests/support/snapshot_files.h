@@ -129,6 +129,30 @@ std::vector<std::uint8_t> makeSzx(const MachineState& state, std::uint8_t machin
                                   std::uint8_t last7ffd = 0, bool packed = true,
                                   const std::vector<std::uint8_t>& banks = {});
 
+// Where a machine of the family keeps a state's RAM: the banks its paging puts
+// at 16384, 32768 and 49152 (-1: none, a 16K machine above 32767) and every
+// bank of the machine (bit n: bank n).
+struct MachineLayout {
+  std::array<int, 3> view;
+  std::uint16_t banks;
+};
+// A bank of the layout: a bank of the view holds its third of the state's RAM
+// (the first third where it stands twice), every other bank 0x60 + its number.
+std::vector<std::uint8_t> layoutBank(const MachineState& state, const MachineLayout& layout,
+                                     std::uint8_t bank);
+// .Z80 version 3 with the 1FFD byte (a 55-byte extra header) of any machine:
+// its hardware mode, byte 37 bit 7 (modified), byte 35 (7FFD, or F4 on a
+// Timex), byte 86 (1FFD); bank n as page n + 3 (pagedBy7ffd) or as the 48K
+// pages 8, 4 and 5 of banks 5, 2 and 0.
+std::vector<std::uint8_t> makeZ80Family(const MachineState& state, std::uint8_t hardwareMode,
+                                        bool modified, std::uint8_t port35, std::uint8_t last1ffd,
+                                        bool pagedBy7ffd, const MachineLayout& layout);
+// .SZX of any machine: header, Z80R, SPCR (border, 7FFD, 1FFD), every bank
+// of the layout as a packed RAMP block.
+std::vector<std::uint8_t> makeSzxFamily(const MachineState& state, std::uint8_t machineId,
+                                        std::uint8_t last7ffd, std::uint8_t last1ffd,
+                                        const MachineLayout& layout);
+
 // A RAM bank of any machine (0 to 15) whose every byte tells its bank: the
 // bank number in the low four bits, a pattern of the place in the high four.
 std::vector<std::uint8_t> bankPattern(std::uint8_t bank);
