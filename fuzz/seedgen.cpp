@@ -512,10 +512,13 @@ int main(int argc, char** argv) {
       {"DEMO.SNA", zx::SnapshotFormat::Sna},         {"DEMO.SP", zx::SnapshotFormat::SpectrumSp},
       {"DEMOVGA.SP", zx::SnapshotFormat::VgaspecSp}, {"DEMO.PRG", zx::SnapshotFormat::Prg},
       {"SCREEN.SCR", zx::SnapshotFormat::Scr},       {"DEMO.SZX", zx::SnapshotFormat::Szx},
+      {"DEMOP2.Z80", zx::SnapshotFormat::Z80},       {"DEMOP3.Z80", zx::SnapshotFormat::Z80},
+      {"DEMOPENT.Z80", zx::SnapshotFormat::Z80},     {"DEMOTC.Z80", zx::SnapshotFormat::Z80},
   };
   for (const auto& s : snapshots)
     if (example(s.file, file)) ok &= writeSeed(snap, std::string("example-") + s.file, coded(s.format, file));
-  if (example("DEMO.SZX", file)) ok &= writeSeed(szxDir, "example-DEMO.SZX", file);
+  for (const char* name : {"DEMO.SZX", "DEMO16K.SZX", "DEMOP2A.SZX", "DEMOSCRP.SZX"})
+    if (example(name, file)) ok &= writeSeed(szxDir, std::string("example-") + name, file);
 
   // Each tape with P, V and C, and with every letter.
   for (const char* name : {"BASIC.TAP", "CODE.TAP", "SCREEN.TAP", "NOHEADER.TAP"}) {
