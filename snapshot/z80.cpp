@@ -45,7 +45,7 @@ constexpr std::size_t kPcV2 = 32;
 constexpr std::size_t kHardwareMode = 34;
 constexpr std::size_t kLast7ffd = 35;     // on a Timex machine: port F4
 constexpr std::size_t kTimexScld = 36;    // port FF, on a Timex machine only
-constexpr std::size_t kEmulation = 37;    // bit 7: the hardware modified (below)
+constexpr std::size_t kEmulation = 37;    // bit 7: the hardware modified (machineOf)
 constexpr std::uint8_t kModifiedHardware = 0x80;
 constexpr std::uint16_t kExtraV2Short = 21;
 constexpr std::uint16_t kExtraV2Long = 23;
@@ -86,11 +86,12 @@ constexpr ModeRow kModes[] = {
 // from 7 on both versions number alike.
 constexpr std::uint8_t kV2First128K = 3;
 constexpr std::uint8_t kV2Last128K = 4;
+constexpr std::uint8_t kV2NumberedAsV3 = 7;
 constexpr std::uint8_t kV3Unused = 0xFF;
 
 std::optional<Machine> machineOf(std::uint8_t version, std::uint8_t stored, bool modified) {
   unsigned mode = stored;
-  if (version == 2 && mode >= kV2First128K && mode < 7) mode = mode <= kV2Last128K ? mode + 1 : kV3Unused;
+  if (version == 2 && mode >= kV2First128K && mode < kV2NumberedAsV3) mode = mode <= kV2Last128K ? mode + 1 : kV3Unused;
   auto row = std::find_if(std::begin(kModes), std::end(kModes), [&](const ModeRow& r) { return r.mode == mode; });
   if (row == std::end(kModes)) return std::nullopt;
   if (!modified) return row->machine;
