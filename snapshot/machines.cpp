@@ -107,8 +107,10 @@ std::uint8_t* bankRoom(Snapshot& out, unsigned bank) {
 }
 
 SnapshotError buildView(Snapshot& out) {
-  // DOCK or EXROM over the RAM: the view would need memory no file here holds.
-  if (out.timexPaging && (*out.timexPaging & kTimexRamChunks) != 0) return SnapshotError::MissingPage;
+  // DOCK or EXROM over the RAM: the view would need memory no file here
+  // holds. The TC2048 has no cartridge port, so its F4 pages nothing.
+  if (out.machine == Machine::TimexTc2068 && out.timexPaging && (*out.timexPaging & kTimexRamChunks) != 0)
+    return SnapshotError::MissingPage;
   const View slots = viewBanks(out);
   for (std::size_t slot = 0; slot < kViewSlots; ++slot) {
     std::uint8_t* place = out.ram.data() + slot * kBankSize;

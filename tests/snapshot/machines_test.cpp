@@ -232,6 +232,8 @@ TEST(Machines, refusalsNameTheirFault) {
   };
   Bytes tc2068Docked = z80Of(s, tc2068, 3);
   tc2068Docked[35] = 0x04;  // F4: the DOCK at 16384
+  Bytes tc2048WithF4 = tc2068Docked;
+  tc2048WithF4[34] = 14;  // TC2048
 
   struct Case {
     const char* label;
@@ -254,6 +256,7 @@ TEST(Machines, refusalsNameTheirFault) {
       {"Z80 Scorpion, bank 11 paged but missing", readZ80, z80Without(scorpionHigh, 11), E::MissingPage},
       {"Z80 16K without page 8", readZ80, z80Without(sixteen, 5), E::MissingPage},
       {"Z80 TC2068 with the DOCK paged over RAM", readZ80, tc2068Docked, E::MissingPage},
+      {"Z80 TC2048 with the same F4 byte, no DOCK to page", readZ80, tc2048WithF4, E::None},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
