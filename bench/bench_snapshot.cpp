@@ -143,6 +143,41 @@ void readFormat(benchmark::State& state) {
 }
 BENCHMARK(readFormat)->DenseRange(0, std::size(kFormats) - 1);
 
+// A 64 MB .SZX of 1.3 million pages of one bank, each a zlib stream of a blank
+// page: refused at the second page, none of them unpacked.
+void readRepeatedPages(benchmark::State& state) {
+  zx::test::MachineState s = zx::test::sampleState(3);
+  Bytes file = zx::test::szxHeader(1);
+  zx::test::appendSzxBlock(file, "Z80R", zx::test::szxZ80Regs(s));
+  Bytes page;
+  zx::test::appendSzxRamPage(page, 0, Bytes(16384, 0), true);
+  while (file.size() + page.size() <= (64u << 20)) file.insert(file.end(), page.begin(), page.end());
+  static zx::Snapshot snapshot;
+  for (auto _ : state) {
+    if (zx::readSzx(file, snapshot) != zx::SnapshotError::RepeatedBank) state.SkipWithError("not refused");
+    benchmark::DoNotOptimize(snapshot.ram.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(readRepeatedPages);
+
+// The walk alone: 64 MB of 8-byte blocks the reader steps over, then a sound 48K file's blocks.
+void readSteppedOverBlocks(benchmark::State& state) {
+  zx::test::MachineState s = zx::test::sampleState(3);
+  Bytes sound = zx::test::makeSzx(s, 1);
+  Bytes file(sound.begin(), sound.begin() + 8);
+  const Bytes empty = {'N', 'U', 'L', 'L', 0, 0, 0, 0};
+  while (file.size() + empty.size() + sound.size() <= (64u << 20)) file.insert(file.end(), empty.begin(), empty.end());
+  file.insert(file.end(), sound.begin() + 8, sound.end());
+  static zx::Snapshot snapshot;
+  for (auto _ : state) {
+    if (zx::readSzx(file, snapshot) != zx::SnapshotError::None) state.SkipWithError("read failed");
+    benchmark::DoNotOptimize(snapshot.ram.data());
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
+}
+BENCHMARK(readSteppedOverBlocks)->Unit(benchmark::kMillisecond);
+
 // The example program's one state as a packed 48K .Z80 and as a packed .SZX.
 const char* const kExamples[] = {"DEMO3.Z80", "DEMO.SZX"};
 

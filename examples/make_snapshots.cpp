@@ -2,6 +2,7 @@
 // in every snapshot format the tools read, and the screen alone as a .SCR.
 //
 //   make_snapshot_examples [folder]     (default: the current folder)
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdio>
@@ -232,6 +233,20 @@ MachineState demoState() {
   return s;
 }
 
+// The same program on a 16K machine: the stack, the UDGs and the top of the
+// RAM below 32768.
+MachineState demoState16K() {
+  MachineState s = demoState();
+  constexpr std::uint16_t kUdg16K = 32600;
+  for (std::size_t i = 0; i < 8; ++i) s.ram[kUdg16K - 16384 + i] = s.ram[kUdgAddress - 16384 + i];
+  zx::test::putRamWord(s.ram, 23675, kUdg16K);      // UDG
+  zx::test::putRamWord(s.ram, 23730, kUdg16K - 1);  // RAMTOP
+  zx::test::putRamWord(s.ram, 23732, 0x7FFF);       // P_RAMT
+  s.sp = 0x7F4A;
+  std::fill(s.ram.begin() + 16384, s.ram.end(), 255);  // what a 16K machine reads there
+  return s;
+}
+
 bool write(const std::string& folder, const std::string& name, const Bytes& bytes) {
   std::string path = folder + "/" + name;
   if (!zx::writeFileAtomic(path, bytes.data(), bytes.size())) {
@@ -261,6 +276,14 @@ int main(int argc, char** argv) {
       {"DEMOVGA.SP", zx::test::makeVgaspecSp(s)},
       {"DEMO.PRG", zx::test::makePrg(s)},
       {"SCREEN.SCR", zx::test::makeScr(s)},
+      // The rest of the family, each with its paging ports as BASIC leaves them.
+      {"DEMO16K.SZX", zx::test::makeSzxFamily(demoState16K(), 0, 0, 0, {{5, -1, -1}, 1 << 5})},
+      {"DEMOP2.Z80", zx::test::makeZ80Family(s, 12, false, 0x10, 0, true, {{5, 2, 0}, 0xFF})},
+      {"DEMOP2A.SZX", zx::test::makeSzxFamily(s, 4, 0x17, 0x04, {{5, 2, 7}, 0xFF})},
+      {"DEMOP3.Z80", zx::test::makeZ80Family(s, 7, false, 0x13, 0x04, true, {{5, 2, 3}, 0xFF})},
+      {"DEMOPENT.Z80", zx::test::makeZ80Family(s, 9, false, 0x10, 0, true, {{5, 2, 0}, 0xFF})},
+      {"DEMOSCRP.SZX", zx::test::makeSzxFamily(s, 10, 0x12, 0x10, {{5, 2, 10}, 0xFFFF})},
+      {"DEMOTC.Z80", zx::test::makeZ80Family(s, 14, false, 0, 0, false, {{5, 2, 0}, 1 << 5 | 1 << 2 | 1})},
   };
   bool ok = true;
   for (const Output& o : outputs) ok = write(folder, o.name, o.bytes) && ok;

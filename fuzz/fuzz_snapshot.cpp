@@ -23,8 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto bytes = std::make_unique<std::uint8_t[]>(length);
   if (length > 0) std::memcpy(bytes.get(), data + 1, length);
 
-  // On the heap, so that ASan sees the snapshot's end.
-  auto snapshot = std::make_unique<zx::Snapshot>();
+  // Kept from run to run: a snapshot with every RAM bank is too large to
+  // allocate and clear for each input. A reader must not lean on what an
+  // earlier one left; ASan's redzones round globals too.
+  static zx::Snapshot snapshotStore, backStore;
+  zx::Snapshot* snapshot = &snapshotStore;
   zx::SnapshotError error = zx::readSnapshot(detected, {bytes.get(), length}, *snapshot);
   ZX_FUZZ_EXPECT(!zx::snapshotErrorText(error).empty());
   if (error != zx::SnapshotError::None) return 0;
@@ -44,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // What REPACKER writes, the .SEM reader reads back unchanged.
   auto sem = std::make_unique<std::uint8_t[]>(zx::kSemFileSize);
   zx::writeSem(s, std::span<std::uint8_t, zx::kSemFileSize>(sem.get(), zx::kSemFileSize));
-  auto back = std::make_unique<zx::Snapshot>();
+  zx::Snapshot* back = &backStore;
   ZX_FUZZ_EXPECT(zx::readSem({sem.get(), zx::kSemFileSize}, *back) == zx::SnapshotError::None);
   ZX_FUZZ_EXPECT(back->ram == s.ram);
   const zx::Z80Registers& a = s.registers;

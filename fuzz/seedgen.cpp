@@ -127,14 +127,14 @@ void appendSzxBlock(Bytes& file, std::string_view id, const Bytes& data) {
 // A .SZX of the fixture machine: Z80R, SPCR, then the banks (RAM thirds for
 // 5, 2 and the paged bank, a filled page for the others), zlib-packed or plain.
 Bytes szx(std::uint8_t machineId, std::uint8_t last7ffd, const Bytes& ram, const Bytes& banks,
-          bool packed) {
+          bool packed, std::uint8_t last1ffd = 0) {
   Bytes file = {'Z', 'X', 'S', 'T', 1, 4, machineId, 0};
   Bytes regs(37, 0);
   zx::putWord(regs.data(), 20, 65000);   // SP
   zx::putWord(regs.data(), 22, 0x1234);  // PC
   regs[28] = 1;                          // IM
   appendSzxBlock(file, "Z80R", regs);
-  appendSzxBlock(file, "SPCR", {1, last7ffd, 0, 0, 0, 0, 0, 0});
+  appendSzxBlock(file, "SPCR", {1, last7ffd, last1ffd, 0, 0, 0, 0, 0});
   const std::uint8_t paged = last7ffd & 7;
   for (std::uint8_t bank : banks) {
     Bytes page(kPageSize, static_cast<std::uint8_t>(0x60 + bank));
@@ -265,6 +265,17 @@ int main(int argc, char** argv) {
   ok &= writeSeed(snap, "sem-short", coded(zx::SnapshotFormat::Sem, sem));
 
   ok &= writeSeed(snap, "scr", coded(zx::SnapshotFormat::Scr, Bytes(ram.begin(), ram.begin() + zx::kScreenSize)));
+  ok &= writeSeed(snap, "scr-bitmap",
+                  coded(zx::SnapshotFormat::Scr, Bytes(ram.begin(), ram.begin() + zx::kScreenBitmapSize)));
+  // A +3DOS header: signature, 26, issue, version, the file's length, CODE of
+  // 6912 bytes at 16384, then the checksum of bytes 0 to 126.
+  Bytes plus3 = {'P', 'L', 'U', 'S', '3', 'D', 'O', 'S', 26, 1, 0, 0x80, 0x1B, 0, 0, 3, 0x00, 0x1B, 0x00, 0x40};
+  plus3.resize(127, 0);
+  unsigned sum = 0;
+  for (std::uint8_t b : plus3) sum += b;
+  plus3.push_back(static_cast<std::uint8_t>(sum));
+  append(plus3, Bytes(ram.begin(), ram.begin() + zx::kScreenSize));
+  ok &= writeSeed(snap, "scr-plus3", coded(zx::SnapshotFormat::Scr, plus3));
 
   Bytes z80v1 = z80MainHeader(0x8000, 0);
   append(z80v1, ram);
@@ -278,6 +289,26 @@ int main(int argc, char** argv) {
   ok &= writeSeed(snap, "z80-v3-128k",
                   coded(zx::SnapshotFormat::Z80,
                         z80Paged(54, 4, ram, {{5, 0}, {8, 0}, {3, 32768}, {4, 16384}}, false)));
+  // The rest of the family in .Z80: banks as pages 3 up, the 48K pages for
+  // 16K and Timex, the 1FFD byte behind a 55-byte extra header.
+  auto z80Machine = [&](std::uint16_t extraLength, std::uint8_t mode, std::uint8_t port35,
+                        std::uint8_t emulation, std::uint8_t last1ffd,
+                        const std::vector<std::pair<std::uint8_t, std::size_t>>& pages) {
+    Bytes file = z80Paged(extraLength, mode, ram, pages, false);
+    file[35] = port35;
+    file[37] = emulation;
+    if (extraLength == 55) file[86] = last1ffd;
+    return coded(zx::SnapshotFormat::Z80, file);
+  };
+  ok &= writeSeed(snap, "z80-v3-16k", z80Machine(54, 0, 0, 0x80, 0, {{8, 0}}));
+  ok &= writeSeed(snap, "z80-v3-128k-bank2", z80Machine(54, 4, 0x02, 0, 0, {{8, 0}, {5, 16384}}));
+  ok &= writeSeed(snap, "z80-v2-pentagon", z80Machine(23, 9, 0x01, 0, 0, {{8, 0}, {5, 16384}, {4, 32768}}));
+  ok &= writeSeed(snap, "z80-v3-plus3-special",
+                  z80Machine(55, 7, 0x00, 0, 0x07, {{10, 0}, {9, 16384}, {6, 32768}}));
+  ok &= writeSeed(snap, "z80-v3-plus2a-modified", z80Machine(55, 7, 0x03, 0x80, 0x00, {{8, 0}, {5, 16384}, {6, 32768}}));
+  ok &= writeSeed(snap, "z80-v3-scorpion-bank12",
+                  z80Machine(55, 10, 0x04, 0, 0x10, {{8, 0}, {5, 16384}, {15, 32768}}));
+  ok &= writeSeed(snap, "z80-v3-tc2068", z80Machine(54, 15, 0x00, 0, 0, {{8, 0}, {4, 16384}, {5, 32768}}));
   ok &= writeSeed(snap, "z80-v3-plain-page",
                   coded(zx::SnapshotFormat::Z80, z80Paged(54, 0, ram, {{8, 0}, {4, 16384}, {5, 32768}}, true)));
 
@@ -291,6 +322,23 @@ int main(int argc, char** argv) {
   ok &= writeSeed(szxDir, "128k-plain-bank0", szx(2, 0x00, ram, banks128, false));
   ok &= writeSeed(szxDir, "plus2-packed-bank5", szx(3, 0x05, ram, banks128, true));
   ok &= writeSeed(szxDir, "pentagon-plain-bank2", szx(7, 0x02, ram, {5, 2}, false));
+  // The rest of the family: 16K, +2A and +3 (normal and special paging),
+  // Scorpion (its high banks), the Timex machines with their ports, ULAplus.
+  Bytes banks256;
+  for (std::uint8_t bank = 0; bank < 16; ++bank) banks256.push_back(bank);
+  ok &= writeSeed(szxDir, "16k-packed", szx(0, 0, ram, {5}, true));
+  ok &= writeSeed(szxDir, "plus2a-special-set2", szx(4, 0x00, ram, banks128, true, 0x05));
+  ok &= writeSeed(szxDir, "plus3-plain-bank7", szx(5, 0x07, ram, banks128, false, 0x04));
+  ok &= writeSeed(szxDir, "scorpion-bank11", szx(10, 0x03, ram, banks256, true, 0x10));
+  ok &= writeSeed(szxDir, "tc2048-packed", szx(8, 0, ram, banks48, true));
+  Bytes tc2068 = szx(9, 0, ram, banks48, true);
+  appendSzxBlock(tc2068, "SCLD", {0x00, 0x06});
+  ok &= writeSeed(szxDir, "tc2068-scld", tc2068);
+  Bytes ulaPlus = szx(1, 0, ram, banks48, true);
+  Bytes pltt = {1, 0};
+  for (int i = 0; i < 64; ++i) pltt.push_back(static_cast<std::uint8_t>(i * 4));
+  appendSzxBlock(ulaPlus, "PLTT", pltt);
+  ok &= writeSeed(szxDir, "48k-ulaplus", ulaPlus);
   // Blocks the reader steps over between the port and the pages.
   Bytes unknownBlocks = szx(1, 0, ram, {}, true);
   const std::size_t pagesStart = unknownBlocks.size();
@@ -303,6 +351,8 @@ int main(int argc, char** argv) {
   ok &= writeSeed(snap, "szx-48k-packed", coded(zx::SnapshotFormat::Szx, full48));
   ok &= writeSeed(snap, "szx-128k-plain-bank5",
                   coded(zx::SnapshotFormat::Szx, szx(2, 0x05, ram, banks128, false)));
+  ok &= writeSeed(snap, "szx-plus3-special", coded(zx::SnapshotFormat::Szx, szx(5, 0, ram, banks128, true, 0x07)));
+  ok &= writeSeed(snap, "szx-16k", coded(zx::SnapshotFormat::Szx, szx(0, 0, ram, {5}, true)));
 
   // Packed streams: the wanted count as a little-endian word, then the bytes.
   std::string unpack = out + "/unpack";
@@ -486,10 +536,13 @@ int main(int argc, char** argv) {
       {"DEMO.SNA", zx::SnapshotFormat::Sna},         {"DEMO.SP", zx::SnapshotFormat::SpectrumSp},
       {"DEMOVGA.SP", zx::SnapshotFormat::VgaspecSp}, {"DEMO.PRG", zx::SnapshotFormat::Prg},
       {"SCREEN.SCR", zx::SnapshotFormat::Scr},       {"DEMO.SZX", zx::SnapshotFormat::Szx},
+      {"DEMOP2.Z80", zx::SnapshotFormat::Z80},       {"DEMOP3.Z80", zx::SnapshotFormat::Z80},
+      {"DEMOPENT.Z80", zx::SnapshotFormat::Z80},     {"DEMOTC.Z80", zx::SnapshotFormat::Z80},
   };
   for (const auto& s : snapshots)
     if (example(s.file, file)) ok &= writeSeed(snap, std::string("example-") + s.file, coded(s.format, file));
-  if (example("DEMO.SZX", file)) ok &= writeSeed(szxDir, "example-DEMO.SZX", file);
+  for (const char* name : {"DEMO.SZX", "DEMO16K.SZX", "DEMOP2A.SZX", "DEMOSCRP.SZX"})
+    if (example(name, file)) ok &= writeSeed(szxDir, std::string("example-") + name, file);
 
   // Each tape with P, V and C, and with every letter.
   for (const char* name : {"BASIC.TAP", "CODE.TAP", "SCREEN.TAP", "NOHEADER.TAP"}) {

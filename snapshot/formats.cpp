@@ -19,7 +19,8 @@ constexpr FormatRow kFormats[] = {
     {SnapshotFormat::Z80, ".Z80", "Z80", readZ80, nullptr, kWholeFileLimit, true},
     {SnapshotFormat::SpectrumSp, ".SP", "SPECTRUM", readSpectrumSp, claimsSpectrumSp, 49191, false},
     {SnapshotFormat::VgaspecSp, ".SP", "VGASPEC", readVgaspecSp, nullptr, 49191, false},
-    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 6913, false},
+    // Up to the +3DOS-headed size plus one.
+    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 7041, false},
     // Up to the longer 128K size plus one, to tell that size from a longer file.
     {SnapshotFormat::Sna, ".SNA", "JPP", readSna, nullptr, 147488, false},
     {SnapshotFormat::Sem, ".SEM", "SPECEMU", readSem, nullptr, 49198, false},
@@ -85,7 +86,7 @@ std::string_view snapshotErrorText(SnapshotError error) {
     case SnapshotError::BadHeader: return "bad header";
     case SnapshotError::TruncatedHeader: return "the header is cut short";
     case SnapshotError::BadExtraHeader: return "bad extra header length";
-    case SnapshotError::UnsupportedMachine: return "a machine that is not 48K or 128K";
+    case SnapshotError::UnsupportedMachine: return "a machine the snapshot tools do not know";
     case SnapshotError::MissingPage: return "a page is missing";
     case SnapshotError::PageWrongLength: return "a page unpacks to the wrong length";
     case SnapshotError::BadPackedData: return "the packed memory unpacks to the wrong length";
@@ -94,6 +95,9 @@ std::string_view snapshotErrorText(SnapshotError error) {
     case SnapshotError::MissingRegisters: return "the registers are missing";
     case SnapshotError::BlockTooShort: return "a block is too short for its fields";
     case SnapshotError::BadZlibStream: return "a packed page is no sound zlib stream";
+    case SnapshotError::RepeatedBank: return "a RAM bank is stored twice";
+    case SnapshotError::BankNotOnMachine: return "a RAM bank the machine does not have";
+    case SnapshotError::BadChecksum: return "the header's checksum does not match";
   }
   return "unknown error";
 }

@@ -62,6 +62,7 @@ SnapshotError readPrg(std::span<const std::uint8_t> bytes, Snapshot& out) {
   r.af = wordAt(stack, kStackAf);
   r.pc = wordAt(stack, kStackPc);
   r.sp = static_cast<std::uint16_t>(sp + kStackSize);
+  banksFromView(out);
   return SnapshotError::None;
 }
 

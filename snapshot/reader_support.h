@@ -15,10 +15,25 @@ inline void startSnapshot(Snapshot& out, SnapshotFormat format) {
   out.machine = Machine::Spectrum48K;
   out.registers = {};
   out.hasRam = true;
+  out.heldBanks = 0;
   out.storedBorder.reset();
   out.last7ffd = 0;
+  out.last1ffd = 0;
+  out.timexScld.reset();
+  out.timexPaging.reset();
+  out.ulaPlus.reset();
   out.z80Version = 0;
 }
+
+// The room of a bank, marked held; the caller fills all of it.
+std::uint8_t* bankRoom(Snapshot& out, unsigned bank);
+
+// Builds the view from the held banks by the machine and its paging ports:
+// MissingPage when a bank the view needs is not held.
+SnapshotError buildView(Snapshot& out);
+
+// The banks of a 48K machine from its view, for the formats that hold only the view.
+void banksFromView(Snapshot& out);
 
 // Little-endian word at offset; the caller has checked the bounds.
 inline std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {

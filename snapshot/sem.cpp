@@ -69,6 +69,7 @@ SnapshotError readSem(std::span<const std::uint8_t> bytes, Snapshot& out) {
   r.iff1 = wordAt(bytes, kIff1) != 0;
   r.iff2 = wordAt(bytes, kIff2) != 0;
   r.interruptMode = bytes[kIm];
+  banksFromView(out);
   return SnapshotError::None;
 }
 

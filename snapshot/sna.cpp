@@ -32,16 +32,37 @@ constexpr std::size_t kFileSize = kRam + kRamSize;
 constexpr std::size_t kPc128 = kFileSize;  // the program counter itself, not on the stack
 constexpr std::size_t kLast7ffd128 = kFileSize + 2;
 constexpr std::size_t kTrDos128 = kFileSize + 3;  // TR-DOS paged in; not interpreted
-constexpr std::size_t kBankSize = 16384;
-constexpr std::size_t kFileSize128 = kTrDos128 + 1 + 5 * kBankSize;  // 131103
+constexpr std::size_t kOtherBanks128 = kTrDos128 + 1;
+constexpr std::size_t kFileSize128 = kOtherBanks128 + 5 * kBankSize;  // 131103
 // Bank 2 or 5 paged at 49152 stands twice in the view, so six banks follow.
 constexpr std::size_t kFileSize128Six = kFileSize128 + kBankSize;  // 147487
+
+constexpr unsigned kBanks128 = 8;
+constexpr std::uint8_t kPagedBankMask = 0x07;
 
 constexpr std::uint8_t kIff1Bit = 0x01;
 constexpr std::uint8_t kIff2Bit = 0x04;
 // The popped word must lie in RAM: 65532 pops from 65532 and 65533.
 constexpr std::uint16_t kLowestSp = 16384;
 constexpr std::uint16_t kHighestSp = 65532;
+
+// The view's banks (5, 2, the paged one), then the others in ascending order,
+// as many as the file holds: a file of the shorter size whose paged bank is 2
+// or 5 lacks bank 7, one of the longer size whose paged bank is neither holds
+// a spare 16K at its end.
+void keep128KBanks(std::span<const std::uint8_t> bytes, Snapshot& out) {
+  const unsigned paged = out.last7ffd & kPagedBankMask;
+  // Bank 2 or 5 paged at 49152 as well: the copy at its fixed place is kept.
+  std::memcpy(bankRoom(out, paged), out.ram.data() + 2 * kBankSize, kBankSize);
+  std::memcpy(bankRoom(out, 5), out.ram.data(), kBankSize);
+  std::memcpy(bankRoom(out, 2), out.ram.data() + kBankSize, kBankSize);
+  std::size_t at = kOtherBanks128;
+  for (unsigned bank = 0; bank < kBanks128 && at + kBankSize <= bytes.size(); ++bank) {
+    if (bank == 5 || bank == 2 || bank == paged) continue;
+    std::memcpy(bankRoom(out, bank), bytes.data() + at, kBankSize);
+    at += kBankSize;
+  }
+}
 
 }  // namespace
 
@@ -77,11 +98,13 @@ SnapshotError readSna(std::span<const std::uint8_t> bytes, Snapshot& out) {
     out.last7ffd = bytes[kLast7ffd128];
     r.pc = wordAt(bytes, kPc128);
     r.sp = sp;
+    keep128KBanks(bytes, out);
     return SnapshotError::None;
   }
   // The program counter is popped as RETN would: the stack bytes stay in RAM.
   r.pc = wordAt(out.ram.data(), sp - kRamStart);
   r.sp = static_cast<std::uint16_t>(sp + 2);
+  banksFromView(out);
   return SnapshotError::None;
 }
 

@@ -31,7 +31,32 @@ constexpr std::uint16_t kSysProg = 23635;
 constexpr std::uint16_t kSysUdg = 23675;
 constexpr std::uint16_t kSysAttrP = 23693;
 
-enum class Machine : std::uint8_t { Spectrum48K, Spectrum128K };
+// The machines the readers take. The 128K family pages its RAM through port
+// 7FFD; the Timex machines count as 48K ones, their RAM map being the 48K one.
+enum class Machine : std::uint8_t {
+  Spectrum48K,
+  Spectrum128K,
+  Spectrum16K,
+  SpectrumPlus2,
+  SpectrumPlus2A,
+  SpectrumPlus3,
+  Pentagon128,
+  Scorpion256,
+  TimexTc2048,
+  TimexTc2068,
+};
+
+// Whether the machine pages its RAM through port 7FFD (the 128K family).
+bool pagesBy7ffd(Machine machine);
+// Whether port 1FFD pages it further (+2A, +3, Scorpion).
+bool pagesBy1ffd(Machine machine);
+bool isTimex(Machine machine);
+// The RAM banks the machine has, one bit a bank (bit n: bank n), in the 128K
+// numbering: a 48K machine's RAM is banks 5, 2 and 0, a 16K's bank 5.
+std::uint16_t machineBanks(Machine machine);
+
+constexpr std::size_t kBankSize = 16384;
+constexpr std::size_t kMaxBanks = 16;  // the Scorpion's 256K
 
 // One per row of the format table.
 enum class SnapshotFormat : std::uint8_t { Scr, SpectrumSp, VgaspecSp, Z80, Sna, Sem, Prg, Szx };
@@ -45,18 +70,36 @@ struct Z80Registers {
   std::uint8_t interruptMode = 0;  // as stored: 0, 1 or 2 (a .Z80 may say 3)
 };
 
+// The ULAplus palette a .SZX keeps (its PLTT block).
+struct UlaPlusPalette {
+  bool enabled = false;  // the 64-colour mode is on
+  std::array<std::uint8_t, 64> registers{};
+};
+
 struct Snapshot {
   SnapshotFormat format = SnapshotFormat::Scr;
   Machine machine = Machine::Spectrum48K;
   Z80Registers registers;
-  // What the CPU sees at 16384..65535 (128K: banks 5, 2 and the bank paged at 49152).
-  // For .SCR only the first 6912 bytes (the screen) hold data and hasRam is false.
+  // What the CPU sees at 16384..65535: the banks the paging puts there (a 16K
+  // machine reads 255 above 32767). For .SCR only the first 6912 bytes (the
+  // screen) hold data and hasRam is false.
   Ram48 ram{};
   bool hasRam = false;
+  // Every RAM bank the file holds, by its number (machineBanks): bank n at
+  // n * kBankSize. Only held banks are written; bankBytes reads them.
+  std::array<std::uint8_t, kMaxBanks * kBankSize> banks;
+  std::uint16_t heldBanks = 0;               // bit n: bank n is held
   std::optional<std::uint8_t> storedBorder;  // the border the file itself stores, 0..7
-  std::uint8_t last7ffd = 0;                 // 128K only
+  std::uint8_t last7ffd = 0;                 // the 128K family only
+  std::uint8_t last1ffd = 0;                 // +2A, +3 and Scorpion only
+  std::optional<std::uint8_t> timexScld;     // port FF (screen mode), Timex only
+  std::optional<std::uint8_t> timexPaging;   // port F4 (DOCK/EXROM chunks), Timex only
+  std::optional<UlaPlusPalette> ulaPlus;
   std::uint8_t z80Version = 0;               // 1..3 for .Z80, else 0
 };
+
+// The bytes of a bank the snapshot holds; empty when it holds none.
+std::span<const std::uint8_t> bankBytes(const Snapshot& snapshot, unsigned bank);
 
 // The byte of a Spectrum address in the snapshot's RAM.
 inline std::uint8_t ramByte(const Snapshot& snapshot, std::uint16_t address) {
@@ -75,7 +118,7 @@ enum class SnapshotError : std::uint8_t {
   TruncatedHeader,
   BadExtraHeader,
   UnsupportedMachine,
-  MissingPage,
+  MissingPage,       // a bank the view needs is not in the file
   PageWrongLength,
   BadPackedData,
   StackOutsideRam,
@@ -83,6 +126,9 @@ enum class SnapshotError : std::uint8_t {
   MissingRegisters,  // no block holds the registers
   BlockTooShort,     // a block ends before the fields it must hold
   BadZlibStream,     // a packed page that is not one sound zlib stream
+  RepeatedBank,      // a second page of the same bank
+  BankNotOnMachine,  // a page of a bank the machine does not have
+  BadChecksum,       // a header whose checksum does not match
 };
 // A short lower-case text per value ("wrong size", "bad signature", ...).
 std::string_view snapshotErrorText(SnapshotError error);

@@ -66,6 +66,7 @@ void readFrom(std::span<const std::uint8_t> h, SnapshotFormat format, Snapshot& 
   r.interruptMode = (status & kStatusIm2) ? 2 : 1;
   out.storedBorder = h[kBorder] & 7;
   std::memcpy(out.ram.data(), h.data() + kRam, kRamSize);
+  banksFromView(out);
 }
 
 }  // namespace

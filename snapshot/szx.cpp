@@ -1,7 +1,8 @@
 // .SZX (zx-state): an 8-byte header, then blocks, each a 4-byte id and the
 // 4-byte length of what follows. The reader takes the registers (Z80R), the
-// border and the paging port (SPCR) and the 16K RAM pages (RAMP, zlib-packed
-// or plain); every other block is stepped over by its length.
+// border and the paging ports (SPCR), the Timex ports (SCLD), the ULAplus
+// palette (PLTT) and the 16K RAM pages (RAMP, zlib-packed or plain); every
+// other block is stepped over by its length.
 #define ZLIB_CONST
 #include <zlib.h>
 
@@ -20,12 +21,17 @@ constexpr std::size_t kHeaderSize = 8;
 constexpr std::array<std::uint8_t, 4> kMagic = {'Z', 'X', 'S', 'T'};
 constexpr std::size_t kMachineId = 6;  // bytes 4 and 5 (version) and 7 (flags) are not interpreted
 
-// Machine ids that the 48K view can be built for.
-constexpr std::uint8_t kMachine48K = 1;
-constexpr std::uint8_t kMachine128K = 2;
-constexpr std::uint8_t kMachinePlus2 = 3;
-constexpr std::uint8_t kMachinePentagon128 = 7;
-constexpr std::uint8_t kMachineNtsc48K = 15;
+struct MachineRow {
+  std::uint8_t id;
+  Machine machine;
+};
+// Ids not here (the +3e, SE, TS2068, Pentagon 512 and 1024, 128Ke) are refused.
+constexpr MachineRow kMachines[] = {
+    {0, Machine::Spectrum16K},    {1, Machine::Spectrum48K},     {2, Machine::Spectrum128K},
+    {3, Machine::SpectrumPlus2},  {4, Machine::SpectrumPlus2A},  {5, Machine::SpectrumPlus3},
+    {7, Machine::Pentagon128},    {8, Machine::TimexTc2048},     {9, Machine::TimexTc2068},
+    {10, Machine::Scorpion256},   {15, Machine::Spectrum48K},  // NTSC
+};
 
 // Block header.
 constexpr std::size_t kBlockHeaderSize = 8;
@@ -40,6 +46,8 @@ constexpr std::uint32_t blockId(const char (&id)[5]) {
 constexpr std::uint32_t kZ80RegsId = blockId("Z80R");
 constexpr std::uint32_t kSpecRegsId = blockId("SPCR");
 constexpr std::uint32_t kRamPageId = blockId("RAMP");
+constexpr std::uint32_t kTimexRegsId = blockId("SCLD");
+constexpr std::uint32_t kPaletteId = blockId("PLTT");
 
 // Z80R, counted from the block's data. Pairs are words: AF holds F low, A high.
 constexpr std::size_t kAf = 0;
@@ -66,8 +74,21 @@ constexpr std::size_t kZ80RegsUsed = 29;
 constexpr std::size_t kBorder = 0;
 constexpr std::size_t kLast7ffd = 1;
 constexpr std::size_t kSpecRegsUsed = 2;
+// The 1FFD byte (the Pentagon 1024's EFF7 shares its place); a block that
+// ends before it counts as 0.
+constexpr std::size_t kLast1ffd = 2;
 constexpr std::uint8_t kBorderMask = 7;
-constexpr std::uint8_t kPagedBankMask = 7;  // 7FFD bits 0 to 2: the bank at 49152
+
+// SCLD.
+constexpr std::size_t kTimexPaging = 0;  // port F4
+constexpr std::size_t kTimexScld = 1;    // port FF
+constexpr std::size_t kTimexRegsUsed = 2;
+
+// PLTT.
+constexpr std::size_t kPaletteFlags = 0;  // 1: the 64-colour mode is on
+constexpr std::size_t kPaletteRegisters = 2;  // behind the register selected last
+constexpr std::size_t kPaletteUsed = kPaletteRegisters + 64;
+constexpr std::uint8_t kPaletteEnabled = 1;
 
 // RAMP.
 constexpr std::size_t kRampFlags = 0;  // word
@@ -75,12 +96,6 @@ constexpr std::size_t kRampPage = 2;
 constexpr std::size_t kRampData = 3;
 constexpr std::uint16_t kRampPacked = 1;  // zlib-packed; the other bits are not interpreted
 constexpr std::size_t kPageSize = 16384;
-
-// The banks at 16384, 32768 and 49152 in the 48K view.
-constexpr std::size_t kViewSlots = 3;
-constexpr std::uint8_t kBankAt16384 = 5;
-constexpr std::uint8_t kBankAt32768 = 2;
-constexpr std::uint8_t kBankAt49152On48K = 0;
 
 std::uint32_t dwordAt(const std::uint8_t* data, std::size_t offset) {
   return static_cast<std::uint32_t>(data[offset]) | static_cast<std::uint32_t>(data[offset + 1]) << 8 |
@@ -181,74 +196,71 @@ SnapshotError readSzx(std::span<const std::uint8_t> bytes, Snapshot& out) {
   startSnapshot(out, SnapshotFormat::Szx);
   if (bytes.size() < kHeaderSize) return SnapshotError::WrongSize;
   if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return SnapshotError::BadSignature;
-  switch (bytes[kMachineId]) {
-    case kMachine48K:
-    case kMachineNtsc48K: out.machine = Machine::Spectrum48K; break;
-    case kMachine128K:
-    case kMachinePlus2:
-    case kMachinePentagon128: out.machine = Machine::Spectrum128K; break;
-    default: return SnapshotError::UnsupportedMachine;
-  }
+  auto row = std::find_if(std::begin(kMachines), std::end(kMachines),
+                          [&](const MachineRow& r) { return r.id == bytes[kMachineId]; });
+  if (row == std::end(kMachines)) return SnapshotError::UnsupportedMachine;
+  out.machine = row->machine;
 
-  // First pass: every block lies inside the file; the registers and the port.
-  // Blocks may come in any order, so the pages wait for the paging port.
+  // One pass over the blocks: each lies inside the file; each bank's page is
+  // found, but not unpacked, so that a file of a million pages costs no more
+  // than its walk. Blocks may come in any order.
   bool haveRegisters = false;
-  std::uint8_t last7ffd = 0;
+  std::uint8_t last7ffd = 0, last1ffd = 0;
+  std::array<std::span<const std::uint8_t>, kMaxBanks> pages{};
+  std::array<bool, kMaxBanks> packed{};
+  const std::uint16_t banks = machineBanks(out.machine);
+  std::uint16_t found = 0;
   for (std::size_t pos = kHeaderSize; pos < bytes.size();) {
     Block block;
     if (SnapshotError e = takeBlock(bytes, pos, block); e != SnapshotError::None) return e;
+    const std::span<const std::uint8_t> d = block.data;
     if (block.id == kZ80RegsId) {
-      if (block.data.size() < kZ80RegsUsed) return SnapshotError::BlockTooShort;
-      out.registers = readRegisters(block.data.data());
+      if (d.size() < kZ80RegsUsed) return SnapshotError::BlockTooShort;
+      out.registers = readRegisters(d.data());
       haveRegisters = true;
     } else if (block.id == kSpecRegsId) {
-      if (block.data.size() < kSpecRegsUsed) return SnapshotError::BlockTooShort;
-      out.storedBorder = static_cast<std::uint8_t>(block.data[kBorder] & kBorderMask);
-      last7ffd = block.data[kLast7ffd];
+      if (d.size() < kSpecRegsUsed) return SnapshotError::BlockTooShort;
+      out.storedBorder = static_cast<std::uint8_t>(d[kBorder] & kBorderMask);
+      last7ffd = d[kLast7ffd];
+      last1ffd = d.size() > kLast1ffd ? d[kLast1ffd] : 0;
+    } else if (block.id == kTimexRegsId && isTimex(out.machine)) {
+      if (d.size() < kTimexRegsUsed) return SnapshotError::BlockTooShort;
+      out.timexPaging = d[kTimexPaging];
+      out.timexScld = d[kTimexScld];
+    } else if (block.id == kPaletteId) {
+      if (d.size() < kPaletteUsed) return SnapshotError::BlockTooShort;
+      UlaPlusPalette palette;
+      palette.enabled = (d[kPaletteFlags] & kPaletteEnabled) != 0;
+      std::copy_n(d.begin() + kPaletteRegisters, palette.registers.size(), palette.registers.begin());
+      out.ulaPlus = palette;
+    } else if (block.id == kRamPageId) {
+      if (d.size() < kRampData) return SnapshotError::BlockTooShort;
+      const unsigned bank = d[kRampPage];
+      if (bank >= kMaxBanks || ((banks >> bank) & 1) == 0) return SnapshotError::BankNotOnMachine;
+      if ((found >> bank) & 1) return SnapshotError::RepeatedBank;
+      found = static_cast<std::uint16_t>(found | 1u << bank);
+      pages[bank] = d.subspan(kRampData);
+      packed[bank] = (wordAt(d, kRampFlags) & kRampPacked) != 0;
     }
   }
   if (!haveRegisters) return SnapshotError::MissingRegisters;
+  if (pagesBy7ffd(out.machine)) out.last7ffd = last7ffd;
+  if (pagesBy1ffd(out.machine)) out.last1ffd = last1ffd;
 
-  bool is128 = out.machine == Machine::Spectrum128K;
-  out.last7ffd = is128 ? last7ffd : 0;
-  const std::array<std::uint8_t, kViewSlots> viewBanks = {
-      kBankAt16384, kBankAt32768,
-      is128 ? static_cast<std::uint8_t>(last7ffd & kPagedBankMask) : kBankAt49152On48K};
-
-  // Second pass: every page is unpacked and checked; those of the view are placed.
-  std::array<bool, kViewSlots> filled{};
-  std::array<std::uint8_t, kPageSize> spare;
+  // Every page is unpacked and checked, once.
   PageInflater inflater;
-  for (std::size_t pos = kHeaderSize; pos < bytes.size();) {
-    Block block;
-    takeBlock(bytes, pos, block);  // the first pass found every block sound
-    if (block.id != kRamPageId) continue;
-    if (block.data.size() < kRampData) return SnapshotError::BlockTooShort;
-    std::uint8_t bank = block.data[kRampPage];
-    auto slot = std::find(viewBanks.begin(), viewBanks.end(), bank);
-    std::uint8_t* page = slot == viewBanks.end()
-                             ? spare.data()
-                             : out.ram.data() + static_cast<std::size_t>(slot - viewBanks.begin()) * kPageSize;
-    std::span<const std::uint8_t> data = block.data.subspan(kRampData);
-    if (wordAt(block.data, kRampFlags) & kRampPacked) {
+  for (unsigned bank = 0; bank < kMaxBanks; ++bank) {
+    if (((found >> bank) & 1) == 0) continue;
+    std::uint8_t* page = bankRoom(out, bank);
+    const std::span<const std::uint8_t> data = pages[bank];
+    if (packed[bank]) {
       if (SnapshotError e = inflater.unpack(data, page); e != SnapshotError::None) return e;
     } else {
       if (data.size() != kPageSize) return SnapshotError::PageWrongLength;
       std::copy(data.begin(), data.end(), page);
     }
-    if (slot == viewBanks.end()) continue;
-    // Bank 5 or 2 paged at 49152 as well shows in two places of the view.
-    for (std::size_t s = 0; s < kViewSlots; ++s) {
-      if (viewBanks[s] != bank) continue;
-      std::uint8_t* place = out.ram.data() + s * kPageSize;
-      if (place != page) std::copy(page, page + kPageSize, place);
-      filled[s] = true;
-    }
   }
-  if (!std::all_of(filled.begin(), filled.end(), [](bool f) { return f; }))
-    return SnapshotError::MissingPage;
-
-  return SnapshotError::None;
+  return buildView(out);
 }
 
 }  // namespace zx

@@ -43,12 +43,16 @@ constexpr std::size_t kExtraLength = 30;
 constexpr std::size_t kExtraStart = 32;
 constexpr std::size_t kPcV2 = 32;
 constexpr std::size_t kHardwareMode = 34;
-constexpr std::size_t kLast7ffd = 35;
+constexpr std::size_t kLast7ffd = 35;     // on a Timex machine: port F4
+constexpr std::size_t kTimexScld = 36;    // port FF, on a Timex machine only
+constexpr std::size_t kEmulation = 37;    // bit 7: the hardware modified (machineOf)
+constexpr std::uint8_t kModifiedHardware = 0x80;
 constexpr std::uint16_t kExtraV2Short = 21;
 constexpr std::uint16_t kExtraV2Long = 23;
 constexpr std::uint16_t kExtraV3 = 54;
-// Version 3 with the last byte sent to port 1FFD behind the 54 (not used).
+// Version 3 with the last byte sent to port 1FFD behind the 54.
 constexpr std::uint16_t kExtraV3With1ffd = 55;
+constexpr std::size_t kLast1ffd = 86;
 
 // Version 1 memory: at most this much is taken; packed data ends in a 4-byte
 // marker that is not examined.
@@ -58,35 +62,61 @@ constexpr std::size_t kV1EndMarker = 4;
 // Pages.
 constexpr std::size_t kPageHeaderSize = 3;  // length word, page number
 constexpr std::size_t kPageSize = 16384;
-constexpr std::size_t kAreaCount = kRamSize / kPageSize;
 // The longest packed block taken (what the unpacker's work area held).
 constexpr std::size_t kLongestBlock = 16640;
 // A page that packing would not shrink is stored as it is.
 constexpr std::uint16_t kUnpackedPage = 0xFFFF;
+// The 128K family stores bank n as page n + 3.
+constexpr std::uint8_t kFirstBankPage = 3;
 
-enum class Kind : std::uint8_t { None, Spectrum48, Spectrum48If1, Spectrum128, Spectrum128If1, SamRam, Spectrum48Mgt };
-constexpr Kind kKindByMode[] = {Kind::Spectrum48, Kind::Spectrum48If1, Kind::SamRam,
-                                Kind::Spectrum48Mgt, Kind::Spectrum128, Kind::Spectrum128If1};
+struct ModeRow {
+  std::uint8_t mode;  // as version 3 numbers it
+  Machine machine;
+};
+// Modes not here (SamRam, M.G.T., Didaktik, TS2068, ...) are refused.
+constexpr ModeRow kModes[] = {
+    {0, Machine::Spectrum48K},    {1, Machine::Spectrum48K},  // with Interface 1
+    {4, Machine::Spectrum128K},   {5, Machine::Spectrum128K},  // with Interface 1
+    {7, Machine::SpectrumPlus3},  {8, Machine::SpectrumPlus3},  // 8: a +3 by some writers' mistake
+    {9, Machine::Pentagon128},    {10, Machine::Scorpion256},
+    {12, Machine::SpectrumPlus2}, {13, Machine::SpectrumPlus2A},
+    {14, Machine::TimexTc2048},   {15, Machine::TimexTc2068},
+};
+// Version 2 numbers the two 128K modes 3 and 4 (one lower) and has no 5 or 6;
+// from 7 on both versions number alike.
+constexpr std::uint8_t kV2First128K = 3;
+constexpr std::uint8_t kV2Last128K = 4;
+constexpr std::uint8_t kV2NumberedAsV3 = 7;
+constexpr std::uint8_t kV3Unused = 0xFF;
 
-Kind machineKind(std::uint8_t version, std::uint8_t stored) {
-  // Version 2 numbers the modes from 3 on one lower than version 3; counted
-  // wide, so that 255 does not wrap round to the 48K mode.
+std::optional<Machine> machineOf(std::uint8_t version, std::uint8_t stored, bool modified) {
   unsigned mode = stored;
-  if (version == 2 && mode >= 3) ++mode;
-  return mode < std::size(kKindByMode) ? kKindByMode[mode] : Kind::None;
+  if (version == 2 && mode >= kV2First128K && mode < kV2NumberedAsV3) mode = mode <= kV2Last128K ? mode + 1 : kV3Unused;
+  auto row = std::find_if(std::begin(kModes), std::end(kModes), [&](const ModeRow& r) { return r.mode == mode; });
+  if (row == std::end(kModes)) return std::nullopt;
+  if (!modified) return row->machine;
+  // Bit 7 of byte 37 makes a 48K a 16K, a 128K a +2 and a +3 a +2A.
+  switch (row->machine) {
+    case Machine::Spectrum48K: return Machine::Spectrum16K;
+    case Machine::Spectrum128K: return Machine::SpectrumPlus2;
+    case Machine::SpectrumPlus3: return Machine::SpectrumPlus2A;
+    default: return row->machine;
+  }
 }
 
-// RAM area (16K from 16384) of a page, or none; the first matching rule wins.
-std::optional<std::size_t> pageArea(Machine machine, std::uint8_t page, std::uint8_t last7ffd) {
-  if (machine == Machine::Spectrum48K) {
-    if (page == 4) return 1;
-    if (page == 5) return 2;
-    if (page == 8) return 0;
-  } else {
-    if (page == 5) return 1;
-    if (page == 8) return 0;
-    if (page >= 3 && page <= 10 && page - 3 == (last7ffd & 7)) return 2;
+// The RAM bank a page holds on the machine, or none; other pages are checked and dropped.
+std::optional<unsigned> pageBank(Machine machine, std::uint8_t page) {
+  if (pagesBy7ffd(machine)) {
+    const unsigned bank = page - kFirstBankPage;
+    if (page < kFirstBankPage || bank >= kMaxBanks || ((machineBanks(machine) >> bank) & 1) == 0)
+      return std::nullopt;
+    return bank;
   }
+  // The 48K layout: 4 is 32768, 5 is 49152, 8 is 16384 (the 16K machine has only that).
+  if (page == 8) return 5;
+  if (machine == Machine::Spectrum16K) return std::nullopt;
+  if (page == 4) return 2;
+  if (page == 5) return 0;
   return std::nullopt;
 }
 
@@ -124,16 +154,16 @@ SnapshotError readV1Memory(std::span<const std::uint8_t> memory, bool packed, Sn
   return SnapshotError::None;
 }
 
-// Every page is unpacked and checked; those of the machine's RAM land in place.
+// Every page is unpacked and checked; those of the machine's RAM are kept as
+// its banks, a later copy over an earlier one.
 SnapshotError readPages(std::span<const std::uint8_t> in, Snapshot& out) {
   static std::array<std::uint8_t, kPageSize> unplaced;
-  bool filled[kAreaCount] = {};
   while (in.size() >= kPageHeaderSize) {
     std::uint16_t length = wordAt(in, 0);
     std::uint8_t number = in[2];
     in = in.subspan(kPageHeaderSize);
-    auto area = pageArea(out.machine, number, out.last7ffd);
-    std::uint8_t* page = area ? out.ram.data() + *area * kPageSize : unplaced.data();
+    auto bank = pageBank(out.machine, number);
+    std::uint8_t* page = bank ? bankRoom(out, *bank) : unplaced.data();
     if (length == kUnpackedPage) {
       if (in.size() < kPageSize) return SnapshotError::TruncatedBlock;
       std::memcpy(page, in.data(), kPageSize);
@@ -144,12 +174,9 @@ SnapshotError readPages(std::span<const std::uint8_t> in, Snapshot& out) {
       if (!used || *used != length) return SnapshotError::PageWrongLength;
       in = in.subspan(length);
     }
-    if (area) filled[*area] = true;
   }
   // Fewer bytes than a page header are the end of the file.
-  return std::all_of(std::begin(filled), std::end(filled), [](bool f) { return f; })
-             ? SnapshotError::None
-             : SnapshotError::MissingPage;
+  return buildView(out);
 }
 
 }  // namespace
@@ -214,14 +241,20 @@ SnapshotError readZ80(std::span<const std::uint8_t> bytes, Snapshot& out) {
   out.z80Version = version;
   out.storedBorder = (flags >> kBorderShift) & 7;
   readRegisters(bytes, flags, pc, out.registers);
-  if (version == 1) return readV1Memory(bytes.subspan(memory), (flags & kPackedBit) != 0, out);
+  if (version == 1) {
+    SnapshotError error = readV1Memory(bytes.subspan(memory), (flags & kPackedBit) != 0, out);
+    if (error == SnapshotError::None) banksFromView(out);
+    return error;
+  }
 
-  Kind kind = machineKind(version, bytes[kHardwareMode]);
-  if (kind == Kind::Spectrum128 || kind == Kind::Spectrum128If1) {
-    out.machine = Machine::Spectrum128K;
-    out.last7ffd = bytes[kLast7ffd];
-  } else if (kind != Kind::Spectrum48 && kind != Kind::Spectrum48If1) {
-    return SnapshotError::UnsupportedMachine;
+  auto machine = machineOf(version, bytes[kHardwareMode], (bytes[kEmulation] & kModifiedHardware) != 0);
+  if (!machine) return SnapshotError::UnsupportedMachine;
+  out.machine = *machine;
+  if (pagesBy7ffd(out.machine)) out.last7ffd = bytes[kLast7ffd];
+  if (pagesBy1ffd(out.machine) && memory > kLast1ffd) out.last1ffd = bytes[kLast1ffd];
+  if (isTimex(out.machine)) {
+    out.timexPaging = bytes[kLast7ffd];
+    out.timexScld = bytes[kTimexScld];
   }
   return readPages(bytes.subspan(memory), out);
 }

@@ -7,6 +7,7 @@
 #include "common/memory_display.h"
 #include "common/colours.h"
 #include "screen_files.h"
+#include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 
 namespace zx::picview {
@@ -211,6 +212,33 @@ TEST(RunPicview, showsTheScreenInSpectrumColoursUntilOneWholeKey) {
   EXPECT_EQ(at(65, 3), 0);
   EXPECT_EQ(at(63 + 16 * 9, 3), 9);  // column 9: bright paper 1 -> 9
   EXPECT_EQ(at(78, 11), 1);          // cell (1, 0), its full first pixel line
+}
+
+TEST(RunPicview, aBareBitmapShowsAsAfterClsAndAPlus3ScreenAsItsBytes) {
+  test::MachineState state = test::machineShowing(test::testPattern());
+  // The same bitmap under the attribute CLS leaves: black ink on white paper.
+  test::MachineState cleared = state;
+  std::fill(cleared.ram.begin() + 6144, cleared.ram.begin() + 6912, 56);
+  TempDir dir;
+  std::vector<std::uint8_t> bitmap = test::makeScr(state);
+  bitmap.resize(6144);
+  dir.write("BITMAP.SCR", bitmap);
+  dir.write("CLEARED.SCR", test::makeScr(cleared));
+  dir.write("PLUS3.SCR", test::makePlus3Scr(state));
+  dir.write("PLAIN.SCR", test::makeScr(state));
+  auto frame = [&](const char* name) {
+    RecordingDisplay display;
+    display.pressKey('x');
+    ViewerRun run = runWith({dir.file(name)}, display);
+    EXPECT_EQ(run.status, 0) << name << ": " << run.console;
+    return display.pixelsAtKey;
+  };
+  const auto plain = frame("PLAIN.SCR");
+  const auto cleared6912 = frame("CLEARED.SCR");
+  ASSERT_FALSE(plain.empty());
+  EXPECT_NE(plain, cleared6912);
+  EXPECT_EQ(frame("BITMAP.SCR"), cleared6912);
+  EXPECT_EQ(frame("PLUS3.SCR"), plain);
 }
 
 TEST(RunPicview, theExampleSzxShowsTheFrameOfTheExampleZ80OfTheSameState) {

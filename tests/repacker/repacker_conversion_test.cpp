@@ -185,14 +185,30 @@ TEST(RepackerConversion, a128KSnaOfEitherSizeKeepsItsPcAndSp) {
   }
 }
 
-TEST(RepackerConversion, a128KSnapshotPagedToAnotherBankIsRefused) {
+TEST(RepackerConversion, a128KSnapshotWithBank2PagedAt49152WritesThatBankTwice) {
   MachineState state = test::sampleState();
   test::TempDir dir;
   dir.write("BANK2.Z80", test::makeZ80V3(state, 4, 2));
   test::RunResult run = test::runProgram("repacker", {"BANK2.Z80"}, {.cwd = dir.path()});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  std::vector<std::uint8_t> sem = dir.read("BANK2.SEM");
+  ASSERT_EQ(sem.size(), 49192u);
+  // Banks 5 and 2, then bank 2 again.
+  std::vector<std::uint8_t> expected(state.ram.begin(), state.ram.begin() + 32768);
+  expected.insert(expected.end(), state.ram.begin() + 16384, state.ram.begin() + 32768);
+  EXPECT_TRUE(std::equal(expected.begin(), expected.end(), sem.begin() + 6));
+}
+
+TEST(RepackerConversion, aSnapshotOfAMachineNotTakenIsRefused) {
+  MachineState state = test::sampleState();
+  test::TempDir dir;
+  dir.write("SAMRAM.Z80", test::makeZ80V3(state, 2, 0, {4, 5, 8}));
+  test::RunResult run = test::runProgram("repacker", {"SAMRAM.Z80"}, {.cwd = dir.path()});
   EXPECT_NE(run.exitStatus, 0);
   EXPECT_NE(run.err.find("Illegale Datei-Extension - Unbekanntes Format!"), std::string::npos);
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"BANK2.Z80"});
+  EXPECT_NE(run.err.find("repacker: SAMRAM.Z80: a machine the snapshot tools do not know"), std::string::npos)
+      << run.err;
+  EXPECT_EQ(dir.entries(), std::vector<std::string>{"SAMRAM.Z80"});
 }
 
 }  // namespace
@@ -204,7 +220,8 @@ namespace {
 TEST(RepackerConversion, everyExampleSnapshotConvertsWithItsRam) {
   const char* examples[] = {"DEMO1.Z80", "DEMO2.Z80", "DEMO3.Z80", "DEMO128.Z80",
                             "DEMO.SNA",  "DEMO.SP",   "DEMOVGA.SP", "DEMO.PRG",
-                            "DEMO.SZX"};
+                            "DEMO.SZX",  "DEMO16K.SZX", "DEMOP2.Z80", "DEMOP2A.SZX", "DEMOP3.Z80",
+                            "DEMOPENT.Z80", "DEMOSCRP.SZX", "DEMOTC.Z80"};
   for (const char* example : examples) {
     SCOPED_TRACE(example);
     static Snapshot source;

@@ -13,6 +13,7 @@ struct Example {
   SnapshotFormat format;
   std::uint8_t z80Version;
   Machine machine;
+  std::uint8_t last7ffd = 0, last1ffd = 0;
 };
 constexpr Example kExamples[] = {
     {"DEMO1.Z80", F::Z80, 1, k48},    {"DEMO2.Z80", F::Z80, 2, k48},
@@ -20,6 +21,13 @@ constexpr Example kExamples[] = {
     {"DEMO.SNA", F::Sna, 0, k48},     {"DEMO.SP", F::SpectrumSp, 0, k48},
     {"DEMOVGA.SP", F::VgaspecSp, 0, k48}, {"DEMO.PRG", F::Prg, 0, k48},
     {"SCREEN.SCR", F::Scr, 0, k48},   {"DEMO.SZX", F::Szx, 0, k48},
+    {"DEMO16K.SZX", F::Szx, 0, Machine::Spectrum16K},
+    {"DEMOP2.Z80", F::Z80, 3, Machine::SpectrumPlus2, 0x10},
+    {"DEMOP2A.SZX", F::Szx, 0, Machine::SpectrumPlus2A, 0x17, 0x04},
+    {"DEMOP3.Z80", F::Z80, 3, Machine::SpectrumPlus3, 0x13, 0x04},
+    {"DEMOPENT.Z80", F::Z80, 3, Machine::Pentagon128, 0x10},
+    {"DEMOSCRP.SZX", F::Szx, 0, Machine::Scorpion256, 0x12, 0x10},
+    {"DEMOTC.Z80", F::Z80, 3, Machine::TimexTc2048},
 };
 
 class ExamplesTest : public LoaderTest {};
@@ -31,7 +39,8 @@ TEST_F(ExamplesTest, everyExampleLoadsAsItsFormat) {
     EXPECT_EQ(snapshot().format, e.format);
     EXPECT_EQ(snapshot().z80Version, e.z80Version);
     EXPECT_EQ(snapshot().machine, e.machine);
-    EXPECT_EQ(snapshot().last7ffd, 0);
+    EXPECT_EQ(snapshot().last7ffd, e.last7ffd);
+    EXPECT_EQ(snapshot().last1ffd, e.last1ffd);
     if (!snapshot().hasRam) continue;
     // The BASIC program starts where a 48K machine keeps it.
     EXPECT_EQ(ramByte(snapshot(), 23635) | ramByte(snapshot(), 23636) << 8, 23755);

@@ -303,20 +303,59 @@ TEST_F(FixedFormatTest, semAcceptsItsThreeLengthsAndASoundSignature) {
 
 // --- .SCR -------------------------------------------------------------------
 
-TEST_F(FixedFormatTest, scrIsExactly6912BytesAndHoldsOnlyTheScreen) {
+// The +3DOS checksum mended after a patch: the sum of bytes 0 to 126.
+Bytes withPlus3Checksum(Bytes bytes) {
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < 127; ++i) sum += bytes[i];
+  bytes[127] = static_cast<std::uint8_t>(sum);
+  return bytes;
+}
+
+TEST_F(FixedFormatTest, scrOf6912Or6144BytesOrWithAPlus3HeaderHoldsOnlyTheScreen) {
   MachineState s = test::sampleState(5);
+  const std::vector<std::uint8_t> plus3 = test::makePlus3Scr(s);
   std::vector<FileCase> cases = {
       {"6912 bytes", test::makeScr(s), SnapshotError::None},
+      {"6144 bytes", resized(test::makeScr(s), 6144), SnapshotError::None},
+      {"7040 bytes, +3DOS header", plus3, SnapshotError::None},
       {"6911 bytes", resized(test::makeScr(s), 6911), SnapshotError::WrongSize},
       {"6913 bytes", resized(test::makeScr(s), 6913), SnapshotError::WrongSize},
+      {"6143 bytes", resized(test::makeScr(s), 6143), SnapshotError::WrongSize},
+      {"7039 bytes", resized(plus3, 7039), SnapshotError::WrongSize},
+      {"7041 bytes", resized(plus3, 7041), SnapshotError::WrongSize},
       {"empty", {}, SnapshotError::WrongSize},
+      {"PLUS3DOX", patched(plus3, 7, {'X'}), SnapshotError::BadSignature},
+      {"no 26 behind the signature", patched(plus3, 8, {0}), SnapshotError::BadSignature},
+      {"checksum one off", patched(plus3, 127, {static_cast<std::uint8_t>(plus3[127] + 1)}),
+       SnapshotError::BadChecksum},
+      // A sound checksum over a length that does not tell this file.
+      {"file length 7041", withPlus3Checksum(patched(plus3, 11, {0x81, 0x1B, 0, 0})), SnapshotError::BadHeader},
+      {"file length 7040 + 65536", withPlus3Checksum(patched(plus3, 13, {1})), SnapshotError::BadHeader},
+      {"7040 bytes without a header", std::vector<std::uint8_t>(7040, 0), SnapshotError::BadSignature},
   };
   expectResults(readScr, cases);
-  ASSERT_EQ(readScr(test::makeScr(s), snapshot()), SnapshotError::None);
-  EXPECT_FALSE(snapshot().hasRam);
-  EXPECT_EQ(snapshot().format, SnapshotFormat::Scr);
-  EXPECT_TRUE(std::equal(s.ram.begin(), s.ram.begin() + 6912, snapshot().ram.begin()));
-  EXPECT_FALSE(snapshot().storedBorder.has_value());
+  struct Shown {
+    const char* label;
+    std::vector<std::uint8_t> file;
+    std::uint8_t attribute;  // of the first cell
+  } shown[] = {
+      {"6912 bytes", test::makeScr(s), s.ram[6144]},
+      {"6144 bytes: the attributes after CLS", resized(test::makeScr(s), 6144), 56},
+      {"7040 bytes", plus3, s.ram[6144]},
+  };
+  for (const Shown& c : shown) {
+    SCOPED_TRACE(c.label);
+    ASSERT_EQ(readScr(c.file, snapshot()), SnapshotError::None);
+    EXPECT_FALSE(snapshot().hasRam);
+    EXPECT_EQ(snapshot().format, SnapshotFormat::Scr);
+    EXPECT_TRUE(std::equal(s.ram.begin(), s.ram.begin() + 6144, snapshot().ram.begin()));
+    EXPECT_EQ(snapshot().ram[6144], c.attribute);
+    EXPECT_FALSE(snapshot().storedBorder.has_value());
+  }
+  // Every attribute of the bare bitmap is black ink on white paper.
+  ASSERT_EQ(readScr(resized(test::makeScr(s), 6144), snapshot()), SnapshotError::None);
+  EXPECT_TRUE(std::all_of(snapshot().ram.begin() + 6144, snapshot().ram.begin() + 6912,
+                          [](std::uint8_t a) { return a == 56; }));
 }
 
 }  // namespace

@@ -156,7 +156,9 @@ TEST(SzxReader, machines48KGiveBanks5And2And0PackedOrPlain) {
 }
 
 TEST(SzxReader, machines128KShowBanks5And2AndThePagedBankOfEveryNumber) {
-  for (std::uint8_t id : {kId128K, kIdPlus2, kIdPentagon128}) {
+  const std::pair<std::uint8_t, Machine> machines[] = {
+      {kId128K, Machine::Spectrum128K}, {kIdPlus2, Machine::SpectrumPlus2}, {kIdPentagon128, Machine::Pentagon128}};
+  for (auto [id, machine] : machines) {
     for (std::uint8_t bank = 0; bank < 8; ++bank) {
       for (bool packed : {true, false}) {
         // Bit 4 (the ROM) must not change the bank.
@@ -166,7 +168,7 @@ TEST(SzxReader, machines128KShowBanks5And2AndThePagedBankOfEveryNumber) {
         Bytes file = test::makeSzx(s, id, last7ffd, packed);
         Snapshot snap;
         ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
-        EXPECT_EQ(snap.machine, Machine::Spectrum128K);
+        EXPECT_EQ(snap.machine, machine);
         EXPECT_EQ(snap.last7ffd, last7ffd);
         EXPECT_TRUE(sameRam(snap, view128(s, last7ffd)));
         expectRegistersOf(snap.registers, s);
@@ -215,14 +217,14 @@ TEST(SzxReader, unknownAndUnneededBlocksAreSteppedOver) {
   expectRegistersOf(snap.registers, s);
 }
 
-TEST(SzxReader, aPageStoredTwiceTakesTheLaterCopy) {
+TEST(SzxReader, aBankStoredTwiceIsRefusedBeforeAnyPageIsUnpacked) {
   MachineState s = test::sampleState(6);
   Bytes file = szxStart(s, kId48K);
-  test::appendSzxRamPage(file, 2, Bytes(kPage, 0x99), true);
-  appendBanks(file, s, false, 0, {5, 2, 0});
+  appendBanks(file, s, false, 0, {5, 0});
+  // Pages that no zlib stream begins: unpacking any of them would be a different refusal.
+  for (int i = 0; i < 2; ++i) test::appendSzxBlock(file, "RAMP", rampBody(2, true, {0xFF, 0xFF}));
   Snapshot snap;
-  ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
-  EXPECT_TRUE(sameRam(snap, s.ram));
+  EXPECT_EQ(readSzx(file, snap), SnapshotError::RepeatedBank);
 }
 
 TEST(SzxReader, withoutSpcrThe128KPagesBank0AndNoBorderIsStored) {
@@ -265,7 +267,7 @@ TEST(SzxReader, theSameMachineAsZ80AndAsSzxGivesTheSameRamRegistersAndSem) {
       test::appendSzxRamPage(szx, bank, test::szxBankData(s, is128, c.last7ffd, bank), c.packed);
     }
     ASSERT_EQ(readSzx(szx, fromSzx), SnapshotError::None);
-    EXPECT_EQ(fromSzx.machine, fromZ80.machine);
+    EXPECT_EQ(fromSzx.machine, c.szxMachine == kIdPlus2 ? Machine::SpectrumPlus2 : fromZ80.machine);
     EXPECT_EQ(fromSzx.last7ffd, fromZ80.last7ffd);
     EXPECT_EQ(fromSzx.ram, fromZ80.ram);
     expectRegistersOf(fromSzx.registers, s);
@@ -296,14 +298,15 @@ std::vector<Refusal> refusals() {
   add("signature ZXSU", badMagic, SnapshotError::BadSignature);
   add("file shorter than the header", Bytes(good48.begin(), good48.begin() + 7), SnapshotError::WrongSize);
   add("empty file", Bytes{}, SnapshotError::WrongSize);
-  for (std::uint8_t id : {0, 4, 5, 6, 8, 10, 13, 16, 255}) {
+  // The +3e, SE, TS2068, Pentagon 512 and 1024, 128Ke and ids not given.
+  for (std::uint8_t id : {6, 11, 12, 13, 14, 16, 17, 255}) {
     Bytes other = good48;
     other[6] = id;
-    add("machine other than 48K or 128K", other, SnapshotError::UnsupportedMachine);
+    add("machine not taken", other, SnapshotError::UnsupportedMachine);
   }
 
   Bytes no0 = szxStart(s, kId48K);
-  appendBanks(no0, s, false, 0, {5, 2, 1, 3});
+  appendBanks(no0, s, false, 0, {5, 2});
   add("48K without bank 0", no0, SnapshotError::MissingPage);
   Bytes no5 = szxStart(s, kId48K);
   appendBanks(no5, s, false, 0, {2, 0});
@@ -318,9 +321,11 @@ std::vector<Refusal> refusals() {
   appendBanks(noRegs, s, false, 0, {5, 2, 0});
   add("no Z80R", noRegs, SnapshotError::MissingRegisters);
 
+  // The other two banks of the 48K view, then the given page.
   auto withPage = [&](std::uint8_t bank, bool packed, const Bytes& data) {
     Bytes file = szxStart(s, kId48K);
-    appendBanks(file, s, false, 0, {5, 2, 0});
+    for (std::uint8_t other : {5, 2, 0})
+      if (other != bank) appendBanks(file, s, false, 0, {other});
     test::appendSzxBlock(file, "RAMP", rampBody(bank, packed, data));
     return file;
   };
@@ -331,7 +336,9 @@ std::vector<Refusal> refusals() {
   add("plain page of 16385 bytes", withPage(5, false, Bytes(kPage + 1, 1)), SnapshotError::PageWrongLength);
   add("plain page of nothing", withPage(5, false, Bytes{}), SnapshotError::PageWrongLength);
   // A page outside the view is checked as well.
-  add("bank 3 of a 48K file too long", withPage(3, false, Bytes(kPage + 1, 1)), SnapshotError::PageWrongLength);
+  Bytes bank3TooLong = test::makeSzx(s, kId128K, 0, true, {0, 2, 5});
+  test::appendSzxBlock(bank3TooLong, "RAMP", rampBody(3, false, Bytes(kPage + 1, 1)));
+  add("bank 3 of a 128K file too long", bank3TooLong, SnapshotError::PageWrongLength);
 
   Bytes packedPage = zlibPacked(Bytes(kPage, 7));
   Bytes cut(packedPage.begin(), packedPage.end() - 5);
@@ -344,7 +351,9 @@ std::vector<Refusal> refusals() {
   add("packed page with a wrong check sum", withPage(0, true, badCheck), SnapshotError::BadZlibStream);
   add("plain bytes flagged as packed", withPage(0, true, Bytes(kPage, 0)), SnapshotError::BadZlibStream);
   add("packed page of no bytes", withPage(0, true, Bytes{}), SnapshotError::BadZlibStream);
-  add("bank 6 of a 48K file not unpacking", withPage(6, true, Bytes(100, 0xFF)), SnapshotError::BadZlibStream);
+  Bytes bank6Broken = test::makeSzx(s, kId128K, 0, true, {0, 2, 5});
+  test::appendSzxBlock(bank6Broken, "RAMP", rampBody(6, true, Bytes(100, 0xFF)));
+  add("bank 6 of a 128K file not unpacking", bank6Broken, SnapshotError::BadZlibStream);
 
   Bytes pastEnd = good48;
   pastEnd.pop_back();

@@ -277,27 +277,43 @@ TEST_F(Z80Test, v1FlagsByte255CountsAsOneSoTheMemoryIsPlain) {
 
 TEST_F(Z80Test, hardwareModeGivesTheMachineByVersion) {
   MachineState s = test::sampleState(3);
-  const std::optional<Machine> k48 = Machine::Spectrum48K, k128 = Machine::Spectrum128K, none;
+  using M = Machine;
   struct Case {
     int version;
     std::uint8_t mode;
+    bool modified;                   // byte 37 bit 7
     std::optional<Machine> machine;  // none: refused
   } cases[] = {
-      {2, 0, k48},  {2, 1, k48},  {2, 2, none}, {2, 3, k128}, {2, 4, k128}, {2, 5, none}, {2, 255, none},
-      {3, 0, k48},  {3, 1, k48},  {3, 2, none}, {3, 3, none}, {3, 4, k128}, {3, 5, k128}, {3, 6, none},
-      {3, 7, none}, {3, 255, none},
+      {2, 0, false, M::Spectrum48K},    {2, 1, false, M::Spectrum48K},   {2, 2, false, {}},
+      {2, 3, false, M::Spectrum128K},   {2, 4, false, M::Spectrum128K},  {2, 5, false, {}},
+      {2, 6, false, {}},                {2, 7, false, M::SpectrumPlus3}, {2, 9, false, M::Pentagon128},
+      {2, 255, false, {}},              {3, 0, false, M::Spectrum48K},   {3, 1, false, M::Spectrum48K},
+      {3, 2, false, {}},                {3, 3, false, {}},               {3, 4, false, M::Spectrum128K},
+      {3, 5, false, M::Spectrum128K},   {3, 6, false, {}},               {3, 7, false, M::SpectrumPlus3},
+      {3, 8, false, M::SpectrumPlus3},  {3, 9, false, M::Pentagon128},   {3, 10, false, M::Scorpion256},
+      {3, 11, false, {}},               {3, 12, false, M::SpectrumPlus2}, {3, 13, false, M::SpectrumPlus2A},
+      {3, 14, false, M::TimexTc2048},   {3, 15, false, M::TimexTc2068},  {3, 16, false, {}},
+      {3, 128, false, {}},              {3, 255, false, {}},
+      // The modified hardware: a 48K is a 16K, a 128K a +2, a +3 a +2A, the rest stay.
+      {2, 0, true, M::Spectrum16K},     {2, 3, true, M::SpectrumPlus2},  {3, 1, true, M::Spectrum16K},
+      {3, 4, true, M::SpectrumPlus2},   {3, 5, true, M::SpectrumPlus2},  {3, 7, true, M::SpectrumPlus2A},
+      {3, 8, true, M::SpectrumPlus2A},  {3, 9, true, M::Pentagon128},    {3, 14, true, M::TimexTc2048},
+      {3, 2, true, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "version " << c.version << " mode " << int(c.mode));
+    SCOPED_TRACE(testing::Message() << "version " << c.version << " mode " << int(c.mode)
+                                    << (c.modified ? " modified" : ""));
     // Header only: a machine that is taken then misses its pages.
-    SnapshotError error = read(test::makeZ80Header(s, c.version, c.mode, 0x17));
+    Bytes header = test::makeZ80Header(s, c.version, c.mode, 0x17);
+    if (c.modified) header[37] |= 0x80;
+    SnapshotError error = read(header);
     if (!c.machine) {
       EXPECT_EQ(error, SnapshotError::UnsupportedMachine);
       continue;
     }
     EXPECT_EQ(error, SnapshotError::MissingPage);
     EXPECT_EQ(snapshot().machine, *c.machine);
-    EXPECT_EQ(snapshot().last7ffd, *c.machine == k128 ? 0x17 : 0);
+    EXPECT_EQ(snapshot().last7ffd, pagesBy7ffd(*c.machine) ? 0x17 : 0);
   }
 }
 
@@ -317,8 +333,6 @@ TEST_F(Z80Test, onlyMachinesWhosePagesArePlacedLoad) {
       {"128K, 7FFD = 0", test::makeZ80V3(s, 4, 0), E::None},
       {"128K, 7FFD = 7", test::makeZ80V3(s, 4, 7), E::None},
       {"128K, 7FFD = 0x10, ROM bit", test::makeZ80V3(s, 4, 0x10), E::None},
-      {"128K, 7FFD = 2", test::makeZ80V3(s, 4, 2), E::MissingPage},
-      {"128K, 7FFD = 5", test::makeZ80V3(s, 4, 5), E::MissingPage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -332,7 +346,7 @@ TEST_F(Z80Test, onlyMachinesWhosePagesArePlacedLoad) {
 // The extra header of 55 bytes: the 54 and the last byte sent to port 1FFD.
 Bytes v3With1ffdByte(const MachineState& s, std::uint8_t mode, std::uint8_t last7ffd) {
   Bytes out = test::makeZ80Header(s, 3, mode, last7ffd, 55);
-  bool machine128 = test::z80Is128(3, mode);
+  bool machine128 = test::z80Is128(3, mode) || mode == 7;
   std::vector<std::uint8_t> pages = machine128 ? std::vector<std::uint8_t>{3, 4, 5, 6, 7, 8, 9, 10}
                                                : std::vector<std::uint8_t>{4, 5, 8};
   for (std::uint8_t n : pages) test::appendZ80Page(out, n, test::z80PageData(s, machine128, last7ffd, n), true);
@@ -349,7 +363,7 @@ TEST_F(Z80Test, v3WithThe1ffdByteLoadsFor48KAnd128KMachines) {
   } cases[] = {
       {"48K", 0, 0, SnapshotError::None, Machine::Spectrum48K},
       {"128K, bank 3 paged", 4, 3, SnapshotError::None, Machine::Spectrum128K},
-      {"+3 stays refused", 7, 0, SnapshotError::UnsupportedMachine, Machine::Spectrum48K},
+      {"+3, bank 6 paged", 7, 6, SnapshotError::None, Machine::SpectrumPlus3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -397,12 +411,12 @@ TEST_F(Z80Test, page128PlacementFollowsTheBankRegister) {
   MachineState s = test::sampleState(37);
   for (std::uint8_t bank = 0; bank < 8; ++bank) {
     SCOPED_TRACE(int(bank));
-    bool placed = bank != 2 && bank != 5;  // those banks stay at their fixed places
-    ASSERT_EQ(read(test::makeZ80V3(s, 4, bank)), placed ? SnapshotError::None : SnapshotError::MissingPage);
-    if (placed) {
-      EXPECT_EQ(snapshot().ram, s.ram);
-      EXPECT_EQ(snapshot().last7ffd, bank);
-    }
+    ASSERT_EQ(read(test::makeZ80V3(s, 4, bank)), SnapshotError::None);
+    // Bank 2 or 5 paged at 49152 stands in the view twice.
+    Bytes top = test::z80PageData(s, true, bank, static_cast<std::uint8_t>(bank + 3));
+    EXPECT_TRUE(std::equal(s.ram.begin(), s.ram.begin() + 32768, snapshot().ram.begin()));
+    EXPECT_TRUE(std::equal(top.begin(), top.end(), snapshot().ram.begin() + 32768));
+    EXPECT_EQ(snapshot().last7ffd, bank);
   }
 }
 

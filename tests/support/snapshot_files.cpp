@@ -255,6 +255,24 @@ std::vector<std::uint8_t> makeScr(const MachineState& s) {
   return std::vector<std::uint8_t>(s.ram.begin(), s.ram.begin() + kScreenDumpSize);
 }
 
+std::vector<std::uint8_t> makePlus3Scr(const MachineState& s) {
+  std::vector<std::uint8_t> out(128, 0);
+  std::copy_n("PLUS3DOS", 8, out.begin());
+  put8(out, 8, 26);     // soft end of file
+  put8(out, 9, 1);      // issue
+  put8(out, 10, 0);     // version
+  put16(out, 11, 7040); // the file's length, a dword
+  put8(out, 15, 3);     // CODE
+  put16(out, 16, 6912); // its length
+  put16(out, 18, kRamStart);
+  unsigned sum = 0;
+  for (std::size_t i = 0; i < 127; ++i) sum += out[i];
+  put8(out, 127, static_cast<std::uint8_t>(sum));
+  std::vector<std::uint8_t> screen = makeScr(s);
+  out.insert(out.end(), screen.begin(), screen.end());
+  return out;
+}
+
 std::vector<std::uint8_t> packZ80Block(std::span<const std::uint8_t> data) {
   std::vector<std::uint8_t> out;
   out.reserve(data.size());
@@ -415,8 +433,51 @@ std::vector<std::uint8_t> szxZ80Regs(const MachineState& s) {
   return out;
 }
 
-std::vector<std::uint8_t> szxSpecRegs(std::uint8_t border, std::uint8_t last7ffd) {
-  return {border, last7ffd, 0, 0, 0, 0, 0, 0};
+std::vector<std::uint8_t> szxSpecRegs(std::uint8_t border, std::uint8_t last7ffd,
+                                      std::uint8_t last1ffd) {
+  return {border, last7ffd, last1ffd, 0, 0, 0, 0, 0};
+}
+
+std::vector<std::uint8_t> layoutBank(const MachineState& s, const MachineLayout& layout,
+                                     std::uint8_t bank) {
+  for (std::size_t slot = 0; slot < 3; ++slot) {
+    if (layout.view[slot] != bank) continue;
+    auto from = s.ram.begin() + static_cast<std::ptrdiff_t>(slot * kZ80PageSize);
+    return std::vector<std::uint8_t>(from, from + static_cast<std::ptrdiff_t>(kZ80PageSize));
+  }
+  return std::vector<std::uint8_t>(kZ80PageSize, static_cast<std::uint8_t>(0x60 + bank));
+}
+
+std::vector<std::uint8_t> makeZ80Family(const MachineState& s, std::uint8_t hardwareMode,
+                                        bool modified, std::uint8_t port35, std::uint8_t last1ffd,
+                                        bool pagedBy7ffd, const MachineLayout& layout) {
+  std::vector<std::uint8_t> out = makeZ80Header(s, 3, hardwareMode, port35, 55);
+  if (modified) out[37] |= 0x80;
+  out[86] = last1ffd;
+  for (std::uint8_t bank = 0; bank < 16; ++bank) {
+    if (((layout.banks >> bank) & 1) == 0) continue;
+    std::uint8_t page = pagedBy7ffd ? static_cast<std::uint8_t>(bank + 3) : bank == 5 ? 8 : bank == 2 ? 4 : 5;
+    appendZ80Page(out, page, layoutBank(s, layout, bank), true);
+  }
+  return out;
+}
+
+std::vector<std::uint8_t> makeSzxFamily(const MachineState& s, std::uint8_t machineId,
+                                        std::uint8_t last7ffd, std::uint8_t last1ffd,
+                                        const MachineLayout& layout) {
+  std::vector<std::uint8_t> out = szxHeader(machineId);
+  appendSzxBlock(out, "Z80R", szxZ80Regs(s));
+  appendSzxBlock(out, "SPCR", szxSpecRegs(s.border, last7ffd, last1ffd));
+  for (std::uint8_t bank = 0; bank < 16; ++bank)
+    if ((layout.banks >> bank) & 1) appendSzxRamPage(out, bank, layoutBank(s, layout, bank), true);
+  return out;
+}
+
+std::vector<std::uint8_t> bankPattern(std::uint8_t bank) {
+  std::vector<std::uint8_t> out(kZ80PageSize);
+  for (std::size_t i = 0; i < out.size(); ++i)
+    out[i] = static_cast<std::uint8_t>(((i >> 6) & 0xF0) | (bank & 0x0F));
+  return out;
 }
 
 void appendSzxRamPage(std::vector<std::uint8_t>& file, std::uint8_t bank,

@@ -61,6 +61,10 @@ std::vector<std::uint8_t> makeSem(const MachineState& state);
 
 // .SCR: the first 6912 bytes of the RAM.
 std::vector<std::uint8_t> makeScr(const MachineState& state);
+// A screen saved on a +3 disk (7040 bytes): the 128-byte +3DOS header
+// ("PLUS3DOS", 26, issue 1, version 0, the file's length, the CODE header of
+// 6912 bytes at 16384, its checksum), then the 6912 bytes.
+std::vector<std::uint8_t> makePlus3Scr(const MachineState& state);
 
 // The .Z80 run-length packing: runs of 5 or more equal bytes, and runs of 2 or
 // more 0xED bytes, become ED ED n b (n at most 255). After a lone 0xED the next
@@ -107,8 +111,9 @@ void appendSzxBlock(std::vector<std::uint8_t>& file, std::string_view id,
 // Z80R's 37 bytes: the pairs as words (AF: F low, A high), I, R, IFF1, IFF2,
 // IM, then zero T-states, hold cycles, flags and MEMPTR.
 std::vector<std::uint8_t> szxZ80Regs(const MachineState& state);
-// SPCR's 8 bytes: border, 7FFD, then zeros.
-std::vector<std::uint8_t> szxSpecRegs(std::uint8_t border, std::uint8_t last7ffd);
+// SPCR's 8 bytes: border, 7FFD, 1FFD, then zeros.
+std::vector<std::uint8_t> szxSpecRegs(std::uint8_t border, std::uint8_t last7ffd,
+                                      std::uint8_t last1ffd = 0);
 // RAMP: flags word (bit 0 packed), the bank, the data (zlib-packed when packed).
 void appendSzxRamPage(std::vector<std::uint8_t>& file, std::uint8_t bank,
                       std::span<const std::uint8_t> data, bool packed);
@@ -123,6 +128,34 @@ std::vector<std::uint8_t> szxBankData(const MachineState& state, bool machine128
 std::vector<std::uint8_t> makeSzx(const MachineState& state, std::uint8_t machineId,
                                   std::uint8_t last7ffd = 0, bool packed = true,
                                   const std::vector<std::uint8_t>& banks = {});
+
+// Where a machine of the family keeps a state's RAM: the banks its paging puts
+// at 16384, 32768 and 49152 (-1: none, a 16K machine above 32767) and every
+// bank of the machine (bit n: bank n).
+struct MachineLayout {
+  std::array<int, 3> view;
+  std::uint16_t banks;
+};
+// A bank of the layout: a bank of the view holds its third of the state's RAM
+// (the first third where it stands twice), every other bank 0x60 + its number.
+std::vector<std::uint8_t> layoutBank(const MachineState& state, const MachineLayout& layout,
+                                     std::uint8_t bank);
+// .Z80 version 3 with the 1FFD byte (a 55-byte extra header) of any machine:
+// its hardware mode, byte 37 bit 7 (modified), byte 35 (7FFD, or F4 on a
+// Timex), byte 86 (1FFD); bank n as page n + 3 (pagedBy7ffd) or as the 48K
+// pages 8, 4 and 5 of banks 5, 2 and 0.
+std::vector<std::uint8_t> makeZ80Family(const MachineState& state, std::uint8_t hardwareMode,
+                                        bool modified, std::uint8_t port35, std::uint8_t last1ffd,
+                                        bool pagedBy7ffd, const MachineLayout& layout);
+// .SZX of any machine: header, Z80R, SPCR (border, 7FFD, 1FFD), every bank
+// of the layout as a packed RAMP block.
+std::vector<std::uint8_t> makeSzxFamily(const MachineState& state, std::uint8_t machineId,
+                                        std::uint8_t last7ffd, std::uint8_t last1ffd,
+                                        const MachineLayout& layout);
+
+// A RAM bank of any machine (0 to 15) whose every byte tells its bank: the
+// bank number in the low four bits, a pattern of the place in the high four.
+std::vector<std::uint8_t> bankPattern(std::uint8_t bank);
 
 // A BASIC program in RAM.
 struct BasicLine {
