@@ -180,8 +180,8 @@ int caslstMain(int argc, char** argv) {
   const bool writable = standardOutputWritable();
   ListerOutcome outcome =
       runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO));
-  if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
   reportReason(kCaslstTool.name, outcome.reasonName, outcome.reason);
+  if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
   return outcome.errorReported ? 1 : 0;
 }
 

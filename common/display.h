@@ -4,6 +4,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace zx {
@@ -102,6 +103,8 @@ class FrameBuffer {
 class Display : public FrameBuffer {
  public:
   virtual bool prepareDriver() = 0;
+  // Why prepareDriver failed, in words for the tool's cause line; empty when unknown.
+  virtual std::string driverFailure() const { return {}; }
   virtual bool enterMode(DisplayMode mode) = 0;
   virtual void leaveMode() = 0;
 

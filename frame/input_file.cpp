@@ -7,6 +7,9 @@ namespace zx {
 
 namespace {
 
+// Read by name like any input: a pipe and a redirected file both open there.
+constexpr std::string_view kStandardInputPath = "/dev/stdin";
+
 // Lower case only where the name's own part has lower-case letters and no
 // upper-case one.
 bool typedInLowerCase(std::string_view name) {
@@ -41,6 +44,10 @@ std::string foundPath(const std::string& candidate) {
 
 InputFile findInput(std::string_view typed, std::span<const std::string_view> extensions) {
   InputFile file{std::string(typed), std::string(typed), kNoExtensionAdded};
+  if (typed == kStandardStreamName) {
+    file.path = kStandardInputPath;
+    return file;
+  }
   if (typed.size() > kPathCapacity) return file;
   if (extensions.empty() || !hasNoExtension(typed)) {
     file.path = findInputFile(typed, cleanedCopy(typed));

@@ -27,7 +27,8 @@ struct InputFile {
 // then matched case-blind as resolveExistingPath matches, since the names the
 // tools show are upper case and Linux tells case apart; last the bare name
 // itself where such a file exists (a FIFO, /dev/fd/N). A name longer than any
-// path (kPathCapacity) is never looked up: the system refuses it whole.
+// path (kPathCapacity) is never looked up: the system refuses it whole. "-"
+// is standard input.
 InputFile findInput(std::string_view typed, std::span<const std::string_view> extensions = {});
 
 // The whole file, at most limit bytes: a longer one fails with beyond as its reason.

@@ -12,4 +12,16 @@ Status writePngFile(std::string_view name, const IndexedImage& image) {
   return writeFileAtomic(name, png.data(), png.size());
 }
 
+Status noDisplayReason(const Display* shown, std::string_view imageOf) {
+  const std::string driver = shown != nullptr ? shown->driverFailure() : std::string();
+  std::string reason = "no display";
+  if (!driver.empty()) reason.append(": ").append(driver);
+  return failed(reason.append("; --png FILE writes ").append(imageOf).append(" as an image"));
+}
+
+Status imageTargetReason(std::string_view pngName, std::string_view inputPath) {
+  if (!sameFile(pngName, inputPath)) return succeeded();
+  return failed("the image would replace the input file; name another file");
+}
+
 }  // namespace zx

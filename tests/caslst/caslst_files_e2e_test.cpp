@@ -70,7 +70,7 @@ TEST(CaslstFiles, aTapeAbove64MbIsRefusedWithItsReason) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("   Disk read error!\n"), std::string::npos) << run.err;
     const std::string shown = c.typed == "huge" ? "huge.TAP" : c.typed;
-    EXPECT_TRUE(run.err.ends_with("caslst: " + shown + ": larger than any tape image (64 MB)\n")) << run.err;
+    EXPECT_TRUE(run.err.starts_with("caslst: " + shown + ": larger than any tape image (64 MB)\n")) << run.err;
   }
 }
 
