@@ -307,10 +307,18 @@ bool AtomicFile::create(std::string_view name) {
     inPlace_ = fd_ >= 0;
     return inPlace_ || fail(errno);
   }
-  // One lstat tells a name that is no symlink; only a symlink is followed
-  // and its end asked again.
   struct stat old {};
   std::string target(name);
+  // A FIFO, a device or a socket is the destination itself, whatever links
+  // lead there: opened by the name as given, as the kernel follows
+  // /dev/stdout to a pipe that no path names.
+  if (::stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    inPlace_ = fd_ >= 0;
+    return inPlace_ || fail(errno);
+  }
+  // One lstat tells a name that is no symlink; only a symlink is followed
+  // and its end asked again.
   replacing_ = ::lstat(target.c_str(), &old) == 0;
   if (replacing_ && S_ISLNK(old.st_mode)) {
     target = followLinks(std::move(target));
@@ -326,12 +334,6 @@ bool AtomicFile::create(std::string_view name) {
 
   // A directory is never replaced: refused here, before anything is written.
   if (replacing_ && S_ISDIR(old.st_mode)) return fail(EISDIR);
-  if (replacing_ && !S_ISREG(old.st_mode)) {
-    // A FIFO or a device is the destination itself: there is nothing to replace.
-    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    inPlace_ = fd_ >= 0;
-    return inPlace_ || fail(errno);
-  }
   // A rename would replace a file that could not be opened for writing; such
   // a file stays as it is, as an overwrite in place would leave it.
   if (replacing_ && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return fail(EACCES);
