@@ -71,6 +71,10 @@ InputFile findInput(std::string_view typed, std::span<const std::string_view> ex
   return file;
 }
 
+bool namesInput(std::string_view target, std::string_view inputPath) {
+  return sameFile(target, inputPath) || sameFile(resolveExistingPath(target), inputPath);
+}
+
 Status readInput(const InputFile& file, FileBytes& bytes, std::size_t limit, std::string_view beyond) {
   return readWholeFile(file.path, bytes, limit, beyond);
 }

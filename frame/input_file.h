@@ -31,6 +31,10 @@ struct InputFile {
 // is standard input.
 InputFile findInput(std::string_view typed, std::span<const std::string_view> extensions = {});
 
+// Whether a target names the input found at inputPath: the same file by
+// device and inode, as spelt or matched case-blind as an input would be.
+bool namesInput(std::string_view target, std::string_view inputPath);
+
 // The whole file, at most limit bytes: a longer one fails with beyond as its reason.
 Status readInput(const InputFile& file, FileBytes& bytes, std::size_t limit, std::string_view beyond);
 // The file's first limit bytes at most; atEnd tells whether that was all of it.

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "frame/input_file.h"
 
 namespace zx {
 
@@ -20,7 +21,7 @@ Status noDisplayReason(const Display* shown, std::string_view imageOf) {
 }
 
 Status imageTargetReason(std::string_view pngName, std::string_view inputPath) {
-  if (!sameFile(pngName, inputPath)) return succeeded();
+  if (!namesInput(pngName, inputPath)) return succeeded();
   return failed("the image would replace the input file; name another file");
 }
 

@@ -78,7 +78,7 @@ Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer, Fail
   Text destination(params[1]);  // never cut: a name longer than any path is the system's to refuse
   // A device, a FIFO or "-" is the destination itself.
   if (!isSpecialTarget(destination)) addDefaultExtension(destination, ".TAP");
-  if (sameFile(destination, sourcePath)) {
+  if (namesInput(destination, sourcePath)) {
     failure = {destination, failed("the destination is the source file itself; nothing written")};
     return "The destination file is the source file!";
   }

@@ -6,6 +6,7 @@
 #include "common/console.h"
 #include "common/files.h"
 #include "common/memory_guard.h"
+#include "frame/input_file.h"
 #include "frame/snapshot_input.h"
 #include "snapshot/sem.h"
 
@@ -69,7 +70,7 @@ int fail(std::string_view message, std::string_view name = {}, const Status& sta
 // snapshot named as the target is most likely a second source (repacker
 // *.Z80), and the source itself is never overwritten.
 Status keptTarget(const std::string& targetName, const std::string& source) {
-  if (sameFile(targetName, source)) return failed("the target is the source file itself; nothing written");
+  if (namesInput(targetName, source)) return failed("the target is the source file itself; nothing written");
   Text cleaned(targetName);
   FileNameParts parts;
   const std::optional<SnapshotFormat> format = detectFormat(cleaned, parts);
@@ -110,7 +111,7 @@ int runRepacker(const CommandLine& line) {
     if (!isSpecialTarget(targetName)) addDefaultExtension(targetName, ".SEM");
   }
   if (Status kept = keptTarget(targetName, onDisk); !kept) {
-    const bool same = sameFile(targetName, onDisk);
+    const bool same = namesInput(targetName, onDisk);
     return fail(same ? kTargetIsSource : "Zieldatei " + targetName + " ist ein Snapshot und bleibt erhalten!",
                 targetName, kept);
   }

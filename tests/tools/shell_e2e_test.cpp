@@ -160,6 +160,8 @@ TEST(Refusals, noSourceAndNoOtherSnapshotIsOverwritten) {
       {"@repacker GAME.SNA GAME.SNA", "repacker: GAME.SNA: the target is the source file itself; nothing written"},
       {"@repacker GAME.SNA ./LINK.SNA",
        "repacker: ./LINK.SNA: the target is the source file itself; nothing written"},
+      // Found case-blind as the source was.
+      {"@repacker game.sna game.sna", "repacker: game.sna: the target is the source file itself; nothing written"},
       {"@repacker GAME.SNA OTHER.Z80",
        "repacker: OTHER.Z80: an existing snapshot that is not a .SEM; nothing written"},
       {"@repacker GAME.SNA other.z80",
