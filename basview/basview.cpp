@@ -50,40 +50,50 @@ constexpr std::string_view kUsageLines[] = {
     " R-32 columns/row  U-original UDG codes  M-movement as characters",
     " F-no flashing     E-no Spectrum colours",
     "",
-    " --png FILE  the whole listing as a PNG image, no window",
+    " --png FILE     the whole listing as a PNG image, no window",
+    "                (- writes it to standard output)",
+    " --format NAME  the format of the input: z80 sna sp sem prg szx",
+    "                (needed for -, standard input)",
     "",
 };
 
 constexpr std::string_view kPngOption = "png";
-constexpr LongOption kLongOptions[] = {{kPngOption, LongOptionValue::required}};
+constexpr LongOption kLongOptions[] = {{kPngOption, LongOptionValue::required},
+                                       {kFormatOption, LongOptionValue::required}};
 
-// Steps 4 to 7 of the start, each with its message. With --png the listing is
-// drawn into memory: no window system, no key.
+int fail(std::string_view message, std::string_view name = {}, const Status& reason = {}) {
+  showFailure(kBasviewBox, message, kBasviewTool.name, name, reason);
+  return kExitStartFailed;
+}
+
+// Steps 4 to 7 of the start, each with its message. The command line and the
+// file come before the display, so that without one they are still told.
+// With --png the listing is drawn into memory: no window system, no key.
 int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snapshot& snapshot) {
   const std::string* pngName = line.value(kPngOption);
-  std::optional<MemoryDisplay> memory;
-  if (pngName != nullptr) memory.emplace();
-  Display* shown = pngName != nullptr ? &*memory : makeWindow();
-  if (shown == nullptr || !shown->prepareDriver()) {
-    showErrorBox(kBasviewBox, kNoGraphicsMessage);
-    return kExitStartFailed;
-  }
-  Display& display = *shown;
+  const std::string* formatName = line.value(kFormatOption);
   std::span<const std::string> args = line.words;
-  if (args.empty()) {
-    showErrorBox(kBasviewBox, kBadCommandLineMessage);
-    return kExitStartFailed;
+  if (args.empty()) return fail(kBadCommandLineMessage);
+  if (formatName != nullptr) {
+    if (Status known = checkFormatName(*formatName); !known) return fail(kBadCommandLineMessage, {}, known);
   }
   ListingOptions options = parseListingOptions(args.subspan(1));
 
   SnapshotInput input;
-  const Status load = loadSnapshotInput(args[0], false, snapshot, input);
-  if (!load || !snapshot.hasRam) {
-    showErrorBox(kBasviewBox, kUnknownFormatMessage);
-    // The message tells an extension that names no format.
-    if (input.format) reportReason(kBasviewTool.name, args[0], load);
-    return kExitStartFailed;
+  Status load = loadSnapshotInput(args[0], false, snapshot, input, formatName != nullptr ? *formatName : "");
+  if (load && !snapshot.hasRam) load = failed("the file holds no memory to list");
+  if (!load) return fail(kUnknownFormatMessage, args[0], load);
+  if (pngName != nullptr) {
+    if (Status target = imageTargetReason(*pngName, input.path); !target)
+      return fail(kCannotWriteImageMessage, *pngName, target);
   }
+
+  std::optional<MemoryDisplay> memory;
+  if (pngName != nullptr) memory.emplace();
+  Display* shown = pngName != nullptr ? &*memory : makeWindow();
+  if (shown == nullptr || !shown->prepareDriver())
+    return fail(kNoGraphicsMessage, {}, noDisplayReason(shown, "the listing"));
+  Display& display = *shown;
   if (!display.enterMode(DisplayMode::k640x350)) {
     showErrorBox(kBasviewBox, kNoModeMessage);
     return kExitStartFailed;
@@ -100,11 +110,7 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
 
   if (pngName != nullptr) {
     const Status written = writePngFile(*pngName, listingImage(screen, listing, SpectrumRam(snapshot.ram.data())));
-    if (!written) {
-      showErrorBox(kBasviewBox, kCannotWriteImageMessage);
-      reportReason(kBasviewTool.name, *pngName, written);
-      return kExitStartFailed;
-    }
+    if (!written) return fail(kCannotWriteImageMessage, *pngName, written);
     return kExitListed;
   }
   if (!options.printerOutput) showTitle(screen, status);

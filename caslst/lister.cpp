@@ -207,8 +207,8 @@ int caslstMain(int argc, char** argv) {
   ListerOutcome outcome =
       runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO),
                 line.has(kBasOption));
-  if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
   reportReason(kCaslstTool.name, outcome.reasonName, outcome.reason);
+  if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
   return outcome.errorReported ? 1 : 0;
 }
 

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "common/indexed_image.h"
 
@@ -27,6 +29,8 @@ class Display {
 
   virtual bool prepareDriver() = 0;
   // The frame takes the mode's size, every pixel 0, and the standard colours.
+  // Why prepareDriver failed, in words for the tool's cause line; empty when unknown.
+  virtual std::string driverFailure() const { return {}; }
   virtual bool enterMode(DisplayMode mode) = 0;
   virtual void leaveMode() = 0;
 

@@ -51,6 +51,14 @@ std::string findInputFile(std::string_view typed, std::string_view cleaned);
 bool fileExists(std::string_view name);
 // Whether exactly this name gives a file to read: one of any kind but a folder.
 bool isInputFile(std::string_view name);
+// "-" as an input or a target: standard input or standard output.
+inline constexpr std::string_view kStandardStreamName = "-";
+// A target written as it is, never given a default extension: "-", or an
+// existing file that is neither a regular file nor a folder (a device, a
+// FIFO, a socket), links followed.
+bool isSpecialTarget(std::string_view name);
+// Both names reach one file (device and inode equal), through links too.
+bool sameFile(std::string_view first, std::string_view second);
 
 // The system's reason for an errno value ("No such file or directory"); none for 0.
 Status systemFailure(int error);
@@ -77,9 +85,9 @@ Status readWholeFile(std::string_view name, FileBytes& bytes, std::size_t limit,
 // to an unnamed file (or, where the file system has none, one of a short
 // temporary name) in the target's folder, which takes the target's place only
 // on commit. Whatever is not committed is removed, so a failure leaves the old
-// target as it was. A symlink is written through; a FIFO or device is written
-// in place; a replaced file's permission bits and, where allowed, its owner
-// are kept.
+// target as it was. A symlink is written through (a loop fails, ELOOP); a
+// FIFO or device is written in place, as is "-", standard output; a replaced
+// file's permission bits and, where allowed, its owner are kept.
 class AtomicFile {
  public:
   static constexpr std::size_t kTempNameSize = 16;

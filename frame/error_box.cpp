@@ -25,8 +25,15 @@ void showErrorBox(const ErrorBox& box, std::string_view message) {
 void reportReason(std::string_view tool, std::string_view name, const Status& status) {
   if (status.ok || status.reason.empty()) return;
   std::string line(tool);
-  line.append(": ").append(name).append(": ").append(status.reason).push_back('\n');
+  if (!name.empty()) line.append(": ").append(name);
+  line.append(": ").append(status.reason).push_back('\n');
   consoleWriteBytes(line);
+}
+
+void showFailure(const ErrorBox& box, std::string_view message, std::string_view tool, std::string_view name,
+                 const Status& status) {
+  reportReason(tool, name, status);
+  showErrorBox(box, message);
 }
 
 std::string usageText(const ErrorBox& box) {

@@ -25,9 +25,13 @@ std::string errorBoxText(const ErrorBox& box, std::string_view message);
 void showErrorBox(const ErrorBox& box, std::string_view message);
 
 // "caslst: GAME.TAP: No such file or directory" as a line of its own on the
-// console, behind the tool's message: name as the user typed it, the reason
-// as the layer that found the failure gave it; nothing when it gave none.
+// console: name as the user typed it ("caslst: reason" without one), the
+// reason as the layer that found the failure gave it; nothing when it gave none.
 void reportReason(std::string_view tool, std::string_view name, const Status& status);
+// A failure as a tool shows it: the cause first, where there is one, so that
+// it is the line a user sees and a script keeps; then the box.
+void showFailure(const ErrorBox& box, std::string_view message, std::string_view tool, std::string_view name,
+                 const Status& status);
 
 // The usage lines without the blank lines that part them from the message,
 // each ended; in code page 437.

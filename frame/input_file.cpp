@@ -7,6 +7,9 @@ namespace zx {
 
 namespace {
 
+// Read by name like any input: a pipe and a redirected file both open there.
+constexpr std::string_view kStandardInputPath = "/dev/stdin";
+
 // Lower case only where the name's own part has lower-case letters and no
 // upper-case one.
 bool typedInLowerCase(std::string_view name) {
@@ -41,6 +44,10 @@ std::string foundPath(const std::string& candidate) {
 
 InputFile findInput(std::string_view typed, std::span<const std::string_view> extensions) {
   InputFile file{std::string(typed), std::string(typed), kNoExtensionAdded};
+  if (typed == kStandardStreamName) {
+    file.path = kStandardInputPath;
+    return file;
+  }
   if (typed.size() > kPathCapacity) return file;
   if (extensions.empty() || !hasNoExtension(typed)) {
     file.path = findInputFile(typed, cleanedCopy(typed));
@@ -62,6 +69,10 @@ InputFile findInput(std::string_view typed, std::span<const std::string_view> ex
   file.reasonName += extensions.front();
   file.path = findInputFile(file.reasonName, cleanedCopy(file.reasonName));
   return file;
+}
+
+bool namesInput(std::string_view target, std::string_view inputPath) {
+  return sameFile(target, inputPath) || sameFile(resolveExistingPath(target), inputPath);
 }
 
 Status readInput(const InputFile& file, FileBytes& bytes, std::size_t limit, std::string_view beyond) {

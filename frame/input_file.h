@@ -27,8 +27,13 @@ struct InputFile {
 // then matched case-blind as resolveExistingPath matches, since the names the
 // tools show are upper case and Linux tells case apart; last the bare name
 // itself where such a file exists (a FIFO, /dev/fd/N). A name longer than any
-// path (kPathCapacity) is never looked up: the system refuses it whole.
+// path (kPathCapacity) is never looked up: the system refuses it whole. "-"
+// is standard input.
 InputFile findInput(std::string_view typed, std::span<const std::string_view> extensions = {});
+
+// Whether a target names the input found at inputPath: the same file by
+// device and inode, as spelt or matched case-blind as an input would be.
+bool namesInput(std::string_view target, std::string_view inputPath);
 
 // The whole file, at most limit bytes: a longer one fails with beyond as its reason.
 Status readInput(const InputFile& file, FileBytes& bytes, std::size_t limit, std::string_view beyond);

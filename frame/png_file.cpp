@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "common/files.h"
+#include "frame/input_file.h"
 
 namespace zx {
 
@@ -10,6 +11,18 @@ Status writePngFile(std::string_view name, const IndexedImage& image, int scale)
   std::vector<std::uint8_t> png;
   if (!encodePng(image, scale, png)) return failed();
   return writeFileAtomic(name, png.data(), png.size());
+}
+
+Status noDisplayReason(const Display* shown, std::string_view imageOf) {
+  const std::string driver = shown != nullptr ? shown->driverFailure() : std::string();
+  std::string reason = "no display";
+  if (!driver.empty()) reason.append(": ").append(driver);
+  return failed(reason.append("; --png FILE writes ").append(imageOf).append(" as an image"));
+}
+
+Status imageTargetReason(std::string_view pngName, std::string_view inputPath) {
+  if (!namesInput(pngName, inputPath)) return succeeded();
+  return failed("the image would replace the input file; name another file");
 }
 
 }  // namespace zx

@@ -3,12 +3,22 @@
 
 #include <string_view>
 
+#include "common/display.h"
 #include "common/png_image.h"
 #include "common/status.h"
 
 namespace zx {
 
-// In full or not at all; no reason when libpng refused the image.
+// In full or not at all; no reason when libpng refused the image. "-" is
+// standard output.
 Status writePngFile(std::string_view name, const IndexedImage& image, int scale = 1);
+
+// The cause line's reason for a display whose driver could not be prepared
+// (none: no window was made), with the way round it: "no display: neither
+// DISPLAY nor WAYLAND_DISPLAY is set; --png FILE writes the listing as an image".
+Status noDisplayReason(const Display* shown, std::string_view imageOf);
+
+// The reason to refuse a --png that names the input file itself; ok otherwise.
+Status imageTargetReason(std::string_view pngName, std::string_view inputPath);
 
 }  // namespace zx

@@ -1,19 +1,55 @@
 #include "frame/snapshot_input.h"
 
+#include <cerrno>
+
+#include "common/files.h"
 #include "frame/input_file.h"
 
 namespace zx {
 
-Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, SnapshotInput& input) {
-  Text cleaned(typed);
+namespace {
+
+// The names --format takes, as in the usage lines.
+constexpr std::string_view kFormatNames = "z80, sna, sp, sem, prg, szx, scr";
+
+}  // namespace
+
+std::optional<SnapshotFormat> formatNamed(std::string_view name) {
+  if (name.empty() || name.find_first_of("./") != std::string_view::npos) return std::nullopt;
+  // The table knows formats by extension: a name made of the value finds its row.
+  Text probe = "-." + Text(name);
   FileNameParts parts;
-  input.format = detectFormat(cleaned, parts);
-  if (!input.format) return failed("no format has this extension");
+  return detectFormat(probe, parts);
+}
+
+Status checkFormatName(std::string_view name) {
+  if (formatNamed(name)) return succeeded();
+  return failed("--" + std::string(kFormatOption) + " " + std::string(name) + ": the formats are " +
+                std::string(kFormatNames));
+}
+
+Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, SnapshotInput& input,
+                         std::string_view formatName) {
+  const bool fromStandardInput = typed == kStandardStreamName;
+  if (!formatName.empty()) {
+    input.format = formatNamed(formatName);
+  } else {
+    Text cleaned(typed);
+    FileNameParts parts;
+    input.format = detectFormat(cleaned, parts);
+  }
+  const InputFile file = findInput(typed);
+  input.path = file.path;
+  if (!input.format) {
+    if (fromStandardInput)
+      return failed("standard input needs --" + std::string(kFormatOption) + "=NAME (" + std::string(kFormatNames) +
+                    ")");
+    if (!fileExists(file.path)) return systemFailure(ENOENT);
+    return failed("no format has this extension");
+  }
   const FormatRow& row = *formatRow(*input.format);
   if (row.format == SnapshotFormat::Scr && !allowScr)
     return failed(std::string(snapshotErrorText(SnapshotError::ScreenNotAllowed)));
-  const InputFile file = findInput(typed);
-  input.path = file.path;
   // One buffer for every load of the run, filled only by the reads.
   static FileBytes bytes;
   if (row.wholeFile) {

@@ -10,14 +10,27 @@
 
 namespace zx {
 
+// The long option that names the input's format, as an extension without its
+// dot (--format=z80): needed for "-", and it overrides a name's extension.
+inline constexpr std::string_view kFormatOption = "format";
+
 struct SnapshotInput {
   std::optional<SnapshotFormat> format;  // what the extension names; none: no format
   std::string path;                      // the file found
 };
 
-// The format from the cleaned name's extension, the file as findInput finds
-// it, read once up to the format's bound, and its bytes loaded. A .SCR is
-// read only when allowScr is set.
-Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, SnapshotInput& input);
+// The format a --format value names, case-blind; none for a name no row has.
+std::optional<SnapshotFormat> formatNamed(std::string_view name);
+// The reason for a --format value that names no format ("--format xyz: the
+// formats are ..."); ok for a known one.
+Status checkFormatName(std::string_view name);
+
+// The format from formatName where given (non-empty), else from the cleaned
+// name's extension (detectFormat, the table in snapshot/formats.cpp); the file
+// as findInput finds it, read once up to the format's bound, and its bytes
+// loaded. A .SCR is read only when allowScr is set. A missing file is
+// reported as missing before an extension that names no format.
+Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, SnapshotInput& input,
+                         std::string_view formatName = {});
 
 }  // namespace zx

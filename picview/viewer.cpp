@@ -43,8 +43,11 @@ constexpr std::string_view kUsageLines[] = {
     " C-no colour emulation",
     " B-border stored in the file",
     "",
-    " --png FILE  the picture as a PNG image, no window",
-    " --scale N   every pixel N x N in the image (1 to 8)",
+    " --png FILE     the picture as a PNG image, no window",
+    "                (- writes it to standard output)",
+    " --scale N      every pixel N x N in the image (1 to 8)",
+    " --format NAME  the format of the input: scr z80 sna sp sem prg szx",
+    "                (needed for -, standard input)",
     "",
 };
 
@@ -55,7 +58,8 @@ constexpr int kLargestScale = 8;
 constexpr std::string_view kPngOption = "png";
 constexpr std::string_view kScaleOption = "scale";
 constexpr LongOption kLongOptions[] = {{kPngOption, LongOptionValue::required},
-                                       {kScaleOption, LongOptionValue::required}};
+                                       {kScaleOption, LongOptionValue::required},
+                                       {kFormatOption, LongOptionValue::required}};
 
 constexpr OptionTextRules kOptionText{.separator = '|', .removeBlanks = true};
 // Looked for in this order.
@@ -84,16 +88,25 @@ void showPicture(Display& display, const ViewerOptions& options, const Snapshot&
   display.leaveMode();
 }
 
-// 1 to 8, all digits; a scale needs an image.
-bool readScale(const CommandLine& line, int& scale) {
+// 1 to 8, all digits; a scale needs an image. A refusal names the range.
+Status readScale(const CommandLine& line, int& scale) {
   const std::string* text = line.value(kScaleOption);
-  if (text == nullptr) return true;
-  if (!line.has(kPngOption)) return false;
+  if (text == nullptr) return succeeded();
+  const std::string given = "--" + std::string(kScaleOption) + " " + *text;
+  if (!line.has(kPngOption)) return failed(given + ": a scale needs --png FILE");
   int value = 0;
   auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-  if (error != std::errc{} || end != text->data() + text->size() || value < 1 || value > kLargestScale) return false;
+  if (error != std::errc{} || end != text->data() + text->size() || value < 1 || value > kLargestScale)
+    return failed(given + ": the scale is 1 to " + std::to_string(kLargestScale));
   scale = value;
-  return true;
+  return succeeded();
+}
+
+// The command line's own faults, each with its reason.
+Status checkCommandLine(const CommandLine& line, int& scale) {
+  if (Status given = readScale(line, scale); !given) return given;
+  const std::string* formatName = line.value(kFormatOption);
+  return formatName != nullptr ? checkFormatName(*formatName) : succeeded();
 }
 
 }  // namespace
@@ -154,27 +167,29 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
   Status reason;
   Display* display = nullptr;
   SnapshotInput input;
-  if (!readScale(line, scale) || !parseViewerOptions(params, options)) {
+  const std::string* formatName = line.value(kFormatOption);
+  if (!(reason = checkCommandLine(line, scale)) || !parseViewerOptions(params, options)) {
     message = kInvalidCommandLine;
-  } else if (!(reason = loadSnapshotInput(params[0], true, snapshot, input))) {
+  } else if (!(reason = loadSnapshotInput(params[0], true, snapshot, input,
+                                          formatName != nullptr ? *formatName : ""))) {
     message = kCannotLoad;
     reasonName = params[0];
   } else if (pngName != nullptr) {
-    if (!(reason = writePngFile(*pngName, picture(options, snapshot), scale))) {
+    reasonName = *pngName;
+    if (!(reason = imageTargetReason(*pngName, input.path)) ||
+        !(reason = writePngFile(*pngName, picture(options, snapshot), scale)))
       message = kCannotWriteImage;
-      reasonName = *pngName;
-    }
   } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||
              !display->prepareDriver()) {
     message = kGraphicsInit;
+    reason = noDisplayReason(display, "the screen");
   } else if (!display->enterMode(DisplayMode::k640x200)) {
     message = kNoVgaMode;
   } else {
     showPicture(*display, options, snapshot);
   }
   if (message.empty()) return 0;
-  showErrorBox(kPicviewBox, message);
-  reportReason(kPicviewTool.name, reasonName, reason);
+  showFailure(kPicviewBox, message, kPicviewTool.name, reasonName, reason);
   return 1;
 }
 

@@ -12,6 +12,7 @@
 
 #include "common/fatal.h"
 #include "common/files.h"
+#include "common/startup.h"
 #include "common/text.h"
 
 namespace zx {
@@ -198,6 +199,19 @@ std::string findInputFile(std::string_view typed, std::string_view cleaned) {
 
 bool fileExists(std::string_view name) { return exists(std::string(name)); }
 
+bool isSpecialTarget(std::string_view name) {
+  struct stat info {};
+  return name == kStandardStreamName ||
+         (::stat(std::string(name).c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode));
+}
+
+bool sameFile(std::string_view first, std::string_view second) {
+  struct stat a {};
+  struct stat b {};
+  return ::stat(std::string(first).c_str(), &a) == 0 && ::stat(std::string(second).c_str(), &b) == 0 &&
+         a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 bool isInputFile(std::string_view name) {
   struct stat info {};
   return ::stat(std::string(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
@@ -287,27 +301,39 @@ bool AtomicFile::create(std::string_view name) {
   discard();
   failed_ = false;
   error_ = 0;
-  // One lstat tells a name that is no symlink; only a symlink is followed
-  // and its end asked again.
+  if (name == kStandardStreamName) {
+    if (standardDescriptorWasClosed(STDOUT_FILENO)) return fail(EBADF);
+    fd_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    inPlace_ = fd_ >= 0;
+    return inPlace_ || fail(errno);
+  }
   struct stat old {};
   std::string target(name);
+  // A FIFO, a device or a socket is the destination itself, whatever links
+  // lead there: opened by the name as given, as the kernel follows
+  // /dev/stdout to a pipe that no path names.
+  if (::stat(target.c_str(), &old) == 0 && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
+    inPlace_ = fd_ >= 0;
+    return inPlace_ || fail(errno);
+  }
+  // One lstat tells a name that is no symlink; only a symlink is followed
+  // and its end asked again.
   replacing_ = ::lstat(target.c_str(), &old) == 0;
   if (replacing_ && S_ISLNK(old.st_mode)) {
     target = followLinks(std::move(target));
     replacing_ = ::stat(target.c_str(), &old) == 0;
+    // A loop, or a link whose end cannot be asked, is left as it is: only a
+    // link to nothing yet makes a new file.
+    if (!replacing_ && errno != ENOENT) return fail(errno);
   }
   std::size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
   base_ = slash == std::string::npos ? target : target.substr(slash + 1);
   if (base_.empty()) return fail(EISDIR);  // the name ends in a slash
 
-  // A directory is never replaced: the rename at the end refuses it.
-  if (replacing_ && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
-    // A FIFO or a device is the destination itself: there is nothing to replace.
-    fd_ = ::open(target.c_str(), O_WRONLY | O_CLOEXEC);
-    inPlace_ = fd_ >= 0;
-    return inPlace_ || fail(errno);
-  }
+  // A directory is never replaced: refused here, before anything is written.
+  if (replacing_ && S_ISDIR(old.st_mode)) return fail(EISDIR);
   // A rename would replace a file that could not be opened for writing; such
   // a file stays as it is, as an overwrite in place would leave it.
   if (replacing_ && ((old.st_mode & 0222) == 0 || ::access(target.c_str(), W_OK) != 0)) return fail(EACCES);

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <deque>
+#include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
@@ -83,14 +84,32 @@ struct SdlLibrary {
   decltype(&::XSetErrorHandler) XSetErrorHandler = nullptr;
   bool tried = false;
   bool loaded = false;
+  std::string failure;  // why the load failed, for the tool's cause line
 };
 SdlLibrary sdl;
+
+constexpr const char* kSdlLibrary = "libSDL2-2.0.so.0";
+constexpr const char* kSdlPackage = "libsdl2-2.0-0";
+constexpr const char* kXlibLibrary = "libX11.so.6";
+constexpr const char* kXlibPackage = "libx11-6";
+// For tests only: the SDL2 file to load instead, so that a run can be made
+// without the library where it is installed (a system library is found by
+// dlopen whatever LD_LIBRARY_PATH says).
+constexpr const char* kSdlLibraryVariable = "ZX_SDL_LIBRARY";
+
+void* openLibrary(const char* file, const char* package) {
+  void* library = dlopen(file, RTLD_NOW | RTLD_LOCAL);
+  if (library == nullptr && sdl.failure.empty())
+    sdl.failure = std::string(file) + " cannot be loaded (it is in the Debian package " + package + ")";
+  return library;
+}
 
 bool loadSdl() {
   if (sdl.tried) return sdl.loaded;
   sdl.tried = true;
-  void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);
+  const char* chosen = std::getenv(kSdlLibraryVariable);
+  void* library = openLibrary(chosen != nullptr && *chosen != '\0' ? chosen : kSdlLibrary, kSdlPackage);
+  void* xlib = openLibrary(kXlibLibrary, kXlibPackage);
   if (library == nullptr || xlib == nullptr) return false;
   bool all = takeSymbol(xlib, "XSetErrorHandler", sdl.XSetErrorHandler);
 #define ZX_SDL_TAKE(name) all = takeSymbol(library, #name, sdl.name) && all;
@@ -247,6 +266,7 @@ class WindowDisplay final : public Display {
   }
 
   bool prepareDriver() override;
+  std::string driverFailure() const override { return failure_; }
   bool enterMode(DisplayMode mode) override;
   void leaveMode() override { closeWindow(); }
 
@@ -267,6 +287,7 @@ class WindowDisplay final : public Display {
   void render();
 
   std::string title_;
+  std::string failure_;
   bool videoReady_ = false;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -287,15 +308,24 @@ class WindowDisplay final : public Display {
 
 bool WindowDisplay::prepareDriver() {
   if (videoReady_) return true;
-  if (!loadSdl()) return false;
+  const bool x11 = environmentSet("DISPLAY");
+  const bool wayland = environmentSet("WAYLAND_DISPLAY");
+  if (!x11 && !wayland) {
+    failure_ = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
+  if (!loadSdl()) {
+    failure_ = sdl.failure.empty() ? std::string(kSdlLibrary) + " lacks a function the tools use" : sdl.failure;
+    return false;
+  }
   // Ctrl+C stays the break key of the fatal-error report.
   sdl.SDL_SetHintWithPriority(SDL_HINT_NO_SIGNAL_HANDLERS, "1", SDL_HINT_OVERRIDE);
   sdl.SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   // Left to itself SDL would fall back to a driver with no screen and the
   // program would wait for a key nobody can press.
   std::vector<const char*> drivers;
-  if (environmentSet("DISPLAY")) drivers.push_back("x11");
-  if (environmentSet("WAYLAND_DISPLAY")) drivers.push_back("wayland");
+  if (x11) drivers.push_back("x11");
+  if (wayland) drivers.push_back("wayland");
   QuietConsole quiet;
   for (const char* driver : drivers) {
     sdl.SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, driver, SDL_HINT_OVERRIDE);
@@ -308,6 +338,7 @@ bool WindowDisplay::prepareDriver() {
     }
     sdl.SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
+  failure_ = "the display named by DISPLAY or WAYLAND_DISPLAY cannot be opened";
   return false;
 }
 

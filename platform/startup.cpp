@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 
 namespace zx {
 
@@ -30,6 +31,9 @@ void findClosed(bool (&closed)[kStandardDescriptors]) {
 }  // namespace
 
 void prepareStandardDescriptors() {
+  // A write over the file-size limit then fails as any write does ("File too
+  // large") and is reported, instead of ending the program without a word.
+  ::signal(SIGXFSZ, SIG_IGN);
   findClosed(gClosedAtStart);
   for (int fd = 0; fd < kStandardDescriptors; ++fd) {
     if (!gClosedAtStart[fd]) continue;

@@ -43,6 +43,7 @@ constexpr std::string_view kUsageLines[] = {
     "/P:<X>  = -\"-, but only the first X bytes (e.g. to cut off",
     "          added variable buffers)",
     "<source file> = pure code or program data of ZX-Spectrum",
+    "-       = standard input as <source file>, standard output as <dest file>",
     "",
 };
 
@@ -59,7 +60,8 @@ Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer, Fail
   std::optional<BlockOptions> options =
       parseBlockOptions(std::vector<std::string>(params.begin() + kRequiredParams, params.end()));
   if (!options) return "Illegal number at /P-statement!";
-  const FileRead source = readFilePrefix(findInput(params[0]).path, buffer, kSourceBufferSize);
+  const std::string sourcePath = findInput(params[0]).path;
+  const FileRead source = readFilePrefix(sourcePath, buffer, kSourceBufferSize);
   if (!source.status) {
     failure = {params[0], source.status};
     return "Error during reading the source file!";
@@ -74,7 +76,12 @@ Text makeTape(const std::vector<std::string>& params, std::uint8_t* buffer, Fail
   const std::uint8_t type = options->program ? kProgramType : kBytesType;
   const auto startValue = static_cast<std::uint16_t>(static_cast<std::uint32_t>(*start) & 0xFFFF);
   Text destination(params[1]);  // never cut: a name longer than any path is the system's to refuse
-  addDefaultExtension(destination, ".TAP");
+  // A device, a FIFO or "-" is the destination itself.
+  if (!isSpecialTarget(destination)) addDefaultExtension(destination, ".TAP");
+  if (namesInput(destination, sourcePath)) {
+    failure = {destination, failed("the destination is the source file itself; nothing written")};
+    return "The destination file is the source file!";
+  }
   const Status written = writeTapeFile(destination, params[2], startValue, std::span(buffer, length), type);
   if (!written) {
     failure = {destination, written};
@@ -107,8 +114,7 @@ int reelmakeMain(int argc, char** argv) {
   FailedFile failure;
   Text message = runReelmake(line.words, failure);
   if (message.empty()) return 0;
-  showErrorBox(kReelmakeBox, message);
-  reportReason(kReelmakeTool.name, failure.name, failure.status);
+  showFailure(kReelmakeBox, message, kReelmakeTool.name, failure.name, failure.status);
   return 1;
 }
 

@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
   zx::CommandLine line;
   if (auto status = zx::readCommandLine(zx::repacker::kRepackerTool, std::vector<std::string>(argv + 1, argv + argc), line))
     return *status;
-  return zx::repacker::runRepacker(line.words);
+  return zx::repacker::runRepacker(line);
 }

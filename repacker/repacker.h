@@ -19,6 +19,6 @@ extern const ToolInfo kRepackerTool;
 
 // The whole program; args are the command-line words after the program name.
 // Returns the exit status.
-int runRepacker(const std::vector<std::string>& args);
+int runRepacker(const CommandLine& line);
 
 }  // namespace zx::repacker

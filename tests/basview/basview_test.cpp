@@ -88,7 +88,10 @@ TEST(ErrorBox, holdsTheBannerTheMessageTwoBellsAndTheUsage) {
       " R-32 columns/row  U-original UDG codes  M-movement as characters\n"
       " F-no flashing     E-no Spectrum colours\n"
       "\n"
-      " --png FILE  the whole listing as a PNG image, no window\n"
+      " --png FILE     the whole listing as a PNG image, no window\n"
+      "                (- writes it to standard output)\n"
+      " --format NAME  the format of the input: z80 sna sp sem prg szx\n"
+      "                (needed for -, standard input)\n"
       "\n";
   EXPECT_EQ(text, expected);
 }
@@ -125,17 +128,21 @@ struct StartFailure {
   bool driverReady, modeAvailable;
   std::string_view message;
   bool entersMode;
-  std::string reason = {};  // behind the box, after "basview: <file>: "
+  std::string reason = {};  // the line before the box, after "basview: <file>: "
+  bool namesFile = true;    // false: after "basview: "
 };
 
 TEST_F(Entry, everyStartUpFailureReportsItsMessageAndExitsNonZero) {
   const StartFailure cases[] = {
       {"no parameter", {}, true, true, kBadCommandLineMessage, false},
-      {"no display", {"GAME.SNA"}, false, true, kNoGraphicsMessage, false},
-      {"no display and no parameter", {}, false, true, kNoGraphicsMessage, false},
+      {"no display", {"GAME.SNA"}, false, true, kNoGraphicsMessage, false,
+       "no display; --png FILE writes the listing as an image", false},
+      // The command line and the file are told before the display is asked.
+      {"no display and no parameter", {}, false, true, kBadCommandLineMessage, false},
+      {"no display and a missing file", {"NONE.SNA"}, false, true, kUnknownFormatMessage, false,
+       "No such file or directory"},
       {"a screen file", {"PIC.SCR"}, true, true, kUnknownFormatMessage, false, "a screen, not a snapshot"},
-      // The message tells it all.
-      {"another extension", {"GAME.TXT"}, true, true, kUnknownFormatMessage, false},
+      {"another extension", {"GAME.TXT"}, true, true, kUnknownFormatMessage, false, "no format has this extension"},
       {"a missing file", {"NONE.SNA"}, true, true, kUnknownFormatMessage, false, "No such file or directory"},
       {"no 640x350 mode", {"GAME.SNA"}, true, false, kNoModeMessage, true},
   };
@@ -149,8 +156,9 @@ TEST_F(Entry, everyStartUpFailureReportsItsMessageAndExitsNonZero) {
     if (c.args.empty()) args.clear();
     RunResult run = runWith(d, args);
     EXPECT_EQ(run.status, 1);
-    const std::string reasonLine = c.reason.empty() ? "" : "basview: " + args[0] + ": " + c.reason + "\n";
-    EXPECT_EQ(run.console, cp437ToUtf8(errorBoxText(kBasviewBox, c.message)) + reasonLine);
+    const std::string reasonLine =
+        c.reason.empty() ? "" : "basview: " + (c.namesFile ? args[0] + ": " : "") + c.reason + "\n";
+    EXPECT_EQ(run.console, reasonLine + cp437ToUtf8(errorBoxText(kBasviewBox, c.message)));
     EXPECT_EQ(d.modeEntries, c.entersMode ? 1 : 0);
     EXPECT_EQ(d.waits, 0);
   }

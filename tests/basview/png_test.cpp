@@ -159,7 +159,7 @@ TEST(BasviewPng, badLongOptionsUnwritableImagesAndLoadFailuresAreReported) {
     std::vector<std::string> args;
     long fileSizeLimit;
     std::string_view message;
-    std::string reason = {};  // the whole line behind the box
+    std::string reason = {};  // the whole line before the box
   };
   const Case cases[] = {
       {{"GAME.SNA", "--png"}, 0, kBadCommandLineMessage},
@@ -178,7 +178,7 @@ TEST(BasviewPng, badLongOptionsUnwritableImagesAndLoadFailuresAreReported) {
     std::string label = c.args.back() + " " + std::string(c.message);
     test::RunResult run = runHeadless(c.args, dir.path(), c.fileSizeLimit);
     EXPECT_NE(run.exitStatus, 0) << label;
-    EXPECT_EQ(run.err, cp437ToUtf8(errorBoxText(kBasviewBox, c.message)) + c.reason) << label;
+    EXPECT_EQ(run.err, c.reason + cp437ToUtf8(errorBoxText(kBasviewBox, c.message))) << label;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"GAME.SNA", "PIC.SCR", "folder.png"})) << label;
   }
 }

@@ -73,7 +73,7 @@ TEST(CaslstFiles, aTapeAbove64MbIsRefusedWithItsReason) {
     EXPECT_EQ(run.out, "");
     EXPECT_NE(run.err.find("   Disk read error!\n"), std::string::npos) << run.err;
     const std::string shown = c.typed == "huge" ? "huge.TAP" : c.typed;
-    EXPECT_TRUE(run.err.ends_with("caslst: " + shown + ": larger than any tape image (64 MB)\n")) << run.err;
+    EXPECT_TRUE(run.err.starts_with("caslst: " + shown + ": larger than any tape image (64 MB)\n")) << run.err;
   }
 }
 
@@ -206,7 +206,8 @@ TEST(CaslstFiles, aRefusedArchiveOrMemberIsADiskReadErrorWithItsReason) {
     EXPECT_EQ(run.exitStatus, 1) << c.typed;
     EXPECT_EQ(run.out, c.out) << c.typed;
     EXPECT_NE(run.err.find("Disk read error!"), std::string::npos) << run.err;
-    EXPECT_TRUE(run.err.ends_with(c.reason)) << run.err;
+    // The cause comes first, the box behind it.
+    EXPECT_TRUE(run.err.starts_with(c.reason)) << run.err;
   }
 }
 

@@ -122,7 +122,8 @@ TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
     const std::string reasonLine = c.reason.empty() ? "" : "caslst: t.TAP: " + c.reason + "\n";
     EXPECT_NE(r.err.find("The following error has occurred:\n   " + c.message + "\n"), std::string::npos)
         << c.message << "\n" << r.err;
-    EXPECT_TRUE(r.err.ends_with(std::string(kCaslstBox.usage.back()) + "\n" + reasonLine)) << r.err;
+    EXPECT_TRUE(r.err.starts_with(reasonLine + "\n")) << r.err;
+    EXPECT_TRUE(r.err.ends_with(std::string(kCaslstBox.usage.back()) + "\n")) << r.err;
     EXPECT_EQ(r.exitStatus, 1) << c.message;
 
     r = runProgram("caslst", {"t", "PVE"}, in(dir));

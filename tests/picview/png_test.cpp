@@ -191,26 +191,28 @@ TEST(PicviewPng, longOptionsCountForNoLetterWhereverTheyStand) {
 }
 
 TEST(PicviewPng, aLongOptionWithoutItsValueOrUnknownIsAnInvalidCommandLine) {
-  const std::vector<std::string> cases[] = {
-      {"PIC.SCR", "--png"},
-      {"PIC.SCR", "--png="},
-      {"PIC.SCR", "--pngfile", "a.png"},
-      {"PIC.SCR", "--png", "a.png", "--border", "1"},
-      {"PIC.SCR", "--", "a.png"},
-      {"PIC.SCR", "--scale", "2"},  // a scale for no image
-      {"PIC.SCR", "--png", "a.png", "--scale", "0"},
-      {"PIC.SCR", "--png", "a.png", "--scale", "9"},
-      {"PIC.SCR", "--png", "a.png", "--scale=2x"},
-      {"PIC.SCR", "--png", "a.png", "--scale", ""},
-      {"--png", "a.png"},  // no file name left
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"PIC.SCR", "--png"}, ""},
+      {{"PIC.SCR", "--png="}, ""},
+      {{"PIC.SCR", "--pngfile", "a.png"}, ""},
+      {{"PIC.SCR", "--png", "a.png", "--border", "1"}, ""},
+      {{"PIC.SCR", "--", "a.png"}, ""},
+      {{"PIC.SCR", "--scale", "2"}, "picview: --scale 2: a scale needs --png FILE\n"},
+      {{"PIC.SCR", "--png", "a.png", "--scale", "0"}, "picview: --scale 0: the scale is 1 to 8\n"},
+      {{"PIC.SCR", "--png", "a.png", "--scale", "9"}, "picview: --scale 9: the scale is 1 to 8\n"},
+      {{"PIC.SCR", "--png", "a.png", "--scale=2x"}, "picview: --scale 2x: the scale is 1 to 8\n"},
+      {{"PIC.SCR", "--png", "a.png", "--scale", ""}, ""},
+      {{"PIC.SCR", "--png", "a.png", "--format=tap"},
+       "picview: --format tap: the formats are z80, sna, sp, sem, prg, szx, scr\n"},
+      {{"--png", "a.png"}, ""},  // no file name left
   };
-  for (const auto& words : cases) {
+  for (const auto& [words, reason] : cases) {
     TempDir dir;
     dir.write("PIC.SCR", test::makeScr(test::machineShowing(test::testPattern())));
     test::RunResult run = runHeadless(words, dir.path());
     std::string label = words.back();
     EXPECT_NE(run.exitStatus, 0) << label;
-    EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Invalid command line parameters!")) << label;
+    EXPECT_EQ(run.err, reason + errorBoxText(kPicviewBox, "Invalid command line parameters!")) << label;
     EXPECT_EQ(dir.entries(), std::vector<std::string>{"PIC.SCR"}) << label;
   }
 }
@@ -223,7 +225,7 @@ TEST(PicviewPng, anImageThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   struct Case {
     const char* target;
     long fileSizeLimit;  // a disk that fills part way
-    const char* reason;  // the system's, behind the box
+    const char* reason;  // the system's, before the box
   };
   const Case cases[] = {{"missing/pic.png", 0, "No such file or directory"},
                         {"folder.png", 0, "Is a directory"},
@@ -232,8 +234,8 @@ TEST(PicviewPng, anImageThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   for (const Case& c : cases) {
     test::RunResult run = runHeadless({"PIC.SCR", "--png", c.target}, dir.path(), c.fileSizeLimit);
     EXPECT_NE(run.exitStatus, 0) << c.target;
-    EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Cannot write image file!") + "picview: " + c.target + ": " +
-                           c.reason + "\n")
+    EXPECT_EQ(run.err, "picview: " + std::string(c.target) + ": " + c.reason + "\n" +
+                           errorBoxText(kPicviewBox, "Cannot write image file!"))
         << c.target;
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OLD.PNG", "PIC.SCR", "folder.png"})) << c.target;
   }
@@ -243,15 +245,19 @@ TEST(PicviewPng, anImageThatCannotBeWrittenIsReportedAndLeavesNoFile) {
 TEST(PicviewPng, aFileThatCannotBeLoadedIsReportedAsTodayAndNoImageIsMade) {
   TempDir dir;
   dir.write("SHORT.SCR", std::vector<std::uint8_t>(6911, 0));
+  dir.write("GAME.TAP", std::vector<std::uint8_t>(6912, 0));
   const std::pair<const char*, const char*> cases[] = {
       {"SHORT.SCR", "picview: SHORT.SCR: wrong size: the file holds 6911 bytes\n"},
       {"MISSING.SNA", "picview: MISSING.SNA: No such file or directory\n"},
       {"GAME.TAP", "picview: GAME.TAP: no format has this extension\n"},
+      // A missing file is told as missing, whatever its extension.
+      {"MISSING.TAP", "picview: MISSING.TAP: No such file or directory\n"},
+      {"-", "picview: -: standard input needs --format=NAME (z80, sna, sp, sem, prg, szx, scr)\n"},
   };
   for (const auto& [name, reason] : cases) {
     test::RunResult run = runHeadless({name, "--png", "out.png"}, dir.path());
     EXPECT_NE(run.exitStatus, 0) << name;
-    EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Cannot load data file!") + reason) << name;
+    EXPECT_EQ(run.err, reason + errorBoxText(kPicviewBox, "Cannot load data file!")) << name;
     EXPECT_FALSE(dir.exists("out.png")) << name;
   }
 }

@@ -125,8 +125,11 @@ TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {
       " C-no colour emulation\n"
       " B-border stored in the file\n"
       "\n"
-      " --png FILE  the picture as a PNG image, no window\n"
-      " --scale N   every pixel N x N in the image (1 to 8)\n"
+      " --png FILE     the picture as a PNG image, no window\n"
+      "                (- writes it to standard output)\n"
+      " --scale N      every pixel N x N in the image (1 to 8)\n"
+      " --format NAME  the format of the input: scr z80 sna sp sem prg szx\n"
+      "                (needed for -, standard input)\n"
       "\n";
   EXPECT_EQ(errorBoxText(kPicviewBox, "Cannot load data file!"), expected);
 }
@@ -164,7 +167,7 @@ TEST(RunPicview, failuresBeforeTheDisplayNeverAskForIt) {
     RecordingDisplay display;
     ViewerRun run = runWith(params, display);
     EXPECT_EQ(run.status, 1) << params[0];
-    EXPECT_EQ(run.console, boxWith("Cannot load data file!") + "picview: " + params[0] + ": " + reason + "\n")
+    EXPECT_EQ(run.console, "picview: " + params[0] + ": " + reason + "\n" + boxWith("Cannot load data file!"))
         << params[0];
     EXPECT_EQ(run.displaysMade, 0) << params[0];
   }
@@ -182,7 +185,8 @@ TEST(RunPicview, driverAndModeFailuresComeAfterTheLoad) {
   noDriver.driverReady = false;
   ViewerRun run = runWith({dir.file("pic.scr")}, noDriver);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.console, boxWith("Graphics initialization error!"));
+  EXPECT_EQ(run.console, "picview: no display; --png FILE writes the screen as an image\n" +
+                             boxWith("Graphics initialization error!"));
   EXPECT_EQ(run.title, "PICVIEW - " + dir.file("pic.scr"));
 
   RecordingDisplay noMode;

@@ -256,7 +256,9 @@ TEST(PicviewWithoutDisplay, reportsTheGraphicsErrorAfterTheFileLoaded) {
   deadServer.unset = {"WAYLAND_DISPLAY"};
   run = test::runProgram("picview", {dir.file("PIC.SCR")}, deadServer);
   EXPECT_NE(run.exitStatus, 0);
-  EXPECT_EQ(run.err, errorBoxText(kPicviewBox, "Graphics initialization error!"));
+  EXPECT_EQ(run.err, "picview: no display: the display named by DISPLAY or WAYLAND_DISPLAY cannot be opened; "
+                     "--png FILE writes the screen as an image\n" +
+                         errorBoxText(kPicviewBox, "Graphics initialization error!"));
 
   run = test::runProgram("picview", {dir.file("NOPE.SCR")}, noDisplay);
   EXPECT_NE(run.exitStatus, 0);

@@ -49,7 +49,7 @@ TEST(ReelmakeFiles, aDestinationLongerThanAnyPathIsRefusedNotCut) {
   destination += "x.tap";
   const test::RunResult run = reelmakeIn(dir, "src", destination);
   EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_TRUE(run.err.ends_with("reelmake: " + destination + ": File name too long\n")) << run.err.substr(0, 200);
+  EXPECT_TRUE(run.err.starts_with("reelmake: " + destination + ": File name too long\n")) << run.err.substr(0, 200);
 }
 
 TEST(ReelmakeFiles, aFifoSourceIsReadToItsEndAndADirectoryIsRefused) {

@@ -108,7 +108,7 @@ TEST(Reelmake, refusedBufferIsReportedFirst) {
 
 TEST(Reelmake, errorBoxLines) {
   std::vector<Text> lines = errorBoxLines(kReelmakeBox, "Illegal start adress!");
-  ASSERT_EQ(lines.size(), 22u);
+  ASSERT_EQ(lines.size(), 23u);
   EXPECT_EQ(lines[1], std::string(42, '*'));
   EXPECT_EQ(lines[2], "*     R E E L M A K E . E X E  V.1.1     *");
   EXPECT_EQ(lines[3], "*     ==============================     *");
@@ -117,7 +117,8 @@ TEST(Reelmake, errorBoxLines) {
   EXPECT_EQ(lines[10], "   Illegal start adress!");
   EXPECT_EQ(lines[13], "                 [/P] [/P:<block length>]");
   EXPECT_EQ(lines[18], "/P:<X>  = -\"-, but only the first X bytes (e.g. to cut off");
-  EXPECT_EQ(lines[21], "");
+  EXPECT_EQ(lines[21], "-       = standard input as <source file>, standard output as <dest file>");
+  EXPECT_EQ(lines[22], "");
 }
 
 }  // namespace

@@ -270,8 +270,8 @@ TEST(RepackerFiles, aFifoTargetIsWrittenInPlaceAndADirectoryIsRefused) {
   std::filesystem::create_directories(dir.file("folder.sem"));
   test::RunResult run = test::runProgram("repacker", {"s.sna", "folder.sem"}, {.cwd = dir.path()});
   EXPECT_NE(run.exitStatus, 0);
-  EXPECT_EQ(run.err, std::string(kWritten.substr(0, kWritten.find('\n') + 1)) +
-                         "Fehler beim Schreiben von folder.sem!\nrepacker: folder.sem: Is a directory\n");
+  EXPECT_TRUE(run.err.starts_with("repacker: folder.sem: Is a directory\n\n")) << run.err;
+  EXPECT_NE(run.err.find("Fehler beim Schreiben von folder.sem!"), std::string::npos) << run.err;
   EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.sem")));
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"folder.sem", "pipe.sem", "s.sna"}));
 }

@@ -81,14 +81,14 @@ TEST(RepackerMessages, theBannerLinesAreFortyOneCharactersWide) {
 TEST(RepackerMessages, noMemoryForTheTargetBufferIsReported) {
   setLargestFreeBlockForTesting(kSemBufferSize - 1);
   testing::internal::CaptureStderr();
-  int status = runRepacker({"whatever.sna"});
+  int status = runRepacker(CommandLine{{"whatever.sna"}, {}});
   const std::string console = testing::internal::GetCapturedStderr();
   setLargestFreeBlockForTesting(std::nullopt);
   EXPECT_NE(status, 0);
   EXPECT_NE(console.find("Zu wenig verf\xC3\xBCgbarer Hauptspeicher!"), std::string::npos) << console;
 }
 
-TEST(RepackerMessages, aFailedWriteIsALineAfterTheFormatLineAndLeavesTheOldTarget) {
+TEST(RepackerMessages, aFailedWriteTellsItsCauseBeforeTheFormatLineAndLeavesTheOldTarget) {
   test::TempDir dir;
   dir.write("jet.sna", minimalSna());
   dir.write("OLD.SEM", std::string(10, 'o'));
@@ -96,8 +96,8 @@ TEST(RepackerMessages, aFailedWriteIsALineAfterTheFormatLineAndLeavesTheOldTarge
       test::runProgram("repacker", {"jet.sna", "old.sem"}, {.cwd = dir.path(), .fileSizeLimit = 4096});
   EXPECT_NE(run.exitStatus, 0);
   EXPECT_EQ(run.err,
-            "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nFehler beim Schreiben von old.sem!\n"
-            "repacker: old.sem: File too large\n");
+            "repacker: old.sem: File too large\n"
+            "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nFehler beim Schreiben von old.sem!\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OLD.SEM", "jet.sna"}));
   EXPECT_EQ(dir.read("OLD.SEM").size(), 10u);
 }

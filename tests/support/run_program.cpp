@@ -73,7 +73,8 @@ RunResult runProgram(const std::string& program, const std::vector<std::string>&
     if (options.fileSizeLimit > 0) {
       rlimit limit{static_cast<rlim_t>(options.fileSizeLimit), static_cast<rlim_t>(options.fileSizeLimit)};
       setrlimit(RLIMIT_FSIZE, &limit);
-      signal(SIGXFSZ, SIG_IGN);  // the write then fails instead of ending the program
+      // As a shell leaves it: the tools themselves turn the signal into a failed write.
+      signal(SIGXFSZ, SIG_DFL);
     }
     for (const auto& name : options.unset) unsetenv(name.c_str());
     for (const auto& entry : options.env) putenv(strdup(entry.c_str()));

@@ -1,6 +1,6 @@
-// The line behind a tool's message that tells the cause: the system's reason
-// for a file, a reader's for a snapshot or a tape. The message and its box
-// stay as they were.
+// The first line on standard error tells the cause: the system's reason for
+// a file, a reader's for a snapshot or a tape, the tool's for a refusal. The
+// message and its box follow as they were.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -49,6 +49,12 @@ void prepare(const TempDir& dir) {
   // Written in place as a device: every write fails for want of room.
   for (const char* name : {"full.png", "full.sem", "full.tap"})
     std::filesystem::create_symlink("/dev/full", dir.file(name));
+  dir.write("NOTES.TXT", std::vector<std::uint8_t>{1});
+  dir.write("OTHER.Z80", std::vector<std::uint8_t>{1});  // only its name matters
+  dir.write("CODE.BIN", std::vector<std::uint8_t>{1, 2, 3});
+  std::filesystem::create_symlink("GAME.SNA", dir.file("LINK.SNA"));
+  std::filesystem::create_symlink("loop2.sem", dir.file("loop1.sem"));
+  std::filesystem::create_symlink("loop1.sem", dir.file("loop2.sem"));
 }
 
 std::string box(const ErrorBox& box, std::string_view message) { return cp437ToUtf8(errorBoxText(box, message)); }
@@ -63,10 +69,11 @@ struct ReasonCase {
   const char* name;
   const char* tool;
   std::vector<std::string> args;
-  std::string console;  // what the tool showed before the reason line
-  std::string reason;   // the line behind it, without the tool's name
+  std::string console;  // what the tool shows behind the reason line
+  std::string reason;   // the first line, without the tool's name
   bool asUserOnly = false;  // root reads a file of mode 000
   StdoutMode stdoutMode = StdoutMode::capture;
+  std::vector<std::string> env = {};  // beside DISPLAY and WAYLAND_DISPLAY unset
 };
 
 std::vector<ReasonCase> reasonCases() {
@@ -79,6 +86,20 @@ std::vector<ReasonCase> reasonCases() {
   const std::string reelmakeRead = box(reelmake::kReelmakeBox, "Error during reading the source file!");
   const std::string reelmakeWrite = box(reelmake::kReelmakeBox, "Error during writing the destination file!");
   const std::string png = "--png";
+  const std::string basviewNoDisplay = box(basview::kBasviewBox, "Graphics initialization error!");
+  const std::string picviewNoDisplay = box(picview::kPicviewBox, "Graphics initialization error!");
+  const std::string picviewCommandLine = box(picview::kPicviewBox, "Invalid command line parameters!");
+  const std::string repackerCommandLine = box(repacker::kRepackerBox, "Falsche Parameter!");
+  const std::string formats = "z80, sna, sp, sem, prg, szx, scr";
+  const std::string needsFormat = "-: standard input needs --format=NAME (" + formats + ")";
+  const std::string noDisplay = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set; --png FILE writes ";
+  // A system library is found whatever LD_LIBRARY_PATH says: the test-only
+  // variable names a file that is not there.
+  const std::vector<std::string> noSdl = {"DISPLAY=:59999", "ZX_SDL_LIBRARY=/nonexistent/libSDL2-2.0.so.0"};
+  const std::string sdlMissing =
+      "no display: /nonexistent/libSDL2-2.0.so.0 cannot be loaded (it is in the Debian package libsdl2-2.0-0); "
+      "--png FILE writes ";
+  const std::string imageIsInput = "the image would replace the input file; name another file";
   const auto cat = [](std::string_view a, std::string_view b) { return std::string(a).append(": ").append(b); };
   return {
       {"basviewMissing", "basview", {"NONE.SNA", png, "a.png"}, basviewLoad, cat("NONE.SNA", kNoFile)},
@@ -88,6 +109,15 @@ std::vector<ReasonCase> reasonCases() {
       {"basviewFullDevice", "basview", {"GAME.SNA", png, "full.png"}, basviewPng, cat("full.png", kFull)},
       {"basviewRefusal", "basview", {"SHORT.SNA", png, "a.png"}, basviewLoad,
        cat("SHORT.SNA", "wrong size: the file holds 100 bytes")},
+      {"basviewMissingOfNoFormat", "basview", {"NONE.TXT"}, basviewLoad, cat("NONE.TXT", kNoFile)},
+      {"basviewNoFormat", "basview", {"NOTES.TXT"}, basviewLoad, cat("NOTES.TXT", "no format has this extension")},
+      {"basviewStandardInputWithoutFormat", "basview", {"-", png, "a.png"}, basviewLoad, needsFormat},
+      {"basviewBadFormatName", "basview", {"GAME.SNA", "--format=tap"},
+       box(basview::kBasviewBox, "Invalid command line parameters!"), "--format tap: the formats are " + formats},
+      {"basviewImageIsInput", "basview", {"GAME.SNA", png, "LINK.SNA"}, basviewPng, cat("LINK.SNA", imageIsInput)},
+      {"basviewNoDisplay", "basview", {"GAME.SNA"}, basviewNoDisplay, noDisplay + "the listing as an image"},
+      {"basviewNoSdl", "basview", {"GAME.SNA"}, basviewNoDisplay, sdlMissing + "the listing as an image", false,
+       StdoutMode::capture, noSdl},
 
       {"picviewMissing", "picview", {"NONE.SNA", png, "a.png"}, picviewLoad, cat("NONE.SNA", kNoFile)},
       {"picviewLocked", "picview", {"LOCKED.SNA", png, "a.png"}, picviewLoad, cat("LOCKED.SNA", kLocked), true},
@@ -96,6 +126,14 @@ std::vector<ReasonCase> reasonCases() {
       {"picviewFullDevice", "picview", {"GAME.SNA", png, "full.png"}, picviewPng, cat("full.png", kFull)},
       {"picviewRefusal", "picview", {"SHORT.SNA", png, "a.png"}, picviewLoad,
        cat("SHORT.SNA", "wrong size: the file holds 100 bytes")},
+      {"picviewMissingOfNoFormat", "picview", {"NONE.TXT"}, picviewLoad, cat("NONE.TXT", kNoFile)},
+      {"picviewStandardInputWithoutFormat", "picview", {"-"}, picviewLoad, needsFormat},
+      {"picviewScaleOutOfRange", "picview", {"GAME.SNA", png, "a.png", "--scale", "9"}, picviewCommandLine,
+       "--scale 9: the scale is 1 to 8"},
+      {"picviewImageIsInput", "picview", {"GAME.SNA", png, "GAME.SNA"}, picviewPng, cat("GAME.SNA", imageIsInput)},
+      {"picviewNoDisplay", "picview", {"GAME.SNA"}, picviewNoDisplay, noDisplay + "the screen as an image"},
+      {"picviewNoSdl", "picview", {"GAME.SNA"}, picviewNoDisplay, sdlMissing + "the screen as an image", false,
+       StdoutMode::capture, noSdl},
 
       // The name as typed, with the extension the tool adds.
       {"caslstMissing", "caslst", {"none"}, caslstRead, cat("none.TAP", kNoFile)},
@@ -122,6 +160,19 @@ std::vector<ReasonCase> reasonCases() {
        cat("full.sem", kFull)},
       {"repackerRefusal", "repacker", {"SHORT.SNA"}, repackerLoad,
        cat("SHORT.SNA", "wrong size: the file holds 100 bytes")},
+      {"repackerMissingOfNoFormat", "repacker", {"NONE.TXT"}, repackerLoad, cat("NONE.TXT", kNoFile)},
+      {"repackerStandardInputWithoutFormat", "repacker", {"-", "out.sem"}, repackerLoad, needsFormat},
+      {"repackerBadFormatName", "repacker", {"GAME.SNA", "--format", "tap"}, repackerCommandLine,
+       "--format tap: the formats are " + formats},
+      {"repackerTargetIsSource", "repacker", {"GAME.SNA", "LINK.SNA"},
+       box(repacker::kRepackerBox, "Quelle und Ziel sind dieselbe Datei!"),
+       cat("LINK.SNA", "the target is the source file itself; nothing written")},
+      {"repackerTargetIsAnotherSnapshot", "repacker", {"GAME.SNA", "OTHER.Z80"},
+       box(repacker::kRepackerBox, "Zieldatei OTHER.Z80 ist ein Snapshot und bleibt erhalten!"),
+       cat("OTHER.Z80", "an existing snapshot that is not a .SEM; nothing written")},
+      {"repackerTargetIsASymlinkLoop", "repacker", {"GAME.SNA", "loop1.sem"},
+       box(repacker::kRepackerBox, "Fehler beim Schreiben von loop1.sem!"),
+       cat("loop1.sem", "Too many levels of symbolic links")},
 
       {"reelmakeMissing", "reelmake", {"NONE", "out", "n", "0"}, reelmakeRead, cat("NONE", kNoFile)},
       {"reelmakeLocked", "reelmake", {"LOCKED", "out", "n", "0"}, reelmakeRead, cat("LOCKED", kLocked), true},
@@ -132,10 +183,13 @@ std::vector<ReasonCase> reasonCases() {
       {"reelmakeDestinationIsADirectory", "reelmake", {"SRC", "DIR.TAP", "n", "0"}, reelmakeWrite,
        cat("DIR.TAP", kDirectory)},
       {"reelmakeFullDevice", "reelmake", {"SRC", "full.tap", "n", "0"}, reelmakeWrite, cat("full.tap", kFull)},
+      {"reelmakeDestinationIsSource", "reelmake", {"CODE.BIN", "./CODE.BIN", "n", "0"},
+       box(reelmake::kReelmakeBox, "The destination file is the source file!"),
+       cat("./CODE.BIN", "the destination is the source file itself; nothing written")},
   };
 }
 
-TEST(ReasonLine, followsTheUnchangedMessageOfEveryToolThatMeetsAFile) {
+TEST(ReasonLine, comesFirstBeforeTheUnchangedMessageOfEveryToolThatMeetsAFile) {
   const bool root = ::geteuid() == 0;
   for (const ReasonCase& c : reasonCases()) {
     SCOPED_TRACE(c.name);
@@ -146,9 +200,10 @@ TEST(ReasonLine, followsTheUnchangedMessageOfEveryToolThatMeetsAFile) {
     options.cwd = dir.path();
     options.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
     options.stdoutMode = c.stdoutMode;
+    options.env = c.env;
     const test::RunResult run = runProgram(c.tool, c.args, options);
     EXPECT_NE(run.exitStatus, 0);
-    EXPECT_EQ(run.err, c.console + c.tool + ": " + c.reason + "\n");
+    EXPECT_EQ(run.err, c.tool + (": " + c.reason) + "\n" + c.console);
   }
 }
 
@@ -157,9 +212,10 @@ TEST(ReasonLine, isLeftOutWhereTheMessageTellsItAll) {
   const std::pair<const char*, std::vector<std::string>> cases[] = {
       {"reelmake", {"SRC"}},                      // Illegal parameter(s)!
       {"reelmake", {"SRC", "out", "n", "x"}},     // Illegal start adress!
-      {"repacker", {"GAME.TXT"}},                 // the extension names no format
       {"caslst", {}},                             // Wrong number of parameters!
-      {"basview", {"GAME.TXT", "--png", "a.png"}},
+      {"basview", {}},                            // Invalid command line parameters!
+      {"picview", {"GAME.SNA", "--png"}},         // a long option without its value
+      {"repacker", {"GAME.SNA", "a", "b"}},       // Falsche Parameter!
   };
   TempDir dir;
   prepare(dir);
