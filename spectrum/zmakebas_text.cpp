@@ -483,7 +483,6 @@ void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::s
     note("the program is " + bytesText(program.size()) + " long, zmakebas makes programs of " +
          std::to_string(kLongestProgram) + " at most");
   std::string lines;
-  lines.reserve(2 * program.size());  // about what a program's text takes
   std::optional<std::uint16_t> previous;
   BasicLineDecoder decoder(program, kZmakebasLineRules);
   for (BasicLine line; decoder.next(line);) {
