@@ -43,9 +43,13 @@ bool joinsOn(char c) {
 }
 constexpr char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
 // Characters a number's text may hold.
-bool inNumberText(std::uint8_t c) { return isDigit(c) || c == kPoint || c == 'e' || c == 'E' || c == '+' || c == '-'; }
+bool inNumberText(std::uint8_t c) {
+  return isDigit(c) || c == kPoint || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
 // Signs behind a keyword that read well close up to it.
-bool closesUp(std::uint8_t c) { return std::string_view(")*/+-,;:=<>^'").find(static_cast<char>(c)) != std::string_view::npos; }
+bool closesUp(std::uint8_t c) {
+  return std::string_view(")*/+-,;:=<>^'").find(static_cast<char>(c)) != std::string_view::npos;
+}
 
 std::string_view trimmedKeyword(std::uint8_t token) {
   std::string_view text = tokenText(token);
@@ -79,6 +83,8 @@ struct LetterRun {
   constexpr std::string_view view() const { return {letters.data(), size}; }
 };
 
+constexpr bool inLetterOrder(const LetterRun& a, const LetterRun& b) { return a.view() < b.view(); }
+
 // The letters of text, lower case, the rest left out.
 constexpr LetterRun lettersOf(std::string_view text) {
   LetterRun run;
@@ -87,8 +93,8 @@ constexpr LetterRun lettersOf(std::string_view text) {
   return run;
 }
 
-// Every keyword's letters and those before its first blank or sign, sorted;
-// the unused rows, empty, sort first and match no run.
+// Every keyword's letters, and those before its first blank or sign, and the
+// spellings beside the 48K's keywords; sorted, the unused rows, empty, first.
 constexpr auto kKeywordRuns = [] {
   std::array<LetterRun, 2 * kKeywords48.size() + std::size(kMoreKeywordRuns)> runs{};
   std::size_t n = 0;
@@ -99,15 +105,14 @@ constexpr auto kKeywordRuns = [] {
     runs[n++] = lettersOf(keyword);
     runs[n++] = lettersOf(keyword.substr(0, firstWord));
   }
-  std::sort(runs.begin(), runs.end(), [](const LetterRun& a, const LetterRun& b) { return a.view() < b.view(); });
+  std::sort(runs.begin(), runs.end(), inLetterOrder);
   return runs;
 }();
 
 // run: letters only.
 bool readsAsKeyword(std::string_view run) {
   if (run.size() < kShortestKeywordRun || run.size() > kLongestKeywordRun) return false;
-  return std::binary_search(kKeywordRuns.begin(), kKeywordRuns.end(), lettersOf(run),
-                            [](const LetterRun& a, const LetterRun& b) { return a.view() < b.view(); });
+  return std::binary_search(kKeywordRuns.begin(), kKeywordRuns.end(), lettersOf(run), inLetterOrder);
 }
 
 // The number text zmakebas takes from the front of s: digits, a point and
