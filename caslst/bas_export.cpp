@@ -1,36 +1,55 @@
 #include "caslst/bas_export.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "caslst/tape_block.h"
-#include "spectrum/zmakebas_text.h"
+#include "frame/snapshot_input.h"
 
 namespace zx::caslst {
 
 namespace {
 
 constexpr std::uint16_t kNoAutostart = 32768;  // a start line from here on means none
+constexpr std::string_view kReadError = "Disk read error!";
 
-bool writeProgram(ListingState& state, std::string_view tapeName, std::size_t blockNumber,
-                  const TapeHeader& header, std::span<const std::uint8_t> body, bool first) {
+bool writeTapeProgram(ListingState& state, std::string_view tapeName, std::size_t blockNumber,
+                      const TapeHeader& header, std::span<const std::uint8_t> body) {
   spectrum::ProgramOrigin origin;
   origin.name = {reinterpret_cast<const char*>(header.name.data()), header.name.size()};
   if (header.start < kNoAutostart) origin.autostart = header.start;
   origin.source = "tape block " + std::to_string(blockNumber) + " of " + std::string(tapeName);
   // The header's program length splits program from variables; zmakebas makes no variables.
   const std::size_t length = header.programLength;
-  std::string text = first ? "" : "\n";
-  spectrum::appendZmakebasProgram(text, origin, length, body.first(std::min(length, body.size())));
-  return state.writeText(text);
+  return writeBasicText(state, origin, body.first(std::min(length, body.size())), length);
+}
+
+std::uint16_t systemWord(const Snapshot& snapshot, std::uint16_t address) {
+  return static_cast<std::uint16_t>(ramByte(snapshot, address) | ramByte(snapshot, address + 1) << 8);
+}
+
+// "GAMES/JET.Z80" gives "JET".
+std::string_view baseName(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  const std::size_t dot = path.find_last_of('.');
+  return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
 }
 
 }  // namespace
 
+bool writeBasicText(ListingState& state, const spectrum::ProgramOrigin& origin,
+                    std::span<const std::uint8_t> program, std::size_t declaredLength) {
+  std::string text = state.basProgramWritten ? "\n" : "";
+  spectrum::appendZmakebasProgram(text, origin, declaredLength, program);
+  state.basProgramWritten = true;
+  return state.writeText(text);
+}
+
 void writeBasicTexts(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
   tape::TapeReader reader = tape::openTape(tape);
   std::optional<TapeHeader> program;  // the program header whose data block comes next
-  bool first = true;
   for (std::size_t blockNumber = 1;; ++blockNumber) {
     const tape::TapeStep step = tape::nextBlock(reader);
     if (step.status == tape::StepStatus::end) return;
@@ -54,11 +73,42 @@ void writeBasicTexts(ListingState& state, std::string_view name, std::span<const
       continue;
     }
     if (!program) continue;
-    if (!writeProgram(state, name, blockNumber, *program, block.body, first))
-      return;
-    first = false;
+    if (!writeTapeProgram(state, name, blockNumber, *program, block.body)) return;
     program.reset();
   }
+}
+
+bool writeSnapshotBasicText(ListingState& state, std::string_view shownName, const Snapshot& snapshot) {
+  const std::string name(baseName(shownName).substr(0, tape::kNameSize));
+  const spectrum::ProgramOrigin origin{name, std::nullopt, "snapshot " + std::string(shownName)};
+  const std::uint16_t prog = systemWord(snapshot, kSysProg);
+  const std::uint16_t vars = systemWord(snapshot, kSysVars);
+  // Below 16384 is the ROM: no program area there.
+  if (prog < kRamStart || vars < prog)
+    return writeBasicText(state, origin, {}, 0) &&
+           state.writeText("# will not come back: PROG " + std::to_string(prog) + " and VARS " +
+                           std::to_string(vars) + " hold no program area\n");
+  const auto program = std::span<const std::uint8_t>(snapshot.ram).subspan(prog - kRamStart, vars - prog);
+  return writeBasicText(state, origin, program, program.size());
+}
+
+bool exportsAsSnapshot(std::string_view typed) {
+  Text cleaned(typed);
+  FileNameParts parts;
+  const std::optional<SnapshotFormat> format = detectFormat(cleaned, parts);
+  return format && *format != SnapshotFormat::Scr;
+}
+
+void writeSnapshotFileBasicText(ListingState& state, std::string_view typed, std::string_view shownName) {
+  const auto snapshot = std::make_unique<Snapshot>();  // ~310 KB: never on the stack
+  SnapshotInput input;
+  const Status loaded = loadSnapshotInput(typed, false, *snapshot, input);
+  if (!loaded) {
+    state.fail(kReadError);
+    state.reason = loaded.reason;
+    return;
+  }
+  writeSnapshotBasicText(state, shownName, *snapshot);
 }
 
 }  // namespace zx::caslst

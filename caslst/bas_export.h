@@ -1,17 +1,41 @@
-// CASLST --bas: the tape's BASIC programs as zmakebas text instead of the listing.
+// CASLST --bas: the BASIC programs of the input as zmakebas text instead of the listing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string_view>
 
 #include "caslst/lister_state.h"
+#include "snapshot/snapshot.h"
+#include "spectrum/zmakebas_text.h"
 
 namespace zx::caslst {
 
-// Every program header with its data block, as '#' lines and zmakebas lines.
-// A block that fails its checks ends the walk with its message, as in the
-// listing; with K it leaves a '#' line and the walk goes on.
+// One program as '#' lines and zmakebas lines, set apart from the program
+// before it by an empty line: what every source (tape, disk, snapshot) calls.
+// program: what the source holds of it; declaredLength: its length as the
+// source's header gives it. False, with the message set, when the output
+// refuses the text.
+bool writeBasicText(ListingState& state, const spectrum::ProgramOrigin& origin, std::span<const std::uint8_t> program,
+                    std::size_t declaredLength);
+
+// Every program header of the tape with its data block. A block that fails
+// its checks ends the walk with its message, as in the listing; with K it
+// leaves a '#' line and the walk goes on.
 void writeBasicTexts(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape);
+
+// The snapshot's program, PROG to VARS, named after the file (shownName's
+// last component without its extension); no autostart: a snapshot goes on
+// where it stopped.
+bool writeSnapshotBasicText(ListingState& state, std::string_view shownName, const Snapshot& snapshot);
+
+// Whether --bas takes the typed name for a snapshot: its extension is a
+// snapshot format's other than .SCR.
+bool exportsAsSnapshot(std::string_view typed);
+
+// Reads the snapshot as the snapshot tools do and writes its program; a
+// refusal leaves its message and reason in state.
+void writeSnapshotFileBasicText(ListingState& state, std::string_view typed, std::string_view shownName);
 
 }  // namespace zx::caslst

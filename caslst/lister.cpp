@@ -176,6 +176,8 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   std::string failedName = file.reasonName;
   if (read && listsAsArchive(shown, tape, input.member))
     listArchive(state, shown, tape, input.member, kTapeMemberLimit, failedName);
+  else if (read && options.basText && exportsAsSnapshot(input.archive))
+    writeSnapshotFileBasicText(state, input.archive, shown);
   else if (read)
     listTape(state, shown, tape);
   else

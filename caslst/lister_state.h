@@ -43,6 +43,7 @@ struct ListingState {
   bool programPending = false;   // the last header was a program's
   std::uint16_t programLength = 0;
   bool blockRefused = false;     // with K, a block failed its checks
+  bool basProgramWritten = false;  // --bas: a program's text is out, the next one goes behind an empty line
 
   // Sets the message (a later one replaces an earlier one) and answers false.
   bool fail(std::string_view text) {

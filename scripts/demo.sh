@@ -44,6 +44,14 @@ if command -v zmakebas >/dev/null; then
   zmakebas -n example -a 10 -o BASIC-NEW.TAP basic.bas
   $bin/caslst BASIC.TZX --bas | grep -v '^# source' > basic-tzx.bas
   grep -v '^# source' basic.bas | cmp -s - basic-tzx.bas && echo "(BASIC.TZX gives the same text)"
+  # A snapshot's program: PROG to VARS (system variables 23635 and 23627); a
+  # .SNA holds the RAM from 16384 on behind its 27-byte header.
+  $bin/caslst DEMO.SNA --bas > demo.bas
+  word() { od -An -tu2 -j$((27 + $1 - 16384)) -N2 DEMO.SNA | tr -d ' '; }
+  prog=$(word 23635) vars=$(word 23627)
+  head -c $((27 + vars - 16384)) DEMO.SNA | tail -c $((vars - prog)) > demo-program.bin
+  zmakebas -r -o demo-rebuilt.bin demo.bas
+  cmp demo-program.bin demo-rebuilt.bin && echo "(DEMO.SNA's program, PROG to VARS, comes back from its text too)"
 else
   echo "(no zmakebas here to rebuild it: scripts/install-deps.sh --tests installs it)"
 fi

@@ -8,8 +8,9 @@ namespace {
 
 constexpr char kNotABlank = 0;  // what a line's text starts after
 
-bool standsForItself(std::uint8_t c, KeywordSet set) {
-  return !isToken(c, set) && c != kBackspaceCode && c != kCursorRightCode && c != kNumberMarker && !isColourCode(c);
+bool standsForItself(std::uint8_t c, const BasicLineRules& rules) {
+  return !isToken(c, rules.keywords) && c != kBackspaceCode && c != kCursorRightCode && c != kNumberMarker &&
+         !isColourCode(c) && !(rules.everyParameter && takesParameters(c));
 }
 
 // One line from its header on; pos ends behind it, or at the area's end where
@@ -52,9 +53,9 @@ class LineDecoder {
     item.numberValid = bytes.size() == kNumberSize && decodeNumber(bytes.first<kNumberSize>(), item.value);
     line_.items.push_back(item);
   }
-  // A code that is neither a token nor a character, where the text's end or
-  // the area's is near; false when the area's end cut the line.
-  bool codeNearEnd(std::uint8_t c);
+  // A code that is neither a token nor a character, where the text's end
+  // (textEnd) or the area's is near; false when the area's end cut the line.
+  bool codeNearEnd(std::uint8_t c, std::size_t textEnd);
 
   std::span<const std::uint8_t> area_;
   const BasicLineRules& rules_;
@@ -64,7 +65,14 @@ class LineDecoder {
   char last_ = kNotABlank;  // the last character of the line's text so far
 };
 
-bool LineDecoder::codeNearEnd(std::uint8_t c) {
+bool LineDecoder::codeNearEnd(std::uint8_t c, std::size_t textEnd) {
+  if (c == kNumberMarker && rules_.lineEnd == LineEnd::atLengthEveryByte) {
+    // The text cuts the number: an ENTER behind it stays the line's own.
+    const std::size_t taken = std::min(kNumberMarkerSize, textEnd - pos_);
+    addNumber(area_.subspan(pos_ + 1, taken - 1));
+    take(taken);
+    return true;
+  }
   if (c == kNumberMarker) {
     // The length cuts the number, and under atLength ends the line there.
     const std::size_t taken = std::min(kNumberMarkerSize, length_);
@@ -74,7 +82,8 @@ bool LineDecoder::codeNearEnd(std::uint8_t c) {
     return step(stepped);
   }
   take(1);
-  if (!isColourCode(c) || !rules_.colourParameters) {
+  // Where every byte counts, a parameter lies inside the text or is not one.
+  if (!isColourCode(c) || !rules_.colourParameters || rules_.lineEnd == LineEnd::atLengthEveryByte) {
     add(BasicItemKind::control, c);
     return true;
   }
@@ -97,10 +106,14 @@ void LineDecoder::decode() {
   line_.length = static_cast<std::uint16_t>(area_[pos_ + 2] | area_[pos_ + 3] << 8);
   length_ = line_.length;
   pos_ += kLineHeaderSize;
+  const std::size_t lineEnd = pos_ + length_;
+  line_.endsInEnter = length_ > 0 && lineEnd <= area_.size() && area_[lineEnd - 1] == kEnterCode;
+  const std::size_t enterSize = rules_.lineEnd == LineEnd::atLengthEveryByte && !line_.endsInEnter ? 0 : 1;
   const KeywordSet set = rules_.keywords;
   for (;;) {
-    // The text ends before the line's last byte (its ENTER), or at the area's end.
-    const std::size_t textEnd = std::min(pos_ + length_ - 1, area_.size());
+    // The text ends before the line's last byte (its ENTER; where every byte
+    // counts, only when it is one), or at the area's end.
+    const std::size_t textEnd = std::min(pos_ + length_ - enterSize, area_.size());
     if (length_ == 0 || pos_ >= textEnd) break;
     const std::uint8_t c = area_[pos_];
     if (isToken(c, set)) {
@@ -108,30 +121,35 @@ void LineDecoder::decode() {
       line_.items.back().blankBefore = blankBeforeToken(c, last_);
       last_ = tokenText(c, set).back();  // every keyword has a text
       take(1);
-    } else if (standsForItself(c, set)) {
+    } else if (standsForItself(c, rules_)) {
       std::size_t end = pos_ + 1;
-      while (end < textEnd && standsForItself(area_[end], set)) ++end;
+      while (end < textEnd && standsForItself(area_[end], rules_)) ++end;
       add(BasicItemKind::characters, c);
       line_.items.back().bytes = area_.subspan(pos_, end - pos_);
       last_ = static_cast<char>(area_[end - 1]);
       take(end - pos_);
     } else if (c == kNumberMarker && textEnd - pos_ >= kNumberMarkerSize) {
-      // Neither the length nor the area cuts it: the same six bytes under both line-end rules.
+      // Neither the length nor the area cuts it: the same six bytes under every line-end rule.
       addNumber(area_.subspan(pos_ + 1, kNumberSize));
       take(kNumberMarkerSize);
+    } else if (rules_.everyParameter && takesParameters(c)) {
+      const std::size_t count = std::min(parameterCount(c), textEnd - pos_ - 1);
+      add(BasicItemKind::control, c);
+      line_.items.back().bytes = area_.subspan(pos_ + 1, count);
+      take(1 + count);
     } else if (rules_.colourParameters && isColourCode(c) && textEnd - pos_ > 1) {
       // The parameter lies inside the text; out of range it is the next byte.
       const std::uint8_t parameter = area_[pos_ + 1];
       const bool pair = colourParameterInRange(c, parameter);
       add(pair ? BasicItemKind::colour : BasicItemKind::control, c, pair ? parameter : 0);
       take(pair ? 2 : 1);
-    } else if (!codeNearEnd(c)) {
+    } else if (!codeNearEnd(c, textEnd)) {
       return;
     }
   }
   // The ENTER, stepped over without a look; or the area's end cuts the line.
   if (length_ > 1) step(1);
-  else step(rules_.lineEnd == LineEnd::atLength ? length_ : 1);
+  else step(rules_.lineEnd == LineEnd::byteAfterText ? 1 : length_);
 }
 
 }  // namespace

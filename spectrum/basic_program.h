@@ -27,6 +27,9 @@ enum class LineEnd : std::uint8_t {
   // A hidden number always takes its six bytes, and after the text one more
   // byte (the ENTER) is stepped over, however much of the length is left.
   byteAfterText,
+  // Exactly at its length, and a last byte that is not the ENTER is text:
+  // every byte of the line is in its items, a hidden number ends with the text.
+  atLengthEveryByte,
 };
 
 struct BasicLineRules {
@@ -36,6 +39,10 @@ struct BasicLineRules {
   bool colourParameters = true;
   LineEnd lineEnd = LineEnd::atLength;
   KeywordSet keywords = KeywordSet::spectrum48;
+  // INK to TAB each take the bytes behind them their parameters need (AT and
+  // TAB two), whatever they hold, up to the text's end: a control item with
+  // them as its bytes. Over colourParameters.
+  bool everyParameter = false;
 };
 
 enum class BasicItemKind : std::uint8_t {
@@ -53,7 +60,8 @@ struct BasicItem {
   std::uint8_t parameter = 0;  // colour: its parameter
   bool blankBefore = false;    // keyword: listed with a blank in front
   // characters: the run; number: the stored bytes behind the marker, fewer
-  // than five where the line or the area cuts them. Valid as long as the area.
+  // than five where the line or the area cuts them; control under
+  // everyParameter: its parameters. Valid as long as the area.
   std::span<const std::uint8_t> bytes;
   bool numberValid = false;    // number: five bytes of a sound form, in value
   SpectrumNumber value;
@@ -65,6 +73,7 @@ struct BasicLine {
   std::size_t offset = 0;    // of its header in the area
   std::vector<BasicItem> items;
   bool cut = false;          // the area's end came inside the line: the program ends with it
+  bool endsInEnter = false;  // the last byte its length counts is an ENTER
 };
 
 // The program's lines one at a time, up to the area's end, a line header the

@@ -2,6 +2,7 @@
 // text agrees on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zx {
@@ -16,6 +17,9 @@ constexpr std::uint8_t kPaperCode = 17;
 constexpr std::uint8_t kFlashCode = 18;      // FLASH, BRIGHT, INVERSE: 0 or 1
 constexpr std::uint8_t kBrightCode = 19;
 constexpr std::uint8_t kInverseCode = 20;
+constexpr std::uint8_t kOverCode = 21;
+constexpr std::uint8_t kAtCode = 22;         // AT and TAB: two parameter bytes
+constexpr std::uint8_t kTabCode = 23;
 
 // The printable set.
 constexpr std::uint8_t kFirstPrintableCode = 32;
@@ -32,6 +36,9 @@ constexpr std::uint8_t kLargestColour = 7;
 constexpr std::uint8_t kLargestSwitch = 1;
 
 constexpr bool isColourCode(std::uint8_t code) { return code >= kInkCode && code <= kInverseCode; }
+// INK to TAB: the codes PRINT takes parameter bytes behind.
+constexpr bool takesParameters(std::uint8_t code) { return code >= kInkCode && code <= kTabCode; }
+constexpr std::size_t parameterCount(std::uint8_t code) { return code >= kAtCode ? 2 : 1; }
 constexpr bool colourParameterInRange(std::uint8_t code, std::uint8_t parameter) {
   return parameter <= (code <= kPaperCode ? kLargestColour : kLargestSwitch);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <cstring>
+#include <vector>
 
 #include "spectrum/charset.h"
 #include "spectrum/keywords.h"
@@ -16,20 +16,10 @@ constexpr std::uint8_t kQuote = '"';
 constexpr std::uint8_t kBackslash = '\\';
 constexpr std::uint8_t kSpace = ' ';
 constexpr std::uint8_t kPoint = '.';
-constexpr std::uint8_t kCopyright = 127;      // written \*
-constexpr std::uint8_t kFirstGraphic = 128;   // block graphics: a two-character drawing
-constexpr std::uint8_t kFirstUdg = 144;       // \a to \u
-constexpr std::uint8_t kLastUdg = 164;
-constexpr std::uint8_t kFirstControl = 16;    // INK to OVER take one parameter
-constexpr std::uint8_t kAtCode = 22;          // AT and TAB take two
-constexpr std::uint8_t kTabCode = 23;
 constexpr std::uint8_t kBinToken = 196;
 constexpr std::uint8_t kValStringToken = 174;  // zmakebas reads "VAL$" as VAL and "$"
 constexpr std::uint8_t kRemToken = 234;
-constexpr std::size_t kStoredFormSize = 5;
 constexpr std::size_t kLongestNumberText = 64;  // a number is looked for this far; a longer one goes as escapes
-constexpr std::size_t kLineHeaderSize = 4;     // number (high byte first), length
-constexpr std::uint8_t kLastLineHighByte = 63;  // the Spectrum stops at a line number above 16383
 
 // zmakebas refuses a line number above 9999 and one that does not rise.
 constexpr std::uint16_t kLargestLineNumber = 9999;
@@ -44,20 +34,37 @@ constexpr std::size_t kLongestProgram = 49151;
 // It stores a whole number up to this in the small-integer form.
 constexpr double kLargestSmallInteger = 65535;
 
-bool isLetter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
+constexpr bool isLetter(std::uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+constexpr bool isDigit(std::uint8_t c) { return c >= '0' && c <= '9'; }
 // Characters that run on into a letter, a keyword or a number behind them.
 bool joinsOn(char c) {
   const auto b = static_cast<std::uint8_t>(c);
   return isLetter(b) || isDigit(b) || c == '.' || c == '$' || c == '#';
 }
-char lowerCase(std::uint8_t c) { return static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c); }
+constexpr char lowerCase(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c; }
+// Characters a number's text may hold.
+bool inNumberText(std::uint8_t c) {
+  return isDigit(c) || c == kPoint || c == 'e' || c == 'E' || c == '+' || c == '-';
+}
+// Signs behind a keyword that read well close up to it.
+bool closesUp(std::uint8_t c) {
+  return std::string_view(")*/+-,;:=<>^'").find(static_cast<char>(c)) != std::string_view::npos;
+}
 
 std::string_view trimmedKeyword(std::uint8_t token) {
   std::string_view text = tokenText(token);
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   return text;
+}
+
+// \{n}: a byte zmakebas gives as it stands.
+void appendEscape(std::string& out, std::uint8_t b) {
+  char digits[3];
+  const char* end = std::to_chars(digits, digits + sizeof digits, b).ptr;
+  out += "\\{";
+  out.append(digits, static_cast<std::size_t>(end - digits));
+  out += '}';
 }
 
 // Runs of letters that zmakebas turns into a keyword. It matches a keyword
@@ -68,53 +75,44 @@ std::string_view trimmedKeyword(std::uint8_t token) {
 // CHR$, and it knows the 128's PLAY and SPECTRUM and the spelling RANDOMISE.
 constexpr std::size_t kShortestKeywordRun = 2;
 constexpr std::size_t kLongestKeywordRun = 9;  // "randomize", "randomise"
+constexpr std::string_view kMoreKeywordRuns[] = {"play", "spectrum", "randomise"};
 
-// Made once: every run of letters goes through them.
-struct Spellings {
-  std::array<std::array<char, 6>, 256> escape{};  // "\{255}"
-  std::array<std::uint8_t, 256> escapeSize{};
-  std::array<std::string_view, 256> keyword{};  // without blanks
-  std::array<bool, 26 * 26> runStarts{};         // the first two letters of a run in runs
-  std::vector<std::string> runs;                 // sorted, lower case
+struct LetterRun {
+  std::array<char, kLongestKeywordRun> letters{};  // lower case
+  std::size_t size = 0;
+  constexpr std::string_view view() const { return {letters.data(), size}; }
 };
 
-Spellings makeSpellings() {
-  Spellings s;
-  for (unsigned b = 0; b < 256; ++b) {
-    const std::string text = "\\{" + std::to_string(b) + "}";
-    std::copy(text.begin(), text.end(), s.escape[b].begin());
-    s.escapeSize[b] = static_cast<std::uint8_t>(text.size());
-    if (b >= kFirstToken) s.keyword[b] = trimmedKeyword(static_cast<std::uint8_t>(b));
-  }
-  s.runs = {"play", "spectrum", "randomise"};
-  for (unsigned code = kFirstToken; code <= 0xFF; ++code) {
-    std::string letters;
-    std::string firstWord;
-    bool inFirstWord = true;
-    for (char c : s.keyword[code]) {
-      const auto b = static_cast<std::uint8_t>(c);
-      if (isLetter(b)) {
-        letters += lowerCase(b);
-        if (inFirstWord) firstWord += lowerCase(b);
-      } else {
-        inFirstWord = false;
-      }
-    }
-    if (!letters.empty()) s.runs.push_back(letters);
-    if (!firstWord.empty() && firstWord != letters) s.runs.push_back(firstWord);
-  }
-  std::sort(s.runs.begin(), s.runs.end());
-  s.runs.erase(std::unique(s.runs.begin(), s.runs.end()), s.runs.end());
-  for (const std::string& run : s.runs) s.runStarts[(run[0] - 'a') * 26 + (run[1] - 'a')] = true;
-  return s;
+constexpr bool inLetterOrder(const LetterRun& a, const LetterRun& b) { return a.view() < b.view(); }
+
+// The letters of text, lower case, the rest left out.
+constexpr LetterRun lettersOf(std::string_view text) {
+  LetterRun run;
+  for (char c : text)
+    if (isLetter(static_cast<std::uint8_t>(c))) run.letters[run.size++] = lowerCase(c);
+  return run;
 }
 
-const Spellings kSpellings = makeSpellings();
+// Every keyword's letters, and those before its first blank or sign, and the
+// spellings beside the 48K's keywords; sorted, the unused rows, empty, first.
+constexpr auto kKeywordRuns = [] {
+  std::array<LetterRun, 2 * kKeywords48.size() + std::size(kMoreKeywordRuns)> runs{};
+  std::size_t n = 0;
+  for (std::string_view more : kMoreKeywordRuns) runs[n++] = lettersOf(more);
+  for (std::string_view keyword : kKeywords48) {
+    std::size_t firstWord = 0;
+    while (firstWord < keyword.size() && isLetter(static_cast<std::uint8_t>(keyword[firstWord]))) ++firstWord;
+    runs[n++] = lettersOf(keyword);
+    runs[n++] = lettersOf(keyword.substr(0, firstWord));
+  }
+  std::sort(runs.begin(), runs.end(), inLetterOrder);
+  return runs;
+}();
 
-bool readsAsKeyword(std::string_view lowered) {
-  if (lowered.size() < kShortestKeywordRun || lowered.size() > kLongestKeywordRun) return false;
-  if (!kSpellings.runStarts[(lowered[0] - 'a') * 26 + (lowered[1] - 'a')]) return false;
-  return std::binary_search(kSpellings.runs.begin(), kSpellings.runs.end(), lowered);
+// run: letters only.
+bool readsAsKeyword(std::string_view run) {
+  if (run.size() < kShortestKeywordRun || run.size() > kLongestKeywordRun) return false;
+  return std::binary_search(kKeywordRuns.begin(), kKeywordRuns.end(), lettersOf(run), inLetterOrder);
 }
 
 // The number text zmakebas takes from the front of s: digits, a point and
@@ -150,58 +148,23 @@ enum class Context : std::uint8_t {
 // What was written last in code, for the blanks that keep pieces apart.
 enum class Piece : std::uint8_t { none, keyword, number, letter, nameDigit, other };
 
-// No byte takes more: a keyword with a blank on either side, "RANDOMIZE"
-// the longest; an escape takes six.
-constexpr std::size_t kMostCharactersPerByte = 11;
-
-// Room kept behind the last character.
-constexpr std::size_t kSlack = kMostCharactersPerByte;
-
-// Writes into room made beforehand.
-struct TextCursor {
-  char* at = nullptr;
-
-  TextCursor& operator+=(char c) {
-    *at++ = c;
-    return *this;
-  }
-  TextCursor& operator+=(std::string_view s) {
-    std::memcpy(at, s.data(), s.size());
-    at += s.size();
-    return *this;
-  }
-  void append(std::string_view s) { *this += s; }
-  char back() const { return at[-1]; }
-};
-
+// One line's items appended to out as zmakebas reads them.
 class LineWriter {
  public:
-  LineWriter(std::string& out, std::span<const TextItem> items) : text_(out), items_(items) {}
+  LineWriter(std::string& out, std::span<const BasicItem> items) : out_(out), items_(items) {
+    for (std::size_t i = 0; i < items_.size(); ++i)
+      if (items_[i].kind == BasicItemKind::keyword && items_[i].code == kRemToken) lastRem_ = i;
+  }
 
   void write() {
-    // Room made once: no item takes more than kMostCharactersPerByte per byte.
-    const std::size_t start = text_.size();
-    std::size_t bytes = 0;
-    std::size_t lastRem = 0;  // a local: the loop then needs no store per item
-    for (std::size_t i = 0; i < items_.size(); ++i) {
-      bytes += 1 + items_[i].byteCount;
-      if (items_[i].code == kRemToken && items_[i].kind == TextItemKind::token) lastRem = i;
-    }
-    lastRem_ = lastRem;
-    text_.resize(start + kMostCharactersPerByte * bytes + kSlack);
-    out_.at = text_.data() + start;
     for (std::size_t i = 0; i < items_.size();) i = writeItem(i);
-    text_.resize(static_cast<std::size_t>(out_.at - text_.data()));
   }
 
  private:
-  bool characterAt(std::size_t i) const { return i < items_.size() && items_[i].kind == TextItemKind::character; }
-  bool letterAt(std::size_t i) const { return characterAt(i) && isLetter(items_[i].code); }
-  bool digitAt(std::size_t i) const { return characterAt(i) && isDigit(items_[i].code); }
   bool lastItem(std::size_t i) const { return i + 1 == items_.size(); }
 
   void escape(std::uint8_t b) {
-    out_ += std::string_view(kSpellings.escape[b].data(), kSpellings.escapeSize[b]);
+    appendEscape(out_, b);
     last_ = 0;
     piece_ = Piece::other;
   }
@@ -223,70 +186,85 @@ class LineWriter {
       else out_ += "\\\\";
       last_ = 0;
       piece_ = Piece::other;
-    } else if (c >= kSpace && c < kCopyright) {
+    } else if (c >= kSpace && c < kCopyrightCode) {
       plain(static_cast<char>(c), Piece::other);  // 96, the pound, is the backquote
-    } else if (c == kCopyright) {
+    } else if (c == kCopyrightCode) {
       out_ += "\\*";
-    } else if (c >= kFirstGraphic && c < kFirstUdg) {
+    } else if (c >= kFirstGraphicCode && c < kFirstUdgCode) {
       // Left column then right: bit 1 top left, bit 3 bottom left, bit 0 top
       // right, bit 2 bottom right.
       static constexpr char kColumn[] = {' ', '\'', '.', ':'};
-      const unsigned bits = c - kFirstGraphic;
+      const unsigned bits = c - kFirstGraphicCode;
       out_ += '\\';
       out_ += kColumn[(bits >> 1 & 1) | (bits >> 2 & 2)];
       out_ += kColumn[(bits & 1) | (bits >> 1 & 2)];
-    } else if (c >= kFirstUdg && c <= kLastUdg && context_ != Context::code) {
+    } else if (c >= kFirstUdgCode && c <= kLastUdgCode && context_ != Context::code) {
       // Not in code: zmakebas takes the letter of \a for one beside what
       // follows, so "\aTO" is no keyword and "\a1" no number.
       out_ += '\\';
-      out_ += static_cast<char>('a' + (c - kFirstUdg));
+      out_ += static_cast<char>('a' + (c - kFirstUdgCode));
     } else {
       escape(c);
       return;
     }
-    if (c >= kCopyright) {
+    if (c >= kCopyrightCode) {
       last_ = 0;
       piece_ = Piece::other;
     }
   }
 
+  // Answers the item to go on with.
   std::size_t writeItem(std::size_t i) {
-    const TextItem& item = items_[i];
+    const BasicItem& item = items_[i];
     switch (item.kind) {
-      case TextItemKind::token:
+      case BasicItemKind::keyword:
         if (context_ == Context::code) keyword(item.code, i);
         else escape(item.code);
         return i + 1;
-      case TextItemKind::control:
-      case TextItemKind::number:
+      case BasicItemKind::colour:
+        escape(item.code);
+        escape(item.parameter);
+        return i + 1;
+      case BasicItemKind::control:
+      case BasicItemKind::number:
         // Parameters and stored bytes always as escapes: one of them may be a quote.
         escape(item.code);
-        for (std::size_t k = 0; k < item.byteCount; ++k) escape(item.bytes[k]);
+        for (const std::uint8_t b : item.bytes) escape(b);
         return i + 1;
-      case TextItemKind::character:
+      case BasicItemKind::characters:
         break;
     }
-    const std::uint8_t c = item.code;
+    numberWritten_ = false;
+    for (std::size_t j = 0; j < item.bytes.size();) j = writeCharacter(i, j);
+    // Digits that zmakebas turns into the stored form behind them took it along.
+    return numberWritten_ ? i + 2 : i + 1;
+  }
+
+  // Answers the byte of the run to go on with.
+  std::size_t writeCharacter(std::size_t i, std::size_t j) {
+    const std::span<const std::uint8_t> run = items_[i].bytes;
+    const std::uint8_t c = run[j];
+    const bool lastOfLine = lastItem(i) && j + 1 == run.size();
     if (context_ != Context::code) {
       if (c == kQuote && context_ == Context::string) context_ = Context::code;
-      character(c, lastItem(i));
-      return i + 1;
+      character(c, lastOfLine);
+      return j + 1;
     }
     if (c == kQuote) {
       plain('"', Piece::other);
       context_ = Context::string;
-      return i + 1;
+      return j + 1;
     }
-    if (isLetter(c)) return letters(i);
-    if (isDigit(c) || c == kPoint) return numberOrDigit(i);
+    if (isLetter(c)) return letters(i, j);
+    if (isDigit(c) || c == kPoint) return numberOrDigit(i, j);
     if (c == kSpace) {
       escape(c);  // zmakebas drops every blank outside strings and REM
-      return i + 1;
+      return j + 1;
     }
     // "<=", ">=" and "<>" typed as two characters would become one token.
     if ((c == '=' || c == '>') && (last_ == '<' || last_ == '>')) blank();
-    character(c, lastItem(i));
-    return i + 1;
+    character(c, lastOfLine);
+    return j + 1;
   }
 
   void keyword(std::uint8_t token, std::size_t i) {
@@ -294,7 +272,7 @@ class LineWriter {
       escape(token);
       return;
     }
-    const std::string_view text = kSpellings.keyword[token];
+    const std::string_view text = trimmedKeyword(token);
     const auto first = static_cast<std::uint8_t>(text.front());
     const bool wordFirst = isLetter(first);
     if (piece_ == Piece::keyword || (wordFirst && joinsOn(last_)) ||
@@ -309,13 +287,8 @@ class LineWriter {
       return;
     }
     // Set off as a listing shows it, but for the signs that read well close up.
-    const std::uint8_t next = lastItem(i) ? 0 : items_[i + 1].code;
-    static constexpr std::array<bool, 256> kCloseUp = [] {
-      std::array<bool, 256> t{};
-      for (char c : std::string_view(")*/+-,;:=<>^'")) t[static_cast<std::uint8_t>(c)] = true;
-      return t;
-    }();
-    const bool closeUp = lastItem(i) || (items_[i + 1].kind == TextItemKind::character && kCloseUp[next]);
+    const bool closeUp =
+        lastItem(i) || (items_[i + 1].kind == BasicItemKind::characters && closesUp(items_[i + 1].bytes[0]));
     if (isLetter(static_cast<std::uint8_t>(last_)) && !closeUp) blank();
   }
 
@@ -325,24 +298,22 @@ class LineWriter {
   // "rem" of a line outside strings, even inside a name, for the place of
   // REM: only a REM there keeps the text behind it as it stands, so before
   // a REM every "rem" in a name loses its r.
-  std::size_t letters(std::size_t i) {
-    std::size_t end = i;
-    while (letterAt(end)) ++end;
+  std::size_t letters(std::size_t i, std::size_t j) {
+    const std::span<const std::uint8_t> bytes = items_[i].bytes;
+    std::size_t end = j;
+    while (end < bytes.size() && isLetter(bytes[end])) ++end;
+    const std::string_view run(reinterpret_cast<const char*>(bytes.data()) + j, end - j);
     const bool remFollows = i < lastRem_;
-    const std::size_t n = end - i;
-    std::array<char, kLongestKeywordRun> small{};
-    if (n <= kLongestKeywordRun)
-      for (std::size_t k = 0; k < n; ++k) small[k] = lowerCase(items_[i + k].code);
-    if ((!remFollows || n < 3) && !readsAsKeyword({small.data(), n <= kLongestKeywordRun ? n : 0})) {
+    if ((!remFollows || run.size() < 3) && !readsAsKeyword(run)) {
       if (piece_ == Piece::number || (piece_ == Piece::keyword && joinsOn(last_))) blank();
-      for (std::size_t k = i; k < end; ++k) out_ += static_cast<char>(items_[k].code);
-      last_ = static_cast<char>(items_[end - 1].code);
+      out_ += run;
+      last_ = run.back();
       piece_ = Piece::letter;
       return end;
     }
-    std::string lowered;
-    for (std::size_t k = i; k < end; ++k) lowered += lowerCase(items_[k].code);
-    std::vector<bool> escaped(end - i, false);
+    std::string lowered(run);
+    std::transform(lowered.begin(), lowered.end(), lowered.begin(), lowerCase);
+    std::vector<bool> escaped(run.size(), false);
     for (bool changed = true; changed;) {
       changed = false;
       for (std::size_t s = 0; s < escaped.size();) {
@@ -360,9 +331,9 @@ class LineWriter {
       }
     }
     if (!escaped[0] && (piece_ == Piece::number || (piece_ == Piece::keyword && joinsOn(last_)))) blank();
-    for (std::size_t k = i; k < end; ++k) {
-      if (escaped[k - i]) escape(items_[k].code);
-      else plain(static_cast<char>(items_[k].code), Piece::letter);
+    for (std::size_t k = 0; k < run.size(); ++k) {
+      if (escaped[k]) escape(static_cast<std::uint8_t>(run[k]));
+      else plain(run[k], Piece::letter);
     }
     return end;
   }
@@ -370,52 +341,51 @@ class LineWriter {
   // Digits and points: a number whose stored form zmakebas makes itself from
   // its digits goes as it stands, any other as escapes; zmakebas starts a
   // number at a digit or point behind anything but a letter.
-  std::size_t numberOrDigit(std::size_t i) {
-    std::array<char, kLongestNumberText> buffer{};
+  std::size_t numberOrDigit(std::size_t i, std::size_t j) {
+    const std::span<const std::uint8_t> bytes = items_[i].bytes;
     std::size_t size = 0;
-    for (std::size_t k = i; characterAt(k) && size < buffer.size(); ++k) {
-      const std::uint8_t c = items_[k].code;
-      if (!(isDigit(c) || c == kPoint || c == 'e' || c == 'E' || c == '+' || c == '-')) break;
-      buffer[size++] = static_cast<char>(c);
-    }
-    const std::string_view run(buffer.data(), size);
-    const bool binary = i > 0 && items_[i - 1].kind == TextItemKind::token && items_[i - 1].code == kBinToken;
-    std::size_t length = binary ? std::min(run.find_first_not_of("01"), run.size()) : numberTextLength(run);
-    const std::size_t markerAt = i + length;
-    if (length > 0 && markerAt < items_.size() && items_[markerAt].kind == TextItemKind::number) {
-      const TextItem& stored = items_[markerAt];
+    while (j + size < bytes.size() && size < kLongestNumberText && inNumberText(bytes[j + size])) ++size;
+    const std::string_view run(reinterpret_cast<const char*>(bytes.data()) + j, size);
+    const bool binary =
+        j == 0 && i > 0 && items_[i - 1].kind == BasicItemKind::keyword && items_[i - 1].code == kBinToken;
+    const std::size_t length = binary ? std::min(run.find_first_not_of("01"), run.size()) : numberTextLength(run);
+    if (length > 0 && j + length == bytes.size() && !lastItem(i) && items_[i + 1].kind == BasicItemKind::number) {
+      const std::span<const std::uint8_t> stored = items_[i + 1].bytes;
       const auto form = zmakebasNumberForm(run.substr(0, length), binary);
-      if (form && stored.byteCount == kStoredFormSize && std::equal(form->begin(), form->end(), stored.bytes.begin())) {
+      if (form && stored.size() == kNumberSize && std::equal(form->begin(), form->end(), stored.begin())) {
         if (joinsOn(last_)) blank();  // "a 1" is a name and a number, "a1" a name
-        out_.append(run.substr(0, length));
+        out_ += run.substr(0, length);
         last_ = run[length - 1];
         piece_ = Piece::number;
-        return markerAt + 1;
+        numberWritten_ = true;
+        return j + length;
       }
-      // The digits as escapes, so that zmakebas makes no number of them, then the stored form.
-      for (std::size_t k = i; k < markerAt; ++k) {
-        if (letterAt(k)) plain(static_cast<char>(items_[k].code), Piece::letter);
-        else escape(items_[k].code);
+      // The digits as escapes, so that zmakebas makes no number of them; the stored form follows.
+      for (std::size_t k = 0; k < length; ++k) {
+        if (isLetter(static_cast<std::uint8_t>(run[k]))) plain(run[k], Piece::letter);
+        else escape(static_cast<std::uint8_t>(run[k]));
       }
-      return markerAt;
+      return j + length;
     }
-    const std::uint8_t c = items_[i].code;
-    if (c == kPoint && !digitAt(i + 1)) {
+    const std::uint8_t c = bytes[j];
+    if (c == kPoint && !(j + 1 < bytes.size() && isDigit(bytes[j + 1]))) {
       if (piece_ == Piece::number) blank();  // "2." would be one number
       plain('.', Piece::other);
+    } else if (isDigit(c) && piece_ == Piece::letter) {
+      plain(static_cast<char>(c), Piece::nameDigit);  // "a1": a name
+    } else {
+      escape(c);
     }
-    else if (isDigit(c) && piece_ == Piece::letter) plain(static_cast<char>(c), Piece::nameDigit);  // "a1": a name
-    else escape(c);
-    return i + 1;
+    return j + 1;
   }
 
-  std::string& text_;
-  TextCursor out_;
-  std::span<const TextItem> items_;
+  std::string& out_;
+  std::span<const BasicItem> items_;
   Context context_ = Context::code;
   char last_ = 0;  // the last character written as it stands in code; 0 after an escape
   Piece piece_ = Piece::none;
-  std::size_t lastRem_ = 0;  // the last REM token's item; 0 for none
+  std::size_t lastRem_ = 0;     // the last REM keyword's item; 0 for none
+  bool numberWritten_ = false;  // the run's digits took the number item behind it
 };
 
 std::string bytesText(std::size_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
@@ -424,8 +394,8 @@ std::string nameText(std::string_view name) {
   std::string text;
   for (char c : name) {
     const auto b = static_cast<std::uint8_t>(c);
-    if (b >= kSpace && b < kCopyright && b != kBackslash) text += c;
-    else text += "\\{" + std::to_string(b) + "}";
+    if (b >= kSpace && b < kCopyrightCode && b != kBackslash) text += c;
+    else appendEscape(text, b);
   }
   return text;
 }
@@ -436,15 +406,19 @@ std::string shellName(std::string_view name) {
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
   const bool plainOnly = std::all_of(name.begin(), name.end(), [](char c) {
     const auto b = static_cast<std::uint8_t>(c);
-    return b >= kSpace && b < kCopyright && c != '\'' && c != '\\';
+    return b >= kSpace && b < kCopyrightCode && c != '\'' && c != '\\';
   });
-  if (plainOnly) return "'" + std::string(name) + "'";
+  if (plainOnly) {
+    std::string word = "'";
+    word += name;
+    return word += '\'';
+  }
   std::string word = "$'";
   for (char c : name) {
     const auto b = static_cast<std::uint8_t>(c);
     static constexpr char kHex[] = "0123456789abcdef";
     if (c == '\'' || c == '\\') word += {'\\', c};
-    else if (b >= kSpace && b < kCopyright) word += c;
+    else if (b >= kSpace && b < kCopyrightCode) word += c;
     else word += {'\\', 'x', kHex[b >> 4], kHex[b & 15]};
   }
   return word + "'";
@@ -489,82 +463,15 @@ std::optional<std::array<std::uint8_t, 5>> zmakebasNumberForm(std::string_view t
   return form;
 }
 
-namespace {
-
-void splitInto(std::span<const std::uint8_t> text, std::vector<TextItem>& items) {
-  items.resize(text.size());  // at most an item a byte
-  TextItem* next = items.data();
-  for (std::size_t i = 0; i < text.size();) {
-    TextItem& item = *next++;
-    item = TextItem{};
-    const std::uint8_t c = text[i++];
-    item.code = c;
-    std::size_t wanted = 0;
-    if (c >= kFirstToken) {
-      item.kind = TextItemKind::token;
-    } else if (c == kNumberMarker && text.size() - i >= kStoredFormSize) {
-      item.kind = TextItemKind::number;
-      wanted = kStoredFormSize;
-    } else if (c >= kFirstControl && c <= kTabCode) {
-      item.kind = TextItemKind::control;
-      wanted = std::min<std::size_t>(c >= kAtCode ? 2 : 1, text.size() - i);
-    }
-    for (std::size_t k = 0; k < wanted; ++k) item.bytes[k] = text[i++];
-    item.byteCount = static_cast<std::uint8_t>(wanted);
-  }
-  items.resize(static_cast<std::size_t>(next - items.data()));
-}
-
-// One line of the program area as the Spectrum keeps it.
-struct ProgramLine {
-  std::uint16_t number = 0;
-  std::size_t length = 0;                // as its length word says
-  std::span<const std::uint8_t> text;    // what the area holds of it, the ENTER left out
-  bool cut = false;                      // the area ends before its length
-  bool endsInEnter = false;
-};
-
-// Calls use(line) for every line up to the program's end; answers where that is.
-template <class Use>
-std::size_t forEachLine(std::span<const std::uint8_t> program, Use use) {
-  std::size_t pos = 0;
-  while (program.size() - pos >= kLineHeaderSize && program[pos] <= kLastLineHighByte) {
-    ProgramLine line;
-    line.number = static_cast<std::uint16_t>(program[pos] << 8 | program[pos + 1]);
-    line.length = program[pos + 2] | program[pos + 3] << 8;
-    pos += kLineHeaderSize;
-    line.text = program.subspan(pos, std::min(line.length, program.size() - pos));
-    pos += line.text.size();
-    line.cut = line.text.size() < line.length;
-    line.endsInEnter = !line.text.empty() && line.text.back() == kEnterCode;
-    if (line.endsInEnter) line.text = line.text.first(line.text.size() - 1);
-    use(line);
-  }
-  return pos;
-}
-
-// A line of at most this many bytes cannot make a text line too long for
-// zmakebas: each byte takes at most an escape's six characters.
-constexpr std::size_t kSurelyShortLine = (kLongestTextLine - 6) / 6;
-
-}  // namespace
-
-std::vector<TextItem> splitLineText(std::span<const std::uint8_t> text) {
-  std::vector<TextItem> items;
-  splitInto(text, items);
-  return items;
-}
-
-void appendZmakebasLine(std::string& out, std::uint16_t number, std::span<const TextItem> items) {
-  out += std::to_string(number);
-  if (items.empty()) return;
+void appendZmakebasLine(std::string& out, const BasicLine& line) {
+  out += std::to_string(line.number);
+  if (line.items.empty()) return;
   out += ' ';
-  LineWriter(out, items).write();
+  LineWriter(out, line.items).write();
 }
 
 void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::size_t declaredLength,
                            std::span<const std::uint8_t> program) {
-  std::vector<TextItem> items;
   out += "# program: \"" + nameText(origin.name) + "\"\n";
   out += "# autostart: " + (origin.autostart ? "line " + std::to_string(*origin.autostart) : std::string("none")) +
          '\n';
@@ -572,7 +479,7 @@ void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::s
          (origin.autostart ? " -a " + std::to_string(*origin.autostart) : std::string()) + '\n';
   out += "# source: " + origin.source + '\n';
 
-  // The notes go before the program, so a first walk finds what they tell.
+  // The notes go before the program: the lines wait in their own text.
   const auto note = [&](const std::string& text) { out += "# will not come back: " + text + '\n'; };
   if (declaredLength > program.size())
     note("the program is " + bytesText(declaredLength) + " long, the block ends after " +
@@ -580,13 +487,14 @@ void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::s
   if (program.size() > kLongestProgram)
     note("the program is " + bytesText(program.size()) + " long, zmakebas makes programs of " +
          std::to_string(kLongestProgram) + " at most");
+  std::string lines;
   std::optional<std::uint16_t> previous;
-  std::string scratch;
-  const std::size_t end = forEachLine(program, [&](const ProgramLine& line) {
+  BasicLineDecoder decoder(program, kZmakebasLineRules);
+  for (BasicLine line; decoder.next(line);) {
     const std::string where = "line " + std::to_string(line.number);
     if (line.cut)
       note(where + " holds " + bytesText(line.length) + ", the program ends after " +
-           std::to_string(line.text.size()));
+           std::to_string(program.size() - line.offset - kLineHeaderSize));
     else if (!line.endsInEnter)
       note(where + ": its length word says " + bytesText(line.length) + ", the last of them is not its ENTER");
     if (line.number > kLargestLineNumber) note(where + ": zmakebas takes line numbers up to 9999");
@@ -596,24 +504,17 @@ void appendZmakebasProgram(std::string& out, const ProgramOrigin& origin, std::s
     if (previous && line.number <= *previous)
       note(where + " follows line " + std::to_string(*previous) + ": zmakebas takes rising line numbers only");
     previous = line.number;
-    if (line.text.size() > kSurelyShortLine) {
-      scratch.clear();
-      splitInto(line.text, items);
-      appendZmakebasLine(scratch, line.number, items);
-      if (scratch.size() > kLongestTextLine)
-        note(where + " is " + std::to_string(scratch.size()) + " characters long, zmakebas reads " +
-             std::to_string(kLongestTextLine));
-    }
-  });
-  if (end < program.size())
-    note(bytesText(program.size() - end) + " behind the last line, from offset " + std::to_string(end));
-
-  out.reserve(out.size() + 2 * program.size());
-  forEachLine(program, [&](const ProgramLine& line) {
-    splitInto(line.text, items);
-    appendZmakebasLine(out, line.number, items);
-    out += '\n';
-  });
+    const std::size_t start = lines.size();
+    appendZmakebasLine(lines, line);
+    if (lines.size() - start > kLongestTextLine)
+      note(where + " is " + std::to_string(lines.size() - start) + " characters long, zmakebas reads " +
+           std::to_string(kLongestTextLine));
+    lines += '\n';
+  }
+  if (decoder.offset() < program.size())
+    note(bytesText(program.size() - decoder.offset()) + " behind the last line, from offset " +
+         std::to_string(decoder.offset()));
+  out += lines;
 }
 
 }  // namespace zx::spectrum

@@ -9,31 +9,19 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "spectrum/basic_program.h"
 
 namespace zx::spectrum {
 
-// One item of a line's text as the writer takes it. Digits stay characters;
-// the stored form behind them is an item of its own.
-enum class TextItemKind : std::uint8_t {
-  character,  // a byte below the tokens that stands for itself
-  token,      // a keyword code, 165 to 255
-  control,    // INK to TAB (16 to 23) with the parameter bytes the line holds
-  number,     // the marker 14 and its five stored bytes
-};
+// How the writer wants a line decoded: every byte its length counts in the
+// items (the ENTER aside), and INK to TAB with all their parameter bytes,
+// which it writes as escapes whatever they hold.
+inline constexpr BasicLineRules kZmakebasLineRules{true, LineEnd::atLengthEveryByte, KeywordSet::spectrum48, true};
 
-struct TextItem {
-  TextItemKind kind = TextItemKind::character;
-  std::uint8_t code = 0;                // the byte itself; 14 for a number
-  std::array<std::uint8_t, 5> bytes{};  // a control's parameters, a number's stored form
-  std::uint8_t byteCount = 0;           // how many of bytes the line holds
-};
-
-// The items of a line's text: the bytes behind its length word, its ENTER left out.
-std::vector<TextItem> splitLineText(std::span<const std::uint8_t> text);
-
-// Appends one line as zmakebas reads it: the number, a blank and the items; no newline.
-void appendZmakebasLine(std::string& out, std::uint16_t number, std::span<const TextItem> items);
+// Appends one line decoded under kZmakebasLineRules as zmakebas reads it:
+// the number, a blank and the items; no newline.
+void appendZmakebasLine(std::string& out, const BasicLine& line);
 
 // What the '#' lines before a program tell of it.
 struct ProgramOrigin {

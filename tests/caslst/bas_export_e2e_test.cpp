@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <iterator>
 
+#include "frame/snapshot_input.h"
 #include "listing_fixture.h"
 #include "support/run_program.h"
+#include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 #include "tape/reader.h"
 
@@ -129,6 +132,85 @@ TEST(CaslstBasText, aBadBlockEndsTheTextWithItsMessageOrWithKALine) {
             "# source: tape block 3 of T.TAP\n"
             "1 CLS\n");
   EXPECT_EQ(goOn.exitStatus, 1);
+}
+
+// The program of every example snapshot, PROG to VARS, from the text alone.
+TEST(CaslstBasText, theExampleSnapshotsProgramsComeBackByteForByte) {
+  for (const char* name : {"DEMO.SNA", "DEMO1.Z80", "DEMO2.Z80", "DEMO3.Z80", "DEMO128.Z80", "DEMOP2.Z80",
+                           "DEMOP3.Z80", "DEMOPENT.Z80", "DEMOTC.Z80", "DEMO.SZX", "DEMO16K.SZX", "DEMOP2A.SZX",
+                           "DEMOSCRP.SZX", "DEMO.SP", "DEMOVGA.SP", "DEMO.PRG"}) {
+    SCOPED_TRACE(name);
+    const std::string path = std::string(ZX_EXAMPLES_DIR) + "/" + name;
+    const auto snapshot = std::make_unique<Snapshot>();
+    SnapshotInput input;
+    ASSERT_TRUE(loadSnapshotInput(path, false, *snapshot, input));
+    const std::uint16_t prog = ramByte(*snapshot, kSysProg) | ramByte(*snapshot, kSysProg + 1) << 8;
+    const std::uint16_t vars = ramByte(*snapshot, kSysVars) | ramByte(*snapshot, kSysVars + 1) << 8;
+    const Bytes program(snapshot->ram.begin() + (prog - kRamStart), snapshot->ram.begin() + (vars - kRamStart));
+    ASSERT_FALSE(program.empty());
+    TempDir dir;
+    const RunResult r = runProgram("caslst", {path, "--bas"});
+    EXPECT_EQ(r.exitStatus, 0);
+    EXPECT_EQ(r.out.find("# will not come back"), std::string::npos) << r.out;
+    EXPECT_EQ(zmakebasRaw(dir, r.out), program) << r.out;
+  }
+}
+
+// A .SNA whose program is lines 10 and 20, its variables behind them.
+Bytes snapshotWithProgram() {
+  zx::test::MachineState state;
+  state.sp = 0xFF00;
+  zx::test::BasicSetup setup;
+  setup.variables = {0x61, 0, 0, 1, 0, 0};  // a = 1
+  std::vector<std::uint8_t> print = {0xF5, '"', 0xF5, '"'};
+  std::vector<std::uint8_t> goTo = {0xEC};
+  zx::test::appendBasicNumber(goTo, 10);
+  zx::test::putBasicProgram(state.ram, {{10, print}, {20, goTo}}, setup);
+  return zx::test::makeSna(state);
+}
+
+TEST(CaslstBasText, aSnapshotsProgramIsNamedAfterItsFileAndStartsNowhere) {
+  TempDir dir;
+  dir.write("jet.sna", snapshotWithProgram());
+  const RunResult r = caslstIn(dir, {"jet.sna", "--bas"});
+  EXPECT_EQ(r.out,
+            "# program: \"JET\"\n"
+            "# autostart: none\n"
+            "# zmakebas options: -n 'JET'\n"
+            "# source: snapshot JET.SNA\n"
+            "10 PRINT \"\\{245}\"\n"
+            "20 GO TO 10\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.exitStatus, 0);
+}
+
+TEST(CaslstBasText, aSnapshotWhosePointersHoldNoProgramAreaSaysSo) {
+  TempDir dir;
+  Bytes sna = snapshotWithProgram();
+  // PROG (23635) at 0: below the RAM. The .SNA's RAM starts at byte 27.
+  sna[27 + 23635 - 16384] = 0;
+  sna[27 + 23636 - 16384] = 0;
+  dir.write("ROM.SNA", sna);
+  const RunResult r = caslstIn(dir, {"ROM.SNA", "--bas"});
+  EXPECT_EQ(r.out,
+            "# program: \"ROM\"\n"
+            "# autostart: none\n"
+            "# zmakebas options: -n 'ROM'\n"
+            "# source: snapshot ROM.SNA\n"
+            "# will not come back: PROG 0 and VARS 23778 hold no program area\n");
+  EXPECT_EQ(r.exitStatus, 0);
+}
+
+TEST(CaslstBasText, aSnapshotThatCannotBeReadEndsWithItsReason) {
+  TempDir dir;
+  Bytes sna = snapshotWithProgram();
+  sna.resize(1000);
+  dir.write("CUT.SNA", sna);
+  const RunResult r = caslstIn(dir, {"CUT.SNA", "--bas"});
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("caslst: CUT.SNA: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("Disk read error!"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exitStatus, 1);
 }
 
 }  // namespace

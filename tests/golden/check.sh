@@ -44,6 +44,10 @@ for tap in "${taps[@]}"; do
 done
 record "$out/caslst/errors.txt" "$bin/caslst"
 record "$out/caslst/errors.txt" "$bin/caslst" MISSING.TAP
+# A snapshot's program as zmakebas text.
+for snap in "${snapshots[@]}"; do
+  record "$out/caslst/$snap.bas.txt" "$bin/caslst" "$snap" --bas
+done
 
 for snap in "${snapshots[@]}" SCREEN.SCR; do
   record "$out/repacker/$snap.txt" "$bin/repacker" "$snap"

@@ -19,6 +19,8 @@ constexpr std::uint8_t kRnd = 165;
 constexpr BasicLineRules kLister{};  // CASLST's rules
 constexpr BasicLineRules kViewer{true, LineEnd::byteAfterText, KeywordSet::spectrum48};
 constexpr BasicLineRules kViewerCodesShown{false, LineEnd::byteAfterText, KeywordSet::spectrum48};
+// The zmakebas text's: every byte of a line in its items.
+constexpr BasicLineRules kEveryByte{true, LineEnd::atLengthEveryByte, KeywordSet::spectrum48, true};
 
 // A line as the Spectrum keeps it: number high byte first, length, text, ENTER.
 Bytes line(std::uint16_t number, const Bytes& text) {
@@ -59,7 +61,10 @@ std::string trace(const Bytes& area, BasicLineRules rules) {
         case BasicItemKind::colour:
           out.append("i").append(std::to_string(item.code)).append(",").append(std::to_string(item.parameter));
           break;
-        case BasicItemKind::control: out.append("x").append(std::to_string(item.code)); break;
+        case BasicItemKind::control:
+          out.append("x").append(std::to_string(item.code));
+          for (const std::uint8_t b : item.bytes) out.append(",").append(std::to_string(b));
+          break;
         case BasicItemKind::number:
           out.append(item.numberValid ? "n" + numberText(item.value) : "n?" + std::to_string(item.bytes.size()));
           break;
@@ -122,6 +127,42 @@ TEST(BasicProgramDecoder, lineEndRuleDecidesWhereAMalformedLineEnds) {
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(trace(c.area, c.rules), c.expected);
+  }
+}
+
+// For a writer that must give every byte back: INK to TAB take their
+// parameters whatever they hold, and the text runs to the length's end.
+TEST(BasicProgramDecoder, everyByteRulesKeepEachByteOfTheLineInItsItems) {
+  const Bytes next = line(20, {kStop});
+  const DecodeCase cases[] = {
+      {"parametersWhateverTheyHold", line(10, {16, 9, 22, '"', 200, 21, 14, 'A'}), kEveryByte,
+       "10:x16,9x22,34,200x21,14c'A'|@13"},
+      {"tabCutByTheText", line(10, {'A', 23, 1}), kEveryByte, "10:c'A'x23,1|@8"},
+      {"colourCodeEndingTheText", line(10, {19}), kEveryByte, "10:x19|@6"},
+      {"cursorCodesTakeNone", line(10, {8, 9}), kEveryByte, "10:x8x9|@7"},
+      // The length's last byte is no ENTER: it is text, and the line ends with it.
+      {"lastByteNotAnEnterIsText", join({{0, 10, 3, 0, kPrint, 'A', kStop}, next}), kEveryByte,
+       "10:k' PRINT 'c'A'k' STOP '|20:k' STOP '|@13"},
+      // A number the text cuts keeps what the text holds; the ENTER stays the line's.
+      {"numberCutByTheText", join({line(10, {kPrint, '1', 14, 0, 0}), next}), kEveryByte,
+       "10:k' PRINT 'c'1'n?2|20:k' STOP '|@16"},
+      {"numberCutByALengthWithoutEnter", join({{0, 10, 3, 0, '1', 14, 0}, next}), kEveryByte,
+       "10:c'1'n?1|20:k' STOP '|@13"},
+      {"lengthZero", join({{0, 10, 0, 0}, next}), kEveryByte, "10:|20:k' STOP '|@10"},
+      {"cutByTheArea", {0, 10, 9, 0, kPrint, 16}, kEveryByte, "10:k' PRINT 'x16cut|@6"},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(trace(c.area, c.rules), c.expected);
+  }
+  // Whether the length's last byte is the ENTER, under every rule.
+  for (const BasicLineRules& rules : {kLister, kViewer, kEveryByte}) {
+    const BasicProgram program =
+        decodeBasicProgram(join({line(1, {'A'}), {0, 2, 2, 0, 'A', 'B'}, {0, 3, 1, 0}}), rules);
+    ASSERT_EQ(program.lines.size(), 3u);
+    EXPECT_TRUE(program.lines[0].endsInEnter);
+    EXPECT_FALSE(program.lines[1].endsInEnter);
+    EXPECT_FALSE(program.lines[2].endsInEnter);  // cut by the area
   }
 }
 

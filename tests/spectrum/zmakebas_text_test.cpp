@@ -40,8 +40,11 @@ Bytes programLine(std::uint16_t number, const Bytes& lineText) {
 }
 
 std::string lineText(std::uint16_t number, const Bytes& bytes) {
+  const Bytes area = programLine(number, bytes);
+  BasicLine line;
+  BasicLineDecoder(area, kZmakebasLineRules).next(line);
   std::string out;
-  appendZmakebasLine(out, number, splitLineText(bytes));
+  appendZmakebasLine(out, line);
   return out;
 }
 
@@ -97,6 +100,9 @@ const std::vector<LineCase>& lineCases() {
         {"controlsOutsideStrings", {0xF5, 16, 3, 8, 9, 0xF5}, "PRINT \\{16}\\{3}\\{8}\\{9}PRINT"},
         {"stringNeverClosed", text("\xF5\"ab \xF5"), "PRINT \"ab \\{245}"},
         {"markerCutByTheLine", {0xF5, '1', 14, 0, 0}, "PRINT \\{49}\\{14}\\{0}\\{0}"},
+        {"markerCutByTheLineTakesWhatFollowsAsEscapes", {0xF5, 14, 'a', '"', '\\'},
+         "PRINT \\{14}\\{97}\\{34}\\{92}"},
+        {"atWithOneParameterLeft", {0xF5, 22, '"'}, "PRINT \\{22}\\{34}"},
         {"numberMarkerWithoutDigits", cat({{0xF5}, small(3)}), "PRINT \\{14}\\{0}\\{0}\\{3}\\{0}\\{0}"},
         {"numbersSideBySide", cat({{0xF5}, text("1"), small(1), text("2"), small(2), text(".")}), "PRINT 1 2 ."},
         {"exponentNumber", cat({{0xF5}, text("1e3"), small(1000), text("e")}), "PRINT 1e3 e"},
