@@ -11,6 +11,9 @@ namespace zx::caslst {
 namespace {
 
 constexpr std::uint16_t kSysELine = 23641;
+// The byte that ends the variables in memory, at E_LINE - 1; a tape's block
+// has no variable there, so it is not handed to the variables' lister.
+constexpr std::uint8_t kVariablesEnd = 0x80;
 constexpr std::size_t kNumberWidth = 6;  // as the header line's numbers
 constexpr std::string_view kReadError = "Disk read error!";
 constexpr std::string_view kBrokenArea = "BASIC area of the snapshot is out of order!";
@@ -76,7 +79,9 @@ void listSnapshot(ListingState& state, std::string_view typed, std::string_view 
     return;
   }
   if (state.options.program) listBasicProgram(state, viewBytes(snapshot, area.prog, area.vars), keywordSetOf(snapshot));
-  if (state.options.variables) listVariables(state, viewBytes(snapshot, area.vars, area.eLine));
+  std::uint16_t variablesEnd = area.eLine;
+  if (variablesEnd > area.vars && ramByte(snapshot, variablesEnd - 1) == kVariablesEnd) --variablesEnd;
+  if (state.options.variables) listVariables(state, viewBytes(snapshot, area.vars, variablesEnd));
 }
 
 }  // namespace zx::caslst
