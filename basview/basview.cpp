@@ -84,7 +84,7 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
   if (load && !snapshot.hasRam) load = failed("the file holds no memory to list");
   if (!load) return fail(kUnknownFormatMessage, args[0], load);
   if (pngName != nullptr) {
-    if (Status target = imageTargetReason(*pngName, input.path); !target)
+    if (Status target = imageTargetReason(*pngName, input.path, input.archive); !target)
       return fail(kCannotWriteImageMessage, *pngName, target);
   }
 

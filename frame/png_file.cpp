@@ -20,8 +20,9 @@ Status noDisplayReason(const Display* shown, std::string_view imageOf) {
   return failed(reason.append("; --png FILE writes ").append(imageOf).append(" as an image"));
 }
 
-Status imageTargetReason(std::string_view pngName, std::string_view inputPath) {
-  if (!namesInput(pngName, inputPath)) return succeeded();
+Status imageTargetReason(std::string_view pngName, std::string_view inputPath, std::string_view archivePath) {
+  if (!namesInput(pngName, inputPath) && (archivePath.empty() || !namesInput(pngName, archivePath)))
+    return succeeded();
   return failed("the image would replace the input file; name another file");
 }
 

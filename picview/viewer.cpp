@@ -176,7 +176,7 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
     reasonName = params[0];
   } else if (pngName != nullptr) {
     reasonName = *pngName;
-    if (!(reason = imageTargetReason(*pngName, input.path)) ||
+    if (!(reason = imageTargetReason(*pngName, input.path, input.archive)) ||
         !(reason = writePngFile(*pngName, picture(options, snapshot), scale)))
       message = kCannotWriteImage;
   } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archive/archive.h"
 #include "common/console.h"
 #include "common/files.h"
 #include "common/memory_guard.h"
@@ -70,8 +71,13 @@ int fail(std::string_view message, std::string_view name = {}, const Status& sta
 // Only a .SEM, or a file of no snapshot format, is replaced: an existing
 // snapshot named as the target is most likely a second source (repacker
 // *.Z80), and the source itself is never overwritten.
-Status keptTarget(const std::string& targetName, const std::string& source) {
-  if (namesInput(targetName, source)) return failed("the target is the source file itself; nothing written");
+// The source's file: the snapshot, or the archive it was unpacked from.
+bool namesSource(const std::string& targetName, const SnapshotInput& input) {
+  return namesInput(targetName, input.path) || (!input.archive.empty() && namesInput(targetName, input.archive));
+}
+
+Status keptTarget(const std::string& targetName, const SnapshotInput& input) {
+  if (namesSource(targetName, input)) return failed("the target is the source file itself; nothing written");
   Text cleaned(targetName);
   FileNameParts parts;
   const std::optional<SnapshotFormat> format = detectFormat(cleaned, parts);
@@ -79,7 +85,6 @@ Status keptTarget(const std::string& targetName, const std::string& source) {
     return succeeded();
   return failed("an existing snapshot that is not a .SEM; nothing written");
 }
-
 
 // What one conversion left to report; shown: its lines are out already.
 struct Conversion {
@@ -116,8 +121,8 @@ Conversion convert(const std::string& sourceName, const std::string* targetWord,
     // A device, a FIFO or "-" is the target itself.
     if (!isSpecialTarget(targetName)) addDefaultExtension(targetName, ".SEM");
   }
-  if (Status kept = keptTarget(targetName, onDisk); !kept) {
-    const bool same = namesInput(targetName, onDisk);
+  if (Status kept = keptTarget(targetName, input); !kept) {
+    const bool same = namesSource(targetName, input);
     return refused(same ? kTargetIsSource : "Zieldatei " + targetName + " ist ein Snapshot und bleibt erhalten!",
                    targetName, kept);
   }
@@ -145,13 +150,17 @@ Conversion convert(const std::string& sourceName, const std::string* targetWord,
 }
 
 // With a second word that is an existing snapshot the converter reads (not
-// a .SEM, the one kind of target it replaces), every word is a source; the
-// first's own file named again stays a target, to be refused as one.
+// a .SEM, the one kind of target it replaces), or an archive it reads one
+// from, every word is a source; the first's own file named again stays a
+// target, to be refused as one.
 bool allSources(std::span<const std::string> words) {
   if (words.size() < 2) return false;
   const std::string& second = words[1];
+  const auto found = [](std::string_view name) { return isInputFile(findInput(name).path); };
+  if (!archive::splitArchiveName(second, found).member.empty()) return true;
   const std::string secondPath = findInput(second).path;
   if (!isInputFile(secondPath) || namesInput(words[0], secondPath)) return false;
+  if (archive::hasZipExtension(second)) return true;
   Text cleaned(second);
   FileNameParts parts;
   const std::optional<SnapshotFormat> format = detectFormat(cleaned, parts);
