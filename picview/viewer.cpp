@@ -173,9 +173,13 @@ int showEach(const CommandLine& line, const InputWords& words, const DisplayFact
   const std::string* formatName = line.value(kFormatOption);
   int scale = 1;
   Status reason = checkCommandLine(line, scale);
-  if (reason && pngName != nullptr) reason = imageFolderReason(*pngName);
+  std::string_view reasonName;
+  if (reason && pngName != nullptr) {
+    reason = imageFolderReason(*pngName);
+    reasonName = *pngName;
+  }
   if (!reason) {
-    showFailure(kPicviewBox, kInvalidCommandLine, kPicviewTool.name, {}, reason);
+    showFailure(kPicviewBox, kInvalidCommandLine, kPicviewTool.name, reasonName, reason);
     return 1;
   }
   Display* display = nullptr;
