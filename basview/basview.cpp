@@ -98,6 +98,16 @@ int drawListing(Display& display, const ListingOptions& options, const Snapshot&
   return kExitListed;
 }
 
+// The memory display for --png, else the window; null, with the box shown,
+// when neither can be had.
+Display* openDisplay(const DisplayFactory& makeWindow, bool toImage, std::optional<MemoryDisplay>& memory) {
+  if (toImage) memory.emplace();
+  Display* shown = toImage ? &*memory : makeWindow();
+  if (shown != nullptr && shown->prepareDriver()) return shown;
+  fail(kNoGraphicsMessage, {}, noDisplayReason(shown, "the listing"));
+  return nullptr;
+}
+
 Status loadListable(std::string_view typed, const std::string* formatName, Snapshot& snapshot, SnapshotInput& input) {
   Status load = loadSnapshotInput(typed, false, snapshot, input, formatName != nullptr ? *formatName : "");
   if (load && !snapshot.hasRam) load = failed("the file holds no memory to list");
@@ -115,10 +125,8 @@ int listEach(const DisplayFactory& makeWindow, const CommandLine& line, const In
   }
   const ListingOptions options = parseListingOptions(words.optionWords);
   std::optional<MemoryDisplay> memory;
-  if (pngName != nullptr) memory.emplace();
-  Display* shown = pngName != nullptr ? &*memory : makeWindow();
-  if (shown == nullptr || !shown->prepareDriver())
-    return fail(kNoGraphicsMessage, {}, noDisplayReason(shown, "the listing"));
+  Display* shown = openDisplay(makeWindow, pngName != nullptr, memory);
+  if (shown == nullptr) return kExitStartFailed;
   bool allListed = true;
   for (const std::string& typed : words.inputs) {
     SnapshotInput input;
@@ -169,10 +177,8 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
   }
 
   std::optional<MemoryDisplay> memory;
-  if (pngName != nullptr) memory.emplace();
-  Display* shown = pngName != nullptr ? &*memory : makeWindow();
-  if (shown == nullptr || !shown->prepareDriver())
-    return fail(kNoGraphicsMessage, {}, noDisplayReason(shown, "the listing"));
+  Display* shown = openDisplay(makeWindow, pngName != nullptr, memory);
+  if (shown == nullptr) return kExitStartFailed;
   bool endAll = false;
   return drawListing(*shown, options, snapshot, pngName, endAll);
 }
