@@ -9,6 +9,7 @@
 #include "caslst/lister.h"
 #include "frame/snapshot_input.h"
 #include "listing_fixture.h"
+#include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 
 namespace zx::caslst {
@@ -60,6 +61,36 @@ TEST(SnapshotListing, everyExampleListsItsProgramAndVariablesAsTheSameBytesOnATa
 TEST(SnapshotListing, withoutPAndVOnlyTheSnapshotsLine) {
   const std::string path = std::string(ZX_EXAMPLES_DIR) + "/DEMO2.Z80";
   EXPECT_EQ(listed({path}), "\nFILE: " + upperCaseCopy(path) + "\nSNAPSHOT Z80  48K  Len=   573  PRG=   513\n");
+}
+
+TEST(SnapshotListing, pointersOutOfOrderEndTheListingWithTheirValues) {
+  struct Case {
+    std::uint16_t prog, vars, eLine;
+    std::string line;  // the snapshot's line: no lengths for an area out of order
+  } cases[] = {
+      {24000, 23900, 24100, "SNAPSHOT SNA  48K"},
+      {23755, 23800, 23790, "SNAPSHOT SNA  48K"},
+      {1000, 1100, 1200, "SNAPSHOT SNA  48K"},  // in the ROM
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line + " " + std::to_string(c.prog));
+    zx::test::MachineState state = zx::test::sampleState(1);
+    const auto put = [&](std::uint16_t address, std::uint16_t value) {
+      state.ram[address - kRamStart] = static_cast<std::uint8_t>(value & 0xFF);
+      state.ram[address - kRamStart + 1] = static_cast<std::uint8_t>(value >> 8);
+    };
+    put(23635, c.prog);
+    put(23627, c.vars);
+    put(23641, c.eLine);
+    zx::test::TempDir dir;
+    dir.write("GAME.SNA", zx::test::makeSna(state));
+    MemorySink sink;
+    const ListerOutcome outcome = runLister({dir.file("GAME.SNA"), "P", "V"}, &sink);
+    EXPECT_EQ(sink.bytes(), "\nFILE: " + upperCaseCopy(dir.file("GAME.SNA")) + "\n" + c.line + "\n");
+    EXPECT_EQ(outcome.boxMessage, "BASIC area of the snapshot is out of order!");
+    EXPECT_EQ(outcome.reason.reason, "PROG " + std::to_string(c.prog) + ", VARS " + std::to_string(c.vars) +
+                                         ", E_LINE " + std::to_string(c.eLine));
+  }
 }
 
 }  // namespace
