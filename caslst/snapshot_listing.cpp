@@ -5,6 +5,7 @@
 #include "caslst/variables_lister.h"
 #include "frame/snapshot_input.h"
 #include "snapshot/basic_keywords.h"
+#include "spectrum/zmakebas_text.h"
 
 namespace zx::caslst {
 
@@ -43,6 +44,26 @@ std::span<const std::uint8_t> viewBytes(const Snapshot& snapshot, std::uint16_t 
   return std::span<const std::uint8_t>(snapshot.ram).subspan(from - kRamStart, to - from);
 }
 
+void failOutOfOrder(ListingState& state, const BasicArea& area) {
+  state.fail(kBrokenArea);
+  state.reason = "PROG " + std::to_string(area.prog) + ", VARS " + std::to_string(area.vars) + ", E_LINE " +
+                 std::to_string(area.eLine);
+}
+
+// --bas: the program from PROG to VARS as zmakebas text, as a tape's would be.
+void writeBasicText(ListingState& state, std::string_view shownName, const Snapshot& snapshot,
+                    const BasicArea& area) {
+  if (!area.ordered()) {
+    failOutOfOrder(state, area);
+    return;
+  }
+  spectrum::ProgramOrigin origin;
+  origin.source = "snapshot " + std::string(shownName);
+  std::string text;
+  spectrum::appendZmakebasProgram(text, origin, area.vars - area.prog, viewBytes(snapshot, area.prog, area.vars));
+  state.writeText(text);
+}
+
 }  // namespace
 
 bool listsAsSnapshot(std::string_view typed) {
@@ -69,13 +90,15 @@ void listSnapshot(ListingState& state, std::string_view typed, std::string_view 
     state.reason = load.reason;
     return;
   }
+  const BasicArea area = basicArea(snapshot);
+  if (state.options.basText) {
+    writeBasicText(state, shownName, snapshot, area);
+    return;
+  }
   if (!writeFileLine(state, shownName) || !state.writeLine() || !state.writeLine(snapshotLine(snapshot))) return;
   state.fileLineOpen = false;
-  const BasicArea area = basicArea(snapshot);
   if (!area.ordered()) {
-    state.fail(kBrokenArea);
-    state.reason = "PROG " + std::to_string(area.prog) + ", VARS " + std::to_string(area.vars) + ", E_LINE " +
-                   std::to_string(area.eLine);
+    failOutOfOrder(state, area);
     return;
   }
   if (state.options.program) listBasicProgram(state, viewBytes(snapshot, area.prog, area.vars), keywordSetOf(snapshot));

@@ -17,12 +17,6 @@ namespace {
 
 using test::Bytes;
 
-std::string listed(const std::vector<std::string>& params) {
-  MemorySink sink;
-  runLister(params, &sink);
-  return sink.bytes();
-}
-
 std::vector<std::string> linesFrom(const std::string& text, std::size_t first) {
   std::vector<std::string> lines;
   std::istringstream in(text);
@@ -30,11 +24,25 @@ std::vector<std::string> linesFrom(const std::string& text, std::size_t first) {
   return {lines.begin() + static_cast<std::ptrdiff_t>(std::min(first, lines.size())), lines.end()};
 }
 
+std::string listed(const std::vector<std::string>& params, bool basText = false) {
+  MemorySink sink;
+  runLister(params, &sink, false, basText);
+  return sink.bytes();
+}
+
+// --bas text without its '#' lines, which name where the program came from.
+std::vector<std::string> zmakebasLines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (const std::string& line : linesFrom(text, 0))
+    if (!line.starts_with('#')) lines.push_back(line);
+  return lines;
+}
+
 std::uint16_t word(const Snapshot& s, std::uint16_t address) {
   return static_cast<std::uint16_t>(ramByte(s, address) | ramByte(s, address + 1) << 8);
 }
 
-TEST(SnapshotListing, everyExampleListsItsProgramAndVariablesAsTheSameBytesOnATape) {
+TEST(SnapshotListing, everyExampleListsItsProgramVariablesAndBasTextAsTheSameBytesOnATape) {
   const char* examples[] = {"DEMO1.Z80", "DEMO2.Z80", "DEMO3.Z80", "DEMO128.Z80", "DEMOP2.Z80",
                             "DEMOP3.Z80", "DEMOPENT.Z80", "DEMOTC.Z80", "DEMO.SNA", "DEMO.SP",
                             "DEMOVGA.SP", "DEMO.SZX", "DEMO16K.SZX", "DEMOP2A.SZX", "DEMOSCRP.SZX", "DEMO.PRG"};
@@ -55,6 +63,7 @@ TEST(SnapshotListing, everyExampleListsItsProgramAndVariablesAsTheSameBytesOnATa
     // The empty line, FILE:, then the snapshot's line and the header's.
     EXPECT_EQ(linesFrom(fromSnapshot, 3), linesFrom(listed({dir.file("SAME.TAP"), "P", "V"}), 3));
     EXPECT_GT(linesFrom(fromSnapshot, 3).size(), 5u);
+    EXPECT_EQ(zmakebasLines(listed({path}, true)), zmakebasLines(listed({dir.file("SAME.TAP")}, true)));
   }
 }
 
