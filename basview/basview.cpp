@@ -14,6 +14,7 @@
 #include "common/files.h"
 #include "common/memory_display.h"
 #include "common/memory_guard.h"
+#include "frame/input_words.h"
 #include "frame/png_file.h"
 #include "frame/snapshot_input.h"
 #include "snapshot/snapshot.h"
@@ -66,34 +67,11 @@ int fail(std::string_view message, std::string_view name = {}, const Status& rea
   return kExitStartFailed;
 }
 
-// Steps 4 to 7 of the start, each with its message. The command line and the
-// file come before the display, so that without one they are still told.
-// With --png the listing is drawn into memory: no window system, no key.
-int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snapshot& snapshot) {
-  const std::string* pngName = line.value(kPngOption);
-  const std::string* formatName = line.value(kFormatOption);
-  std::span<const std::string> args = line.words;
-  if (args.empty()) return fail(kBadCommandLineMessage);
-  if (formatName != nullptr) {
-    if (Status known = checkFormatName(*formatName); !known) return fail(kBadCommandLineMessage, {}, known);
-  }
-  ListingOptions options = parseListingOptions(args.subspan(1));
-
-  SnapshotInput input;
-  Status load = loadSnapshotInput(args[0], false, snapshot, input, formatName != nullptr ? *formatName : "");
-  if (load && !snapshot.hasRam) load = failed("the file holds no memory to list");
-  if (!load) return fail(kUnknownFormatMessage, args[0], load);
-  if (pngName != nullptr) {
-    if (Status target = imageTargetReason(*pngName, input.path); !target)
-      return fail(kCannotWriteImageMessage, *pngName, target);
-  }
-
-  std::optional<MemoryDisplay> memory;
-  if (pngName != nullptr) memory.emplace();
-  Display* shown = pngName != nullptr ? &*memory : makeWindow();
-  if (shown == nullptr || !shown->prepareDriver())
-    return fail(kNoGraphicsMessage, {}, noDisplayReason(shown, "the listing"));
-  Display& display = *shown;
+// One loaded snapshot drawn: into memory and out as the image pngName
+// names, or into the window until the key that closes it. endAll: that key
+// was Esc, or the window was closed.
+int drawListing(Display& display, const ListingOptions& options, const Snapshot& snapshot, const std::string* pngName,
+                bool& endAll) {
   if (!display.enterMode(DisplayMode::k640x350)) {
     showErrorBox(kBasviewBox, kNoModeMessage);
     return kExitStartFailed;
@@ -114,10 +92,95 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
     return kExitListed;
   }
   if (!options.printerOutput) showTitle(screen, status);
-  showProgram(screen, listing, status, SpectrumRam(snapshot.ram.data()));
+  endAll = showProgram(screen, listing, status, SpectrumRam(snapshot.ram.data())) == kKeyEsc;
 
   display.leaveMode();
   return kExitListed;
+}
+
+// The memory display for --png, else the window; null, with the box shown,
+// when neither can be had.
+Display* openDisplay(const DisplayFactory& makeWindow, bool toImage, std::optional<MemoryDisplay>& memory) {
+  if (toImage) memory.emplace();
+  Display* shown = toImage ? &*memory : makeWindow();
+  if (shown != nullptr && shown->prepareDriver()) return shown;
+  fail(kNoGraphicsMessage, {}, noDisplayReason(shown, "the listing"));
+  return nullptr;
+}
+
+Status loadListable(std::string_view typed, const std::string* formatName, Snapshot& snapshot, SnapshotInput& input) {
+  Status load = loadSnapshotInput(typed, false, snapshot, input, formatName != nullptr ? *formatName : "");
+  if (load && !snapshot.hasRam) load = failed("the file holds no memory to list");
+  return load;
+}
+
+// Several inputs, each listed in turn (or written as folder/NAME.png); a
+// failing one costs its reason line. Only a display that cannot be had ends
+// the run with the box.
+int listEach(const DisplayFactory& makeWindow, const CommandLine& line, const InputWords& words, Snapshot& snapshot) {
+  const std::string* pngName = line.value(kPngOption);
+  const std::string* formatName = line.value(kFormatOption);
+  if (pngName != nullptr) {
+    if (Status folder = imageFolderReason(*pngName); !folder) return fail(kBadCommandLineMessage, *pngName, folder);
+  }
+  const ListingOptions options = parseListingOptions(words.optionWords);
+  std::optional<MemoryDisplay> memory;
+  Display* shown = openDisplay(makeWindow, pngName != nullptr, memory);
+  if (shown == nullptr) return kExitStartFailed;
+  bool allListed = true;
+  for (const std::string& typed : words.inputs) {
+    SnapshotInput input;
+    if (Status load = loadListable(typed, formatName, snapshot, input); !load) {
+      reportReason(kBasviewTool.name, typed, load);
+      allListed = false;
+      continue;
+    }
+    bool endAll = false;
+    if (pngName != nullptr) {
+      const std::string image = imageInFolder(*pngName, input.path);
+      if (Status target = imageTargetReason(image, input.path, input.archive); !target) {
+        reportReason(kBasviewTool.name, image, target);
+        allListed = false;
+        continue;
+      }
+      // The image's own failure has its reason line and the box.
+      if (drawListing(*shown, options, snapshot, &image, endAll) != kExitListed) allListed = false;
+    } else if (drawListing(*shown, options, snapshot, nullptr, endAll) != kExitListed) {
+      return kExitStartFailed;
+    }
+    if (endAll) break;
+  }
+  return allListed ? kExitListed : kExitStartFailed;
+}
+
+// Steps 4 to 7 of the start, each with its message. The command line and the
+// file come before the display, so that without one they are still told.
+// With --png the listing is drawn into memory: no window system, no key.
+int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snapshot& snapshot) {
+  const std::string* pngName = line.value(kPngOption);
+  const std::string* formatName = line.value(kFormatOption);
+  const InputWords words = splitInputWords(line.words);
+  if (words.inputs.empty()) return fail(kBadCommandLineMessage);
+  if (formatName != nullptr) {
+    if (Status known = checkFormatName(*formatName); !known) return fail(kBadCommandLineMessage, {}, known);
+  }
+  if (words.inputs.size() > 1) return listEach(makeWindow, line, words, snapshot);
+  const std::string& typed = words.inputs[0];
+  ListingOptions options = parseListingOptions(words.optionWords);
+
+  SnapshotInput input;
+  if (Status load = loadListable(typed, formatName, snapshot, input); !load)
+    return fail(kUnknownFormatMessage, typed, load);
+  if (pngName != nullptr) {
+    if (Status target = imageTargetReason(*pngName, input.path, input.archive); !target)
+      return fail(kCannotWriteImageMessage, *pngName, target);
+  }
+
+  std::optional<MemoryDisplay> memory;
+  Display* shown = openDisplay(makeWindow, pngName != nullptr, memory);
+  if (shown == nullptr) return kExitStartFailed;
+  bool endAll = false;
+  return drawListing(*shown, options, snapshot, pngName, endAll);
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ra
   return goOn;
 }
 
-void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram) {
+std::uint8_t showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram) {
   if (showLines(screen, listing, ram)) {
     // Blank the rest of the window; its last feed brings the last page's prompt.
     CellAttributes attributes = baseAttributes(ram, screen.options);
@@ -143,7 +143,7 @@ void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status,
   }
   gotoCell(status, 1, 1);
   drawText(screen, nullptr, kClosingText, false, kStatusAttributes, status);
-  waitKey(screen);
+  return waitKey(screen);
 }
 
 }  // namespace zx::basview

@@ -23,6 +23,7 @@ bool showLine(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram
 bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ram);
 
 // The whole program, then the closing message in the status row and its key.
-void showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram);
+// Answers the key that closed the listing (Esc also for a closed window).
+std::uint8_t showProgram(TextScreen& screen, ListingWindow& listing, TextWindow& status, const SpectrumRam& ram);
 
 }  // namespace zx::basview

@@ -4,7 +4,9 @@
 # REPACKER beside snapconv (to .sna) and CASLST beside listbasic (BASIC
 # listings) on the same files, in one hyperfine run; with BEFORE_BIN the
 # programs of an older build run beside them too, and the noop program shows
-# what starting 2000 processes costs alone. Not part of the tests.
+# what starting 2000 processes costs alone. CASLST over 1000 of the tapes in
+# one call runs beside 1000 calls of one tape each (one after the other):
+# compare their user + system CPU, which hyperfine reports. Not part of the tests.
 #
 #   bench/collection.sh [BIN [BEFORE_BIN]]   (BIN defaults to build/bin)
 set -euo pipefail
@@ -20,6 +22,7 @@ cd "$dir"
 # that no single process starting the others sets the pace.
 ls game* | split -n r/8 - snapshots.
 ls tape* | split -n r/8 - tapes.
+ls tape* | head -n 1000 >thousand.list
 cat >workers.sh <<'WORKERS'
 #!/bin/sh
 # workers.sh LIST-PREFIX COMMAND...: COMMAND once per name, {} the name.
@@ -37,6 +40,8 @@ commands=(
   "$w snapshots snapconv {} {}.out.sna"
   "$w tapes $bin/caslst {} P"
   "$w tapes listbasic {}"
+  "$bin/caslst $(tr '\n' ' ' <thousand.list) P"
+  "xargs -a $dir/thousand.list -I{} $bin/caslst {} P"
 )
 if [ -n "$before" ]; then
   commands+=("$w snapshots $before/repacker {}" "$w tapes $before/caslst {} P")

@@ -92,23 +92,4 @@ bool writeSnapshotBasicText(ListingState& state, std::string_view shownName, con
   return writeBasicText(state, origin, program, program.size());
 }
 
-bool exportsAsSnapshot(std::string_view typed) {
-  Text cleaned(typed);
-  FileNameParts parts;
-  const std::optional<SnapshotFormat> format = detectFormat(cleaned, parts);
-  return format && *format != SnapshotFormat::Scr;
-}
-
-void writeSnapshotFileBasicText(ListingState& state, std::string_view typed, std::string_view shownName) {
-  const auto snapshot = std::make_unique<Snapshot>();  // ~310 KB: never on the stack
-  SnapshotInput input;
-  const Status loaded = loadSnapshotInput(typed, false, *snapshot, input);
-  if (!loaded) {
-    state.fail(kReadError);
-    state.reason = loaded.reason;
-    return;
-  }
-  writeSnapshotBasicText(state, shownName, *snapshot);
-}
-
 }  // namespace zx::caslst

@@ -30,12 +30,4 @@ void writeBasicTexts(ListingState& state, std::string_view name, std::span<const
 // where it stopped.
 bool writeSnapshotBasicText(ListingState& state, std::string_view shownName, const Snapshot& snapshot);
 
-// Whether --bas takes the typed name for a snapshot: its extension is a
-// snapshot format's other than .SCR.
-bool exportsAsSnapshot(std::string_view typed);
-
-// Reads the snapshot as the snapshot tools do and writes its program; a
-// refusal leaves its message and reason in state.
-void writeSnapshotFileBasicText(ListingState& state, std::string_view typed, std::string_view shownName);
-
 }  // namespace zx::caslst

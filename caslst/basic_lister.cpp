@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::size_t kLineNumberWidth = 4;  // right-aligned, wider from 10000 on
 
-void writeLineText(std::string& text, const BasicLine& line, const ListerOptions& options) {
+void writeLineText(std::string& text, const BasicLine& line, const ListerOptions& options, KeywordSet keywords) {
   text = numberToText(line.number, kLineNumberWidth);
   for (const BasicItem& item : line.items) {
     switch (item.kind) {
@@ -19,7 +19,7 @@ void writeLineText(std::string& text, const BasicLine& line, const ListerOptions
         break;
       case BasicItemKind::keyword:
         if (item.blankBefore) text.push_back(' ');
-        text.append(tokenText(item.code));  // ASCII, the same in every character set
+        text.append(tokenText(item.code, keywords));  // ASCII, the same in every character set
         break;
       case BasicItemKind::control: appendSpectrumChar(text, item.code, options); break;
       case BasicItemKind::colour:  // a well-formed pair leaves no trace
@@ -33,13 +33,13 @@ void writeLineText(std::string& text, const BasicLine& line, const ListerOptions
 
 }  // namespace
 
-void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program) {
+void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program, KeywordSet keywords) {
   // One line and one text for all lines: a listing takes no more memory for a longer program.
-  BasicLineDecoder decoder(program);
+  BasicLineDecoder decoder(program, BasicLineRules{.keywords = keywords});
   BasicLine line;
   std::string text;
   while (decoder.next(line)) {
-    writeLineText(text, line, state.options);
+    writeLineText(text, line, state.options, keywords);
     if (!state.writeText(text)) return;
   }
 }

@@ -5,9 +5,11 @@
 #include <span>
 
 #include "caslst/lister_state.h"
+#include "spectrum/keywords.h"
 
 namespace zx::caslst {
 
-void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program);
+void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program,
+                      KeywordSet keywords = KeywordSet::spectrum48);
 
 }  // namespace zx::caslst

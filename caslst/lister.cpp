@@ -8,6 +8,7 @@
 #include "archive/archive.h"
 #include "caslst/archive_listing.h"
 #include "caslst/bas_export.h"
+#include "caslst/snapshot_listing.h"
 #include "caslst/tape_block.h"
 #include "common/console.h"
 #include "common/fatal.h"
@@ -16,6 +17,7 @@
 #include "common/startup.h"
 #include "frame/command_line.h"
 #include "frame/input_file.h"
+#include "frame/input_words.h"
 
 namespace zx::caslst {
 
@@ -103,28 +105,30 @@ extern constexpr ToolInfo kCaslstTool{"caslst", kCaslstBox, kWrongParameters, kL
 ListerOptions parseListerOptions(const std::vector<std::string>& params) {
   ListerOptions options;
   if (params.empty()) return options;
-  const Text text = joinOptionWords(std::span(params).subspan(1), kOptionText);
+  const Text text = joinOptionWords(splitInputWords(params).optionWords, kOptionText);
   applyOptionLetters<ListerOptions>(text, kLetters, options);
   return options;
 }
 
 Text tapeFileName(const std::string& param) { return shownTapeName(param, findInput(param, kTapeExtensions)); }
 
+bool writeFileLine(ListingState& state, std::string_view name) {
+  state.out.writeLine();
+  // A name typed in UTF-8 stays so; a stray byte shows as its code page 437 character.
+  const Text shownName = state.options.writesUtf8() ? cp437ToUtf8(name) : Text(name);
+  if (!state.writeText("FILE: " + shownName)) return false;
+  // The first line goes out at once: an output that takes nothing is found
+  // here, before the walk, and not at some later line the buffer fills on.
+  if (!state.out.flush()) return state.fail(kCannotWrite);
+  return true;
+}
+
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
   if (state.options.basText) {
     writeBasicTexts(state, name, tape);
     return;
   }
-  state.out.writeLine();
-  // A name typed in UTF-8 stays so; a stray byte shows as its code page 437 character.
-  const Text shownName = state.options.writesUtf8() ? cp437ToUtf8(name) : Text(name);
-  if (!state.writeText("FILE: " + shownName)) return;
-  // The first line goes out at once: an output that takes nothing is found
-  // here, before the walk, and not at some later line the buffer fills on.
-  if (!state.out.flush()) {
-    state.fail(kCannotWrite);
-    return;
-  }
+  if (!writeFileLine(state, name)) return;
   walkTape(state, tape);
   if (state.headerLineOpen) {
     state.headerLineOpen = false;
@@ -144,6 +148,51 @@ bool finishListing(ListingState& state) {
   return reported || state.blockRefused;
 }
 
+namespace {
+
+// One input listed: a snapshot, the tapes of an archive, or a tape. Answers
+// the read of the input's file; failedName becomes the name for the reason line.
+Status listInput(ListingState& state, const std::string& typed, std::string& failedName) {
+  // A member of an archive is named behind the archive's name and a ':'.
+  const archive::ArchiveName input = archive::splitArchiveName(
+      typed, [](std::string_view name) { return isInputFile(findInput(name).path); });
+  if (input.member.empty() && listsAsSnapshot(typed)) {
+    failedName = typed;
+    listSnapshot(state, typed, shownTapeName(typed, findInput(typed)));
+    return succeeded();
+  }
+  FileBytes tape;  // the read fills it: no zeros written first
+  const InputFile file = findInput(input.archive, kTapeExtensions);
+  const Status read = readInput(file, tape, kTapeFileLimit, kTapeTooLarge);
+  const std::string shown = shownTapeName(input.archive, file);
+  failedName = file.reasonName;
+  if (read && listsAsArchive(shown, tape, input.member))
+    listArchive(state, shown, tape, input.member, kTapeMemberLimit, failedName);
+  else if (read)
+    listTape(state, shown, tape);
+  else
+    state.fail("Disk read error!");
+  return read;
+}
+
+constexpr std::string_view kOutputName = "standard output";
+
+// The reason of the message that ends the input, also when E put it into the listing.
+void setReason(ListerOutcome& outcome, const ListingState& state, const Status& read, const std::string& failedName,
+               const OutputSink& listing) {
+  outcome.reasonName = failedName;
+  if (!read) {
+    outcome.reason = read;
+  } else if (state.message == kCannotWrite) {
+    outcome.reasonName = kOutputName;
+    outcome.reason = systemFailure(listing.error());
+  } else {
+    outcome.reason = failed(state.reason);
+  }
+}
+
+}  // namespace
+
 ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing, bool utf8Terminal,
                         bool basText) {
   ListerOutcome outcome;
@@ -152,14 +201,11 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
     outcome.boxMessage = kWrongParameters;
     return outcome;
   }
-  // A member of an archive is named behind the archive's name and a ':'.
-  const archive::ArchiveName input = archive::splitArchiveName(
-      params[0], [](std::string_view name) { return isInputFile(findInput(name).path); });
+  const std::vector<std::string> inputs = splitInputWords(params).inputs;
   ListerOptions options = parseListerOptions(params);
   // A terminal that shows UTF-8 gets it; a file or a pipe keeps code page 437.
   if (utf8Terminal) options.utf8 = true;
   options.basText = basText;
-  constexpr std::string_view kOutputName = "standard output";
   if (listing == nullptr) {
     outcome.boxMessage = "Cannot create output file!";
     outcome.reasonName = kOutputName;
@@ -168,31 +214,35 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   }
 
   ListingWriter writer(*listing);
-  ListingState state(options, writer);
-  FileBytes tape;  // the read fills it: no zeros written first
-  const InputFile file = findInput(input.archive, kTapeExtensions);
-  const Status read = readInput(file, tape, kTapeFileLimit, kTapeTooLarge);
-  const std::string shown = shownTapeName(input.archive, file);
-  std::string failedName = file.reasonName;
-  if (read && listsAsArchive(shown, tape, input.member))
-    listArchive(state, shown, tape, input.member, kTapeMemberLimit, failedName);
-  else if (read && options.basText && exportsAsSnapshot(input.archive))
-    writeSnapshotFileBasicText(state, input.archive, shown);
-  else if (read)
-    listTape(state, shown, tape);
-  else
-    state.fail("Disk read error!");
-  outcome.errorReported = finishListing(state);
-  outcome.boxMessage = state.message;
-  // The reason of the message that ends the run, also when E put it into the listing.
-  outcome.reasonName = failedName;
-  if (!read) {
-    outcome.reason = read;
-  } else if (state.message == kCannotWrite) {
-    outcome.reasonName = kOutputName;
-    outcome.reason = systemFailure(listing->error());
-  } else {
-    outcome.reason = failed(state.reason);
+  if (inputs.size() == 1) {
+    ListingState state(options, writer);
+    std::string failedName;
+    const Status read = listInput(state, inputs[0], failedName);
+    outcome.errorReported = finishListing(state);
+    outcome.boxMessage = state.message;
+    setReason(outcome, state, read, failedName, *listing);
+    return outcome;
+  }
+  // Several: each failure costs its reason line, not the run; only an output
+  // that takes nothing more ends it, with the box.
+  outcome.errorReported = false;
+  for (const std::string& typed : inputs) {
+    ListingState state(options, writer);
+    std::string failedName;
+    const Status read = listInput(state, typed, failedName);
+    const Text message = state.message;
+    const bool failedHere = finishListing(state);
+    outcome.errorReported = outcome.errorReported || failedHere;
+    if (state.message == kCannotWrite) {
+      outcome.boxMessage = state.message;
+      setReason(outcome, state, read, failedName, *listing);
+      return outcome;
+    }
+    if (message.empty()) continue;
+    ListerOutcome one;
+    setReason(one, state, read, failedName, *listing);
+    if (one.reason.reason.empty()) one.reason = failed(message);
+    outcome.failures.push_back({one.reasonName, one.reason});
   }
   return outcome;
 }
@@ -209,6 +259,7 @@ int caslstMain(int argc, char** argv) {
   ListerOutcome outcome =
       runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO),
                 line.has(kBasOption));
+  for (const InputFailure& failure : outcome.failures) reportReason(kCaslstTool.name, failure.name, failure.reason);
   reportReason(kCaslstTool.name, outcome.reasonName, outcome.reason);
   if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
   return outcome.errorReported ? 1 : 0;

@@ -14,19 +14,30 @@
 
 namespace zx::caslst {
 
-// params: the words after the program name.
+// params: the words after the program name; the inputs among them (the
+// first word, then those splitInputWords picks) give no letters.
 ListerOptions parseListerOptions(const std::vector<std::string>& params);
 // The cleaned name of parameter 1 as the FILE: line shows it: with the
 // default extension (.TAP, else .TZX) that finds the file, ".TAP" when none does.
 Text tapeFileName(const std::string& param);
 
+// An input among several that failed: its reason line, and no box.
+struct InputFailure {
+  std::string name;  // as typed
+  Status reason;     // the message itself where no layer gave a cause
+};
+
 struct ListerOutcome {
+  std::vector<InputFailure> failures;  // with several inputs, in their order
   Text boxMessage;            // for the console box; empty for none
   bool errorReported = false; // a message went to the box or into the listing
   std::string reasonName;     // the file the reason is of, as typed
   Status reason;              // for the line behind the message
 };
 
+// The empty line and the "FILE: " line, left open and flushed: false, with
+// the message set, when the output takes nothing.
+bool writeFileLine(ListingState& state, std::string_view name);
 // The listing of a tape read into memory: the "FILE: " line and every block.
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape);
 // Hands the listing on and, with E, writes the message as its last line.

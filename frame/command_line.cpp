@@ -48,6 +48,11 @@ bool splitLongOptions(std::span<const std::string> args, std::span<const LongOpt
   line = CommandLine{};
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string_view word = args[i];
+    // Behind "--" nothing is an option: the words stay for the input rule.
+    if (word == kLongPrefix) {
+      line.words.insert(line.words.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
     if (!word.starts_with(kLongPrefix)) {
       line.words.push_back(args[i]);
       continue;

@@ -39,6 +39,7 @@ struct CommandLine {
   const std::string* value(std::string_view name) const;
 };
 
+// "--" ends the long options: it and every word behind it stay words.
 // False for a long option that is not in the table, for one that needs a
 // value and has none (or an empty one), and for a value given to a flag.
 bool splitLongOptions(std::span<const std::string> args, std::span<const LongOption> known,

@@ -1,5 +1,7 @@
 #include "frame/png_file.h"
 
+#include <filesystem>
+
 #include <vector>
 
 #include "common/files.h"
@@ -20,8 +22,22 @@ Status noDisplayReason(const Display* shown, std::string_view imageOf) {
   return failed(reason.append("; --png FILE writes ").append(imageOf).append(" as an image"));
 }
 
-Status imageTargetReason(std::string_view pngName, std::string_view inputPath) {
-  if (!namesInput(pngName, inputPath)) return succeeded();
+Status imageFolderReason(std::string_view folder) {
+  if (std::filesystem::is_directory(std::filesystem::path(folder))) return succeeded();
+  return failed("with several inputs --png names an existing folder");
+}
+
+std::string imageInFolder(std::string_view folder, std::string_view inputPath) {
+  const std::size_t slash = inputPath.find_last_of('/');
+  const std::string_view name = slash == std::string_view::npos ? inputPath : inputPath.substr(slash + 1);
+  std::string image(folder);
+  if (!image.ends_with('/')) image.push_back('/');
+  return image.append(name).append(".png");
+}
+
+Status imageTargetReason(std::string_view pngName, std::string_view inputPath, std::string_view archivePath) {
+  if (!namesInput(pngName, inputPath) && (archivePath.empty() || !namesInput(pngName, archivePath)))
+    return succeeded();
   return failed("the image would replace the input file; name another file");
 }
 

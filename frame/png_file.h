@@ -18,7 +18,14 @@ Status writePngFile(std::string_view name, const IndexedImage& image, int scale 
 // DISPLAY nor WAYLAND_DISPLAY is set; --png FILE writes the listing as an image".
 Status noDisplayReason(const Display* shown, std::string_view imageOf);
 
-// The reason to refuse a --png that names the input file itself; ok otherwise.
-Status imageTargetReason(std::string_view pngName, std::string_view inputPath);
+// With several inputs --png names a folder: the reason to refuse one that is
+// not an existing folder; ok otherwise.
+Status imageFolderReason(std::string_view folder);
+// folder/NAME.png for the input file NAME (its last component).
+std::string imageInFolder(std::string_view folder, std::string_view inputPath);
+
+// The reason to refuse a --png that names the input file itself, or the
+// archive it came from (archivePath, empty for none); ok otherwise.
+Status imageTargetReason(std::string_view pngName, std::string_view inputPath, std::string_view archivePath = {});
 
 }  // namespace zx

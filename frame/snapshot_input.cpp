@@ -2,6 +2,10 @@
 
 #include <cerrno>
 
+#include <array>
+#include <vector>
+
+#include "archive/archive.h"
 #include "common/files.h"
 #include "frame/input_file.h"
 
@@ -11,6 +15,51 @@ namespace {
 
 // The names --format takes, as in the usage lines.
 constexpr std::string_view kFormatNames = "z80, sna, sp, sem, prg, szx, scr";
+
+std::optional<SnapshotFormat> formatOfName(std::string_view name) {
+  Text cleaned(name);
+  FileNameParts parts;
+  return detectFormat(cleaned, parts);
+}
+
+bool beginsAsZip(const std::string& path) {
+  std::array<std::uint8_t, 4> head{};
+  const FileRead start = readFilePrefix(path, head.data(), head.size());
+  return start.status && archive::isZip(std::span(head.data(), start.count));
+}
+
+std::string lastComponent(std::string_view name) {
+  const std::size_t slash = name.find_last_of('/');
+  return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
+}
+
+// The member, its format (formatName's, else its extension's) and its bytes.
+Status loadArchiveMember(const std::string& archivePath, std::string_view member, bool allowScr,
+                         Snapshot& out, SnapshotInput& input, std::string_view formatName) {
+  std::vector<std::string_view> extensions;
+  for (SnapshotFormat format : {SnapshotFormat::Z80, SnapshotFormat::Sna, SnapshotFormat::SpectrumSp,
+                                SnapshotFormat::Sem, SnapshotFormat::Prg, SnapshotFormat::Szx, SnapshotFormat::Scr}) {
+    if (format != SnapshotFormat::Scr || allowScr) extensions.push_back(formatRow(format)->extension);
+  }
+  archive::Archive zip;
+  archive::ArchiveStatus status = zip.openFile(archivePath);
+  const archive::Member* chosen = nullptr;
+  if (status) status = archive::chooseMember(zip, member, extensions, chosen);
+  if (!status) return failed(status.reason);
+  input.archive = archivePath;
+  const std::size_t slash = archivePath.find_last_of('/');
+  const std::string folder = slash == std::string::npos ? std::string() : archivePath.substr(0, slash + 1);
+  input.path = folder + lastComponent(chosen->name);
+  input.format = formatName.empty() ? formatOfName(lastComponent(chosen->name)) : formatNamed(formatName);
+  if (!input.format) return failed("no format has the extension of " + chosen->name);
+  const FormatRow& row = *formatRow(*input.format);
+  if (row.format == SnapshotFormat::Scr && !allowScr)
+    return failed(std::string(snapshotErrorText(SnapshotError::ScreenNotAllowed)));
+  static FileBytes bytes;
+  status = zip.read(*chosen, row.readLimit, bytes);
+  if (!status) return failed(chosen->name + ": " + status.reason);
+  return loadSnapshot(*input.format, bytes, out);
+}
 
 }  // namespace
 
@@ -31,6 +80,17 @@ Status checkFormatName(std::string_view name) {
 Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, SnapshotInput& input,
                          std::string_view formatName) {
   const bool fromStandardInput = typed == kStandardStreamName;
+  const archive::ArchiveName named = archive::splitArchiveName(
+      typed, [](std::string_view name) { return isInputFile(findInput(name).path); });
+  if (!named.member.empty())
+    return loadArchiveMember(findInput(named.archive).path, named.member, allowScr, out, input, formatName);
+  // The signature is looked at only where the extension names no format.
+  if (!fromStandardInput &&
+      (archive::hasZipExtension(typed) || (!formatOfName(typed) && beginsAsZip(findInput(typed).path)))) {
+    const InputFile file = findInput(typed);
+    if (!fileExists(file.path)) return systemFailure(ENOENT);
+    return loadArchiveMember(file.path, {}, allowScr, out, input, formatName);
+  }
   if (!formatName.empty()) {
     input.format = formatNamed(formatName);
   } else {

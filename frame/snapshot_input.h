@@ -16,7 +16,10 @@ inline constexpr std::string_view kFormatOption = "format";
 
 struct SnapshotInput {
   std::optional<SnapshotFormat> format;  // what the extension names; none: no format
-  std::string path;                      // the file found
+  // The file found; for a member of an archive the member's last component
+  // beside the archive, the name its targets are made from.
+  std::string path;
+  std::string archive;                   // the archive file read from; empty for none
 };
 
 // The format a --format value names, case-blind; none for a name no row has.
@@ -28,7 +31,10 @@ Status checkFormatName(std::string_view name);
 // The format from formatName where given (non-empty), else from the cleaned
 // name's extension (detectFormat, the table in snapshot/formats.cpp); the file
 // as findInput finds it, read once up to the format's bound, and its bytes
-// loaded. A .SCR is read only when allowScr is set. A missing file is
+// loaded. A .SCR is read only when allowScr is set. A .zip (by its extension,
+// or by its signature when the extension names no format), or a name
+// ARCHIVE.ZIP:MEMBER, gives the member named, else the first of the formats;
+// a member above the format's bound is refused unpacked. A missing file is
 // reported as missing before an extension that names no format.
 Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, SnapshotInput& input,
                          std::string_view formatName = {});

@@ -6,6 +6,7 @@
 #include "common/files.h"
 #include "common/png_image.h"
 #include "frame/command_line.h"
+#include "frame/input_words.h"
 #include "frame/png_file.h"
 #include "frame/snapshot_input.h"
 #include "screen/screen_image.h"
@@ -80,12 +81,18 @@ IndexedImage picture(const ViewerOptions& options, const Snapshot& snapshot) {
                        .spectrumColours = options.colourEmulation});
 }
 
-void showPicture(Display& display, const ViewerOptions& options, const Snapshot& snapshot) {
+constexpr std::uint8_t kKeyEsc = 27;
+
+// Answers whether the key that ended the view ends every view: Esc, or the
+// window closed.
+bool showPicture(Display& display, const ViewerOptions& options, const Snapshot& snapshot) {
   placeOnFrame(picture(options, snapshot), display.frame());
   // An extended key arrives as 0 and its code: take it whole.
-  while (display.readKey() == 0) {
-  }
+  std::uint8_t key = 0;
+  bool extended = false;
+  while ((key = display.readKey()) == 0) extended = true;
   display.leaveMode();
+  return (key == kKeyEsc && !extended) || display.closeRequested();
 }
 
 // 1 to 8, all digits; a scale needs an image. A refusal names the range.
@@ -155,10 +162,68 @@ int runPicview(const std::vector<std::string>& params, const DisplayFactory& mak
   return runPicview(CommandLine{params, {}}, makeDisplay);
 }
 
+namespace {
+
+// Several inputs, each shown in turn (or written as folder/NAME.png); a
+// failing one costs its reason line. Only a display that cannot be had
+// ends the run with the box.
+int showEach(const CommandLine& line, const InputWords& words, const DisplayFactory& makeDisplay) {
+  static Snapshot snapshot;
+  const std::string* pngName = line.value(kPngOption);
+  const std::string* formatName = line.value(kFormatOption);
+  int scale = 1;
+  Status reason = checkCommandLine(line, scale);
+  std::string_view reasonName;
+  if (reason && pngName != nullptr) {
+    reason = imageFolderReason(*pngName);
+    reasonName = *pngName;
+  }
+  if (!reason) {
+    showFailure(kPicviewBox, kInvalidCommandLine, kPicviewTool.name, reasonName, reason);
+    return 1;
+  }
+  Display* display = nullptr;
+  if (pngName == nullptr &&
+      ((display = makeDisplay(std::string(kTitlePrefix) + words.inputs[0])) == nullptr || !display->prepareDriver())) {
+    showFailure(kPicviewBox, kGraphicsInit, kPicviewTool.name, {}, noDisplayReason(display, "the screen"));
+    return 1;
+  }
+  bool allShown = true;
+  for (const std::string& typed : words.inputs) {
+    std::vector<std::string> params{typed};
+    params.insert(params.end(), words.optionWords.begin(), words.optionWords.end());
+    ViewerOptions options;
+    parseViewerOptions(params, options);
+    SnapshotInput input;
+    if (Status load = loadSnapshotInput(typed, true, snapshot, input, formatName != nullptr ? *formatName : "");
+        !load) {
+      reportReason(kPicviewTool.name, typed, load);
+      allShown = false;
+    } else if (pngName != nullptr) {
+      const std::string image = imageInFolder(*pngName, input.path);
+      Status written = imageTargetReason(image, input.path, input.archive);
+      if (written) written = writePngFile(image, picture(options, snapshot), scale);
+      if (!written) reportReason(kPicviewTool.name, image, written);
+      allShown = allShown && written.ok;
+    } else if (!display->enterMode(DisplayMode::k640x200)) {
+      showErrorBox(kPicviewBox, kNoVgaMode);
+      return 1;
+    } else if (showPicture(*display, options, snapshot)) {
+      break;
+    }
+  }
+  return allShown ? 0 : 1;
+}
+
+}  // namespace
+
 int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
+  const InputWords words = splitInputWords(line.words);
+  if (words.inputs.size() > 1) return showEach(line, words, makeDisplay);
   // One snapshot per run.
   static Snapshot snapshot;
-  const std::vector<std::string>& params = line.words;
+  std::vector<std::string> params = words.inputs;
+  params.insert(params.end(), words.optionWords.begin(), words.optionWords.end());
   const std::string* pngName = line.value(kPngOption);
   int scale = 1;
   ViewerOptions options;
@@ -176,7 +241,7 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
     reasonName = params[0];
   } else if (pngName != nullptr) {
     reasonName = *pngName;
-    if (!(reason = imageTargetReason(*pngName, input.path)) ||
+    if (!(reason = imageTargetReason(*pngName, input.path, input.archive)) ||
         !(reason = writePngFile(*pngName, picture(options, snapshot), scale)))
       message = kCannotWriteImage;
   } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "archive/archive.h"
 #include "common/console.h"
 #include "common/files.h"
 #include "common/memory_guard.h"
 #include "frame/input_file.h"
+#include "frame/input_words.h"
 #include "frame/snapshot_input.h"
 #include "snapshot/sem.h"
 
@@ -69,8 +71,13 @@ int fail(std::string_view message, std::string_view name = {}, const Status& sta
 // Only a .SEM, or a file of no snapshot format, is replaced: an existing
 // snapshot named as the target is most likely a second source (repacker
 // *.Z80), and the source itself is never overwritten.
-Status keptTarget(const std::string& targetName, const std::string& source) {
-  if (namesInput(targetName, source)) return failed("the target is the source file itself; nothing written");
+// The source's file: the snapshot, or the archive it was unpacked from.
+bool namesSource(const std::string& targetName, const SnapshotInput& input) {
+  return namesInput(targetName, input.path) || (!input.archive.empty() && namesInput(targetName, input.archive));
+}
+
+Status keptTarget(const std::string& targetName, const SnapshotInput& input) {
+  if (namesSource(targetName, input)) return failed("the target is the source file itself; nothing written");
   Text cleaned(targetName);
   FileNameParts parts;
   const std::optional<SnapshotFormat> format = detectFormat(cleaned, parts);
@@ -79,46 +86,50 @@ Status keptTarget(const std::string& targetName, const std::string& source) {
   return failed("an existing snapshot that is not a .SEM; nothing written");
 }
 
-}  // namespace
+// What one conversion left to report; shown: its lines are out already.
+struct Conversion {
+  bool ok = false;
+  bool shown = false;
+  Text message;
+  std::string name;
+  Status status;
+};
 
-int runRepacker(const CommandLine& line) {
+Conversion refused(std::string_view message, std::string_view name = {}, const Status& status = {}) {
+  return {false, false, Text(message), std::string(name), status};
+}
+
+// One source to its target: the one typed, or with none the source's name
+// found on disk with its extension made .SEM.
+Conversion convert(const std::string& sourceName, const std::string* targetWord, const std::string* formatName,
+                   std::uint8_t* target) {
   static Snapshot source;
-  const std::vector<std::string>& args = line.words;
-  if (args.empty() || args.size() > 2) return fail(kWrongParameters);
-  const std::string* formatName = line.value(kFormatOption);
-  if (formatName != nullptr) {
-    if (Status known = checkFormatName(*formatName); !known) return fail(kWrongParameters, {}, known);
-  }
-
-  std::unique_ptr<std::uint8_t[]> buffer = allocateBuffer(kSemBufferSize);
-  if (!buffer) return fail(kNoMemory);
-  std::uint8_t* target = buffer.get();
-
   SnapshotInput input;
-  const Status load = loadSnapshotInput(args[0], false, source, input, formatName != nullptr ? *formatName : "");
-  if (!load) return fail(kUnknownFormat, args[0], load);
-  if (source.format == SnapshotFormat::Sem) return fail(kAlreadySem);
+  const Status load = loadSnapshotInput(sourceName, false, source, input, formatName != nullptr ? *formatName : "");
+  if (!load) return refused(kUnknownFormat, sourceName, load);
+  if (source.format == SnapshotFormat::Sem) return refused(kAlreadySem, sourceName);
   const std::string& onDisk = input.path;
 
   // Used exactly as it is spelt: on Linux OUT.SEM and out.sem are two files.
   Text targetName;
-  if (args.size() == 1) {
-    if (args[0] == kStandardStreamName) return fail(kWrongParameters, args[0], failed("standard input needs a target"));
+  if (targetWord == nullptr) {
+    if (sourceName == kStandardStreamName)
+      return refused(kWrongParameters, sourceName, failed("standard input needs a target"));
     targetName = onDisk.substr(0, std::min(extensionStart(onDisk), onDisk.size())) + ".SEM";
   } else {
-    targetName = args[1];
+    targetName = *targetWord;
     // A device, a FIFO or "-" is the target itself.
     if (!isSpecialTarget(targetName)) addDefaultExtension(targetName, ".SEM");
   }
-  if (Status kept = keptTarget(targetName, onDisk); !kept) {
-    const bool same = namesInput(targetName, onDisk);
-    return fail(same ? kTargetIsSource : "Zieldatei " + targetName + " ist ein Snapshot und bleibt erhalten!",
-                targetName, kept);
+  if (Status kept = keptTarget(targetName, input); !kept) {
+    const bool same = namesSource(targetName, input);
+    return refused(same ? kTargetIsSource : "Zieldatei " + targetName + " ist ein Snapshot und bleibt erhalten!",
+                   targetName, kept);
   }
   const Text writeError = "Fehler beim Schreiben von " + targetName + "!";
 
   AtomicFile file;
-  if (!file.create(targetName)) return fail(writeError, targetName, file.failure());
+  if (!file.create(targetName)) return refused(writeError, targetName, file.failure());
 
   writeSem(source, std::span<std::uint8_t, kSemFileSize>(target, kSemFileSize));
   // The bytes go out before the format line, so that a failed write (no
@@ -132,10 +143,69 @@ int runRepacker(const CommandLine& line) {
   if (wrote && !committed) reportReason(kRepackerTool.name, targetName, file.failure());
   if (!committed) {
     consoleWriteLine(writeError);
-    return kExitFailure;
+    return {false, true, {}, {}, {}};
   }
   consoleWriteLine("Datei " + targetName + " geschrieben.");
-  return 0;
+  return {true, true, {}, {}, {}};
+}
+
+// With a second word that is an existing snapshot the converter reads (not
+// a .SEM, the one kind of target it replaces), or an archive it reads one
+// from, every word is a source; the first's own file named again stays a
+// target, to be refused as one.
+bool allSources(std::span<const std::string> words) {
+  if (words.size() < 2) return false;
+  const std::string& second = words[1];
+  const auto found = [](std::string_view name) { return isInputFile(findInput(name).path); };
+  if (!archive::splitArchiveName(second, found).member.empty()) return true;
+  const std::string secondPath = findInput(second).path;
+  if (!isInputFile(secondPath) || namesInput(words[0], secondPath)) return false;
+  if (archive::hasZipExtension(second)) return true;
+  Text cleaned(second);
+  FileNameParts parts;
+  const std::optional<SnapshotFormat> format = detectFormat(cleaned, parts);
+  return format && *format != SnapshotFormat::Sem && *format != SnapshotFormat::Scr;
+}
+
+}  // namespace
+
+int runRepacker(const CommandLine& line) {
+  // "--" only lets a name that begins with dashes through.
+  std::vector<std::string> args;
+  bool endSeen = false;
+  for (const std::string& word : line.words) {
+    if (word == kEndOfOptions && !endSeen) {
+      endSeen = true;
+      continue;
+    }
+    args.push_back(word);
+  }
+  const bool several = allSources(args);
+  if (args.empty() || (args.size() > 2 && !several)) return fail(kWrongParameters);
+  const std::string* formatName = line.value(kFormatOption);
+  if (formatName != nullptr) {
+    if (Status known = checkFormatName(*formatName); !known) return fail(kWrongParameters, {}, known);
+  }
+
+  std::unique_ptr<std::uint8_t[]> buffer = allocateBuffer(kSemBufferSize);
+  if (!buffer) return fail(kNoMemory);
+
+  if (!several) {
+    const Conversion done = convert(args[0], args.size() == 2 ? &args[1] : nullptr, formatName, buffer.get());
+    if (done.ok) return 0;
+    if (done.shown) return kExitFailure;
+    return fail(done.message, done.name, done.status);
+  }
+  // Each failure costs its reason line, not a box, and not the others.
+  bool allDone = true;
+  for (const std::string& sourceName : args) {
+    const Conversion done = convert(sourceName, nullptr, formatName, buffer.get());
+    allDone = allDone && done.ok;
+    if (done.ok || done.shown) continue;
+    const Status cause = done.status.reason.empty() ? failed(cp437ToUtf8(done.message)) : done.status;
+    reportReason(kRepackerTool.name, done.name, cause);
+  }
+  return allDone ? 0 : kExitFailure;
 }
 
 }  // namespace zx::repacker

@@ -19,6 +19,24 @@ for f in DEMO1.Z80 DEMO2.Z80 DEMO3.Z80 DEMO128.Z80 DEMO.SNA DEMO.SP DEMOVGA.SP D
   $bin/repacker "$f" "${f%.*}-${f##*.}.SEM"
 done
 
+echo "== caslst: the examples folder in one call (tapes and snapshots, P: the programs)"
+# Every word behind the first that names a file with a full stop is a further
+# input; a file that cannot be listed costs its reason line and the exit status.
+$bin/caslst ../../examples/* P > EXAMPLES.LST || echo "(some files of the folder are no tape or snapshot: their reason lines above)"
+grep -c '^FILE: ' EXAMPLES.LST | sed 's/^/FILE: lines: /'
+grep '^SNAPSHOT' EXAMPLES.LST | head -n 3
+
+echo "== repacker *.Z80 in a scratch folder: every one a source, each to its .SEM"
+mkdir -p scratch
+cp ../../examples/*.Z80 scratch/
+(
+  cd scratch
+  sha256sum *.Z80 > ../scratch.sums
+  ../$bin/repacker *.Z80 >/dev/null 2>&1
+  sha256sum --quiet -c ../scratch.sums && echo "(no source touched)"
+  ls *.SEM | tr '\n' ' ' && echo
+)
+
 echo "== reelmake: the screen dump as a BYTES block, then listed"
 $bin/reelmake SCREEN.SCR SCRDUMP.TAP screen 16384
 for f in BASIC.TAP CODE.TAP SCREEN.TAP NOHEADER.TAP SCRDUMP.TAP; do

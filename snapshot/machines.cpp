@@ -130,4 +130,20 @@ void banksFromView(Snapshot& out) {
     std::memcpy(bankRoom(out, static_cast<unsigned>(kView48K[slot])), out.ram.data() + slot * kBankSize, kBankSize);
 }
 
+std::string_view machineName(Machine machine) {
+  switch (machine) {
+    case Machine::Spectrum48K: return "48K";
+    case Machine::Spectrum128K: return "128K";
+    case Machine::Spectrum16K: return "16K";
+    case Machine::SpectrumPlus2: return "+2";
+    case Machine::SpectrumPlus2A: return "+2A";
+    case Machine::SpectrumPlus3: return "+3";
+    case Machine::Pentagon128: return "Pentagon";
+    case Machine::Scorpion256: return "Scorpion";
+    case Machine::TimexTc2048: return "TC2048";
+    case Machine::TimexTc2068: return "TC2068";
+  }
+  return "?";
+}
+
 }  // namespace zx

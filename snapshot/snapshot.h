@@ -54,6 +54,8 @@ bool isTimex(Machine machine);
 // The RAM banks the machine has, one bit a bank (bit n: bank n), in the 128K
 // numbering: a 48K machine's RAM is banks 5, 2 and 0, a 16K's bank 5.
 std::uint16_t machineBanks(Machine machine);
+// Short, as listings show it: "48K", "+2A", "Pentagon".
+std::string_view machineName(Machine machine);
 
 constexpr std::size_t kBankSize = 16384;
 constexpr std::size_t kMaxBanks = 16;  // the Scorpion's 256K

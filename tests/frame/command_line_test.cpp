@@ -26,6 +26,8 @@ TEST(LongOptions, areTakenOutOfTheWordsWithTheirValues) {
       {{"--png=a=b.png"}, {}, "a=b.png", false},
       // One dash is no long option: it stays a word for the letters.
       {{"GAME", "-P", "-"}, {"GAME", "-P", "-"}, "", false},
+      // Behind "--" a word is never an option, "--" itself kept for the input rule.
+      {{"GAME", "--", "--png", "x"}, {"GAME", "--", "--png", "x"}, "", false},
   };
   for (const Case& c : cases) {
     CommandLine line;
@@ -45,7 +47,6 @@ TEST(LongOptions, unknownMissingOrSurplusValuesAreABadCommandLine) {
       {"GAME", "--quiet=yes"},     // a flag takes no value
       {"GAME", "--help"},          // only alone is it an answer
       {"GAME", "--PNG", "s.png"},  // names are matched exactly
-      {"GAME", "--"},
       {"--pn", "s.png", "GAME"},
   };
   for (const auto& args : bad) {

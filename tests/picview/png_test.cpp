@@ -196,7 +196,6 @@ TEST(PicviewPng, aLongOptionWithoutItsValueOrUnknownIsAnInvalidCommandLine) {
       {{"PIC.SCR", "--png="}, ""},
       {{"PIC.SCR", "--pngfile", "a.png"}, ""},
       {{"PIC.SCR", "--png", "a.png", "--border", "1"}, ""},
-      {{"PIC.SCR", "--", "a.png"}, ""},
       {{"PIC.SCR", "--scale", "2"}, "picview: --scale 2: a scale needs --png FILE\n"},
       {{"PIC.SCR", "--png", "a.png", "--scale", "0"}, "picview: --scale 0: the scale is 1 to 8\n"},
       {{"PIC.SCR", "--png", "a.png", "--scale", "9"}, "picview: --scale 9: the scale is 1 to 8\n"},

@@ -51,6 +51,7 @@ void prepare(const TempDir& dir) {
     std::filesystem::create_symlink("/dev/full", dir.file(name));
   dir.write("NOTES.TXT", std::vector<std::uint8_t>{1});
   dir.write("OTHER.Z80", std::vector<std::uint8_t>{1});  // only its name matters
+  dir.write("OTHER.SCR", std::vector<std::uint8_t>{1});
   dir.write("CODE.BIN", std::vector<std::uint8_t>{1, 2, 3});
   std::filesystem::create_symlink("GAME.SNA", dir.file("LINK.SNA"));
   std::filesystem::create_symlink("loop2.sem", dir.file("loop1.sem"));
@@ -167,9 +168,9 @@ std::vector<ReasonCase> reasonCases() {
       {"repackerTargetIsSource", "repacker", {"GAME.SNA", "LINK.SNA"},
        box(repacker::kRepackerBox, "Quelle und Ziel sind dieselbe Datei!"),
        cat("LINK.SNA", "the target is the source file itself; nothing written")},
-      {"repackerTargetIsAnotherSnapshot", "repacker", {"GAME.SNA", "OTHER.Z80"},
-       box(repacker::kRepackerBox, "Zieldatei OTHER.Z80 ist ein Snapshot und bleibt erhalten!"),
-       cat("OTHER.Z80", "an existing snapshot that is not a .SEM; nothing written")},
+      {"repackerTargetIsAnotherSnapshot", "repacker", {"GAME.SNA", "OTHER.SCR"},
+       box(repacker::kRepackerBox, "Zieldatei OTHER.SCR ist ein Snapshot und bleibt erhalten!"),
+       cat("OTHER.SCR", "an existing snapshot that is not a .SEM; nothing written")},
       {"repackerTargetIsASymlinkLoop", "repacker", {"GAME.SNA", "loop1.sem"},
        box(repacker::kRepackerBox, "Fehler beim Schreiben von loop1.sem!"),
        cat("loop1.sem", "Too many levels of symbolic links")},

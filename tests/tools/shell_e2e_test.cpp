@@ -162,10 +162,9 @@ TEST(Refusals, noSourceAndNoOtherSnapshotIsOverwritten) {
        "repacker: ./LINK.SNA: the target is the source file itself; nothing written"},
       // Found case-blind as the source was.
       {"@repacker game.sna game.sna", "repacker: game.sna: the target is the source file itself; nothing written"},
-      {"@repacker GAME.SNA OTHER.Z80",
-       "repacker: OTHER.Z80: an existing snapshot that is not a .SEM; nothing written"},
-      {"@repacker GAME.SNA other.z80",
-       "repacker: other.z80: an existing snapshot that is not a .SEM; nothing written"},
+      // A screen is no source, so it is a target, and kept.
+      {"@repacker GAME.SNA OTHER.SCR",
+       "repacker: OTHER.SCR: an existing snapshot that is not a .SEM; nothing written"},
       {"@reelmake CODE.BIN CODE.BIN n 0",
        "reelmake: CODE.BIN: the destination is the source file itself; nothing written"},
       {"@reelmake CODE.BIN $PWD/CODE.BIN n 0",
@@ -183,6 +182,7 @@ TEST(Refusals, noSourceAndNoOtherSnapshotIsOverwritten) {
     const Bytes z80(30, 7);  // only its name and its bytes matter
     dir.write("OTHER.Z80", z80);
     dir.write("other.z80", z80);
+    dir.write("OTHER.SCR", z80);
     const Bytes game = dir.read("GAME.SNA");
     const RunResult run = shell(dir, c.command);
     EXPECT_EQ(run.exitStatus, 1);
@@ -193,8 +193,9 @@ TEST(Refusals, noSourceAndNoOtherSnapshotIsOverwritten) {
     EXPECT_EQ(dir.read("CODE.BIN"), (Bytes{1, 2, 3}));
     EXPECT_EQ(dir.read("OTHER.Z80"), z80);
     EXPECT_EQ(dir.read("other.z80"), z80);
+    EXPECT_EQ(dir.read("OTHER.SCR"), z80);
     EXPECT_EQ(dir.entries(), (std::vector<std::string>{"BASIC.TAP", "BASIC.TZX", "CODE.BIN", "GAME.SNA", "LINK.SNA",
-                                                       "OTHER.Z80", "other.z80"}));
+                                                       "OTHER.SCR", "OTHER.Z80", "other.z80"}));
   }
 }
 
