@@ -3,10 +3,15 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "caslst/lister_state.h"
+#include "spectrum/basic_program.h"
 
 namespace zx::caslst {
+
+// The line as the listing shows it behind its number.
+void appendLineText(std::string& text, const BasicLine& line, const ListerOptions& options);
 
 void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program);
 

@@ -8,6 +8,7 @@
 #include "archive/archive.h"
 #include "caslst/archive_listing.h"
 #include "caslst/bas_export.h"
+#include "caslst/json_listing.h"
 #include "caslst/tape_block.h"
 #include "common/console.h"
 #include "common/fatal.h"
@@ -62,6 +63,7 @@ constexpr std::string_view kUsageLines[] = {
     "   Keep going after bad block <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3",
     "   Output in UTF-8         <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
     "   --bas  the BASIC programs as zmakebas text, no listing",
+    "   --json one JSON object per tape, no listing",
     "",
 };
 
@@ -76,7 +78,8 @@ constexpr OptionLetter<ListerOptions> kLetters[] = {
 };
 
 constexpr std::string_view kBasOption = "bas";
-constexpr LongOption kLongOptions[] = {{kBasOption}};
+constexpr std::string_view kJsonOption = "json";
+constexpr LongOption kLongOptions[] = {{kBasOption}, {kJsonOption}};
 
 // Standard output counts as created when it is open for writing.
 // Standard output that was closed at start is told apart from the /dev/null
@@ -115,6 +118,10 @@ void listTape(ListingState& state, std::string_view name, std::span<const std::u
     writeBasicTexts(state, name, tape);
     return;
   }
+  if (state.options.json) {
+    writeTapeJson(state, state.typedName.empty() ? name : std::string_view(state.typedName), tape);
+    return;
+  }
   state.out.writeLine();
   // A name typed in UTF-8 stays so; a stray byte shows as its code page 437 character.
   const Text shownName = state.options.writesUtf8() ? cp437ToUtf8(name) : Text(name);
@@ -139,13 +146,14 @@ bool finishListing(ListingState& state) {
   if (!state.out.flush() && !failedBefore) state.fail(kCannotWrite);
   const bool reported = !state.message.empty();
   if (state.options.shortError && reported) {
-    if (state.writeMessageLine(state.message) && state.out.flush()) state.message.clear();
+    // Under --json the message is the object's error already.
+    if (state.options.json || (state.writeMessageLine(state.message) && state.out.flush())) state.message.clear();
   }
   return reported || state.blockRefused;
 }
 
 ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing, bool utf8Terminal,
-                        bool basText) {
+                        bool basText, bool json) {
   ListerOutcome outcome;
   outcome.errorReported = true;
   if (params.empty()) {
@@ -159,6 +167,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   // A terminal that shows UTF-8 gets it; a file or a pipe keeps code page 437.
   if (utf8Terminal) options.utf8 = true;
   options.basText = basText;
+  options.json = json && !basText;
   constexpr std::string_view kOutputName = "standard output";
   if (listing == nullptr) {
     outcome.boxMessage = "Cannot create output file!";
@@ -169,6 +178,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
 
   ListingWriter writer(*listing);
   ListingState state(options, writer);
+  state.typedName = input.archive;
   FileBytes tape;  // the read fills it: no zeros written first
   const InputFile file = findInput(input.archive, kTapeExtensions);
   const Status read = readInput(file, tape, kTapeFileLimit, kTapeTooLarge);
@@ -180,6 +190,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
     listTape(state, shown, tape);
   else
     state.fail("Disk read error!");
+  if (!read && options.json) writeFailureJson(state, input.archive, {}, state.message, read.reason);
   outcome.errorReported = finishListing(state);
   outcome.boxMessage = state.message;
   // The reason of the message that ends the run, also when E put it into the listing.
@@ -206,7 +217,7 @@ int caslstMain(int argc, char** argv) {
   const bool writable = standardOutputWritable();
   ListerOutcome outcome =
       runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO),
-                line.has(kBasOption));
+                line.has(kBasOption), line.has(kJsonOption));
   reportReason(kCaslstTool.name, outcome.reasonName, outcome.reason);
   if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
   return outcome.errorReported ? 1 : 0;
