@@ -51,6 +51,29 @@ constexpr ArchiveField kArchiveFields[] = {
 // The texts' lines are parted by a carriage return.
 constexpr std::uint8_t kArchiveLineBreak = 13;
 
+// The object as it grows, handed on a few pages at a time: a 48K block's
+// object is written as it is made, never gathered whole first. Handed on
+// only behind a whole element, where the next byte is a ',' or a closing
+// bracket and never a key (whose comma looks at the text before it).
+constexpr std::size_t kSpillSize = 8 * 1024;  // within the writer's buffer
+
+struct JsonSink {
+  ListingState& state;
+  std::string text;
+  void spill() {
+    if (text.size() < kSpillSize) return;
+    state.writeText(text);
+    text.clear();
+  }
+};
+
+// The PRINT text of a number: digits, '-' and '.', nothing to escape.
+void appendNumberTextString(std::string& out, const SpectrumNumber& number) {
+  out.push_back('"');
+  appendNumberText(out, number);
+  out.push_back('"');
+}
+
 void appendSpectrumName(std::string& out, std::span<const std::uint8_t> name) {
   std::string text;
   for (const std::uint8_t c : name) appendSpectrumUtf8(text, c);
@@ -69,7 +92,7 @@ void appendNumberPair(std::string& out, std::string_view valueKey, std::string_v
   appendJsonKey(out, valueKey);
   appendJsonNumber(out, number);
   appendJsonKey(out, textKey);
-  appendJsonString(out, numberText(number));
+  appendNumberTextString(out, number);
 }
 
 void appendUnsignedField(std::string& out, std::string_view key, std::uint64_t value) {
@@ -150,7 +173,8 @@ void appendHeaderObject(std::string& out, std::uint8_t type, std::span<const std
   out.push_back('}');
 }
 
-void appendLines(std::string& out, std::span<const std::uint8_t> area, const BasicLineRules& rules) {
+void appendLines(JsonSink& sink, std::span<const std::uint8_t> area, const BasicLineRules& rules) {
+  std::string& out = sink.text;
   appendJsonKey(out, "lines");
   out.push_back('[');
   BasicLineDecoder decoder(area, rules);
@@ -171,28 +195,33 @@ void appendLines(std::string& out, std::span<const std::uint8_t> area, const Bas
     appendJsonString(out, std::string_view(text).substr(separated ? 1 : 0));
     if (line.cut) out += ",\"cut\":true";
     out.push_back('}');
+    sink.spill();
   }
   out.push_back(']');
 }
 
-void appendNumbers(std::string& out, const std::vector<SpectrumNumber>& numbers) {
+void appendNumbers(JsonSink& sink, const std::vector<SpectrumNumber>& numbers) {
+  std::string& out = sink.text;
   appendJsonKey(out, "values");
   out.push_back('[');
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     if (i > 0) out.push_back(',');
     appendJsonNumber(out, numbers[i]);
+    sink.spill();
   }
   out.push_back(']');
   appendJsonKey(out, "texts");
   out.push_back('[');
   for (std::size_t i = 0; i < numbers.size(); ++i) {
     if (i > 0) out.push_back(',');
-    appendJsonString(out, numberText(numbers[i]));
+    appendNumberTextString(out, numbers[i]);
+    sink.spill();
   }
   out.push_back(']');
 }
 
-void appendVariable(std::string& out, const Variable& v) {
+void appendVariable(JsonSink& sink, const Variable& v) {
+  std::string& out = sink.text;
   const bool characters = v.kind == VariableKind::string || v.kind == VariableKind::charArray;
   out += "{\"name\":";
   appendJsonString(out, characters ? v.name + "$" : v.name);
@@ -219,7 +248,7 @@ void appendVariable(std::string& out, const Variable& v) {
       }
       out.push_back(']');
       if (!characters) {
-        appendNumbers(out, v.values);
+        appendNumbers(sink, v.values);
         break;
       }
       // Each element mapped as the listing writes it, the keyword blank running on.
@@ -232,6 +261,7 @@ void appendVariable(std::string& out, const Variable& v) {
         element.clear();
         appendSpectrumText(element, v.text.subspan(i, 1), last, kUtf8Mapping);
         appendJsonString(out, element);
+        sink.spill();
       }
       out.push_back(']');
       break;
@@ -254,7 +284,8 @@ void appendVariable(std::string& out, const Variable& v) {
 }
 
 // True when the area holds only whole variables.
-bool appendVariables(std::string& out, std::span<const std::uint8_t> area) {
+bool appendVariables(JsonSink& sink, std::span<const std::uint8_t> area) {
+  std::string& out = sink.text;
   appendJsonKey(out, "variables");
   out.push_back('[');
   VariablesDecoder decoder(area);
@@ -263,7 +294,8 @@ bool appendVariables(std::string& out, std::span<const std::uint8_t> area) {
   while (decoder.next(v)) {
     if (!first) out.push_back(',');
     first = false;
-    appendVariable(out, v);
+    appendVariable(sink, v);
+    sink.spill();
   }
   out.push_back(']');
   return !decoder.broken();
@@ -272,33 +304,39 @@ bool appendVariables(std::string& out, std::span<const std::uint8_t> area) {
 // The program's lines under P, its variables under V; cut: the program part
 // runs past the data, which leaves no room for variables. Answers the
 // message of a part that failed, empty for none.
-std::string_view appendProgram(std::string& out, std::span<const std::uint8_t> program,
+std::string_view appendProgram(JsonSink& sink, std::span<const std::uint8_t> program,
                                std::span<const std::uint8_t> variables, bool cut, const ListerOptions& options,
                                const BasicLineRules& rules) {
   if (!options.program && !options.variables) return {};
+  std::string& out = sink.text;
   appendJsonKey(out, "program");
   out.push_back('{');
-  if (options.program) appendLines(out, program, rules);
+  if (options.program) appendLines(sink, program, rules);
   bool whole = !cut;
-  if (options.variables && !cut) whole = appendVariables(out, variables);
+  if (options.variables && !cut) whole = appendVariables(sink, variables);
   out.push_back('}');
   return whole ? std::string_view{} : kVariableDataError;
 }
 
 // A data block's body or a disk file's data: a program where its header is
 // a program's (the program length splits it), else dumped under C.
-std::string_view appendData(std::string& out, std::span<const std::uint8_t> data,
+std::string_view appendData(JsonSink& sink, std::span<const std::uint8_t> data,
                             std::optional<std::size_t> programLength, const ListerOptions& options) {
   if (!programLength) {
     if (options.code) {
-      appendJsonKey(out, "data");
-      appendJsonHex(out, data);
+      appendJsonKey(sink.text, "data");
+      sink.text.push_back('"');
+      for (std::size_t at = 0; at < data.size(); at += kSpillSize / 2) {
+        appendHexDigits(sink.text, data.subspan(at, std::min(kSpillSize / 2, data.size() - at)));
+        sink.spill();
+      }
+      sink.text.push_back('"');
     }
     return {};
   }
   const bool cut = *programLength > data.size();
   const std::size_t programSize = std::min(*programLength, data.size());
-  return appendProgram(out, data.first(programSize), data.subspan(programSize), cut, options, {});
+  return appendProgram(sink, data.first(programSize), data.subspan(programSize), cut, options, {});
 }
 
 void appendFileAndFormat(std::string& out, std::string_view file, std::string_view format) {
@@ -317,9 +355,9 @@ void appendError(std::string& out, std::string_view message, std::string_view re
   if (!reason.empty()) appendStringField(out, "reason", cp437ToUtf8(reason));
 }
 
-bool writeObject(ListingState& state, std::string& out) {
-  out += "}\n";
-  return state.writeText(out);
+void writeObject(JsonSink& sink) {
+  sink.text += "}\n";
+  sink.state.writeText(sink.text);
 }
 
 std::string_view diskFormatKey(disk::DiskFormat format) {
@@ -376,7 +414,8 @@ std::span<const std::uint8_t> ramArea(const Snapshot& snapshot, std::uint16_t fr
 
 void writeTapeJson(ListingState& state, std::string_view file, std::span<const std::uint8_t> tape) {
   tape::TapeReader reader = tape::openTape(tape);
-  std::string out;
+  JsonSink sink{state, {}};
+  std::string& out = sink.text;
   appendFileAndFormat(out, file, reader.tzx ? "tzx" : "tap");
   if (reader.tzx) appendArchiveInfo(out, tape::tzxArchiveInfo(tape));
   appendJsonKey(out, "blocks");
@@ -414,13 +453,14 @@ void writeTapeJson(ListingState& state, std::string_view file, std::span<const s
           if (header.type == tape::kProgramType) programLength = header.programLength;
         }
       } else {
-        if (const std::string_view failure = appendData(out, block.body, programLength, state.options);
+        if (const std::string_view failure = appendData(sink, block.body, programLength, state.options);
             !failure.empty())
           state.fail(failure);
         programLength.reset();
       }
       if (!state.message.empty()) appendStringField(out, "error", state.message);
       out.push_back('}');
+      sink.spill();
     }
     if (stop) {
       reason = stopCause(reader, step);
@@ -435,20 +475,21 @@ void writeTapeJson(ListingState& state, std::string_view file, std::span<const s
   }
   out.push_back(']');
   appendError(out, state.message, reason);
-  writeObject(state, out);
+  writeObject(sink);
 }
 
 void writeFailureJson(ListingState& state, std::string_view file, std::string_view format,
                       std::string_view message, std::string_view reason) {
-  std::string out;
-  appendFileAndFormat(out, file, format);
-  appendError(out, message, reason);
-  writeObject(state, out);
+  JsonSink sink{state, {}};
+  appendFileAndFormat(sink.text, file, format);
+  appendError(sink.text, message, reason);
+  writeObject(sink);
 }
 
 void writeDiskJson(ListingState& state, std::string_view file, const disk::DiskResult& result) {
   const disk::Disk& d = result.disk;
-  std::string out;
+  JsonSink sink{state, {}};
+  std::string& out = sink.text;
   appendFileAndFormat(out, file, diskFormatKey(d.format));
   if (d.label) {
     appendJsonKey(out, "label");
@@ -479,19 +520,21 @@ void writeDiskJson(ListingState& state, std::string_view file, const disk::DiskR
       appendHeaderObject(out, type, bytesOf(e.name), e.length, e.param1, e.param2);
       if (type == tape::kProgramType) programLength = e.param2;
     }
-    const std::string_view failure = appendData(out, e.data(), programLength, state.options);
+    const std::string_view failure = appendData(sink, e.data(), programLength, state.options);
     if (!e.reason.empty()) appendStringField(out, "error", e.reason);
     else if (!failure.empty()) appendStringField(out, "error", failure);
     out.push_back('}');
+    sink.spill();
   }
   out.push_back(']');
   if (!result.ok()) appendError(out, result.message, {});
-  writeObject(state, out);
+  writeObject(sink);
 }
 
 void writeSnapshotJson(ListingState& state, std::string_view file, const Snapshot& snapshot,
                        const BasicLineRules& rules) {
-  std::string out;
+  JsonSink sink{state, {}};
+  std::string& out = sink.text;
   const FormatRow* row = formatRow(snapshot.format);
   std::string format = row != nullptr ? std::string(row->extension.substr(1)) : std::string();
   for (char& c : format)
@@ -506,12 +549,12 @@ void writeSnapshotJson(ListingState& state, std::string_view file, const Snapsho
     const std::uint16_t vars = ramWord(snapshot, kSysVars);
     std::span<const std::uint8_t> variables = ramArea(snapshot, vars, ramWord(snapshot, kSysELine));
     if (!variables.empty() && variables.back() == kVariablesEndMarker) variables = variables.first(variables.size() - 1);
-    if (const std::string_view failure = appendProgram(out, ramArea(snapshot, ramWord(snapshot, kSysProg), vars),
+    if (const std::string_view failure = appendProgram(sink, ramArea(snapshot, ramWord(snapshot, kSysProg), vars),
                                                        variables, false, state.options, rules);
         !failure.empty())
       appendStringField(out, "error", failure);
   }
-  writeObject(state, out);
+  writeObject(sink);
 }
 
 }  // namespace zx::caslst

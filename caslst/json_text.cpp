@@ -74,13 +74,11 @@ void appendJsonNumber(std::string& out, const SpectrumNumber& number) {
 
 void appendJsonBool(std::string& out, bool value) { out += value ? "true" : "false"; }
 
-void appendJsonHex(std::string& out, std::span<const std::uint8_t> bytes) {
-  out.push_back('"');
+void appendHexDigits(std::string& out, std::span<const std::uint8_t> bytes) {
   for (const std::uint8_t b : bytes) {
     out.push_back(kHexDigits[b >> 4]);
     out.push_back(kHexDigits[b & 15]);
   }
-  out.push_back('"');
 }
 
 }  // namespace zx::caslst

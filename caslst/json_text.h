@@ -21,7 +21,7 @@ void appendJsonDouble(std::string& out, double value);
 // The value the five bytes hold: the integer form as an integer.
 void appendJsonNumber(std::string& out, const SpectrumNumber& number);
 void appendJsonBool(std::string& out, bool value);
-// The bytes as a string of two upper-case hex digits each.
-void appendJsonHex(std::string& out, std::span<const std::uint8_t> bytes);
+// Two upper-case hex digits a byte, for the inside of a string.
+void appendHexDigits(std::string& out, std::span<const std::uint8_t> bytes);
 
 }  // namespace zx::caslst
