@@ -12,7 +12,6 @@ namespace zx::caslst {
 namespace {
 
 using test::add;
-using test::addWord;
 using test::basicLine;
 using test::Bytes;
 using test::concat;
