@@ -4,9 +4,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 
+#include "caslst/json_listing.h"
+#include "disk/disk.h"
 #include "listing_fixture.h"
+#include "snapshot/snapshot.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 #include "support/zip_files.h"
@@ -72,6 +78,50 @@ TEST(CaslstJson, aMissingTapeAndAnArchivesMembersAreObjectsJqAndPythonRead) {
       << python.err;
   const RunResult jq = runProgram(kJq, {"-r", ".file", dir.file("all.jsonl")});
   EXPECT_EQ(jq.out, "set.zip:one.tap\nset.zip:tapes/two.tap\ngone.tap\n") << jq.err;
+}
+
+std::vector<std::uint8_t> exampleBytes(const std::string& name) {
+  std::ifstream in(std::string(ZX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The objects of the disk and snapshot writers, over every example of their
+// formats, as Python and jq read them: format, machine and the program's
+// first line as the decoded values have them.
+TEST(CaslstJson, theDiskAndSnapshotObjectsOfTheExamplesReadBack) {
+  TempDir dir;
+  test::Listing listing(ListerOptions{.program = true, .variables = true, .code = true});
+  std::string expected;
+  for (const char* name : {"DISK.TRD", "DISK.SCL", "DISK.DSK", "EXAMPLE.$B"}) {
+    const std::vector<std::uint8_t> image = exampleBytes(name);
+    const auto format = disk::detectDiskFormat(image);
+    ASSERT_TRUE(format) << name;
+    const disk::DiskResult result = disk::readDisk(*format, image);
+    writeDiskJson(listing.state, name, result);
+    expected += std::string(name) + " " + std::to_string(result.disk.entries.size()) + "\n";
+  }
+  auto snapshot = std::make_unique<Snapshot>();
+  for (const char* name : {"DEMO.SNA", "DEMO1.Z80", "DEMO128.Z80", "DEMO.SZX", "DEMOP3.Z80", "DEMOTC.Z80"}) {
+    Text cleaned = name;
+    FileNameParts parts;
+    const auto format = detectFormat(cleaned, parts);
+    ASSERT_TRUE(format) << name;
+    ASSERT_TRUE(loadSnapshot(*format, exampleBytes(name), *snapshot)) << name;
+    writeSnapshotJson(listing.state, name, *snapshot);
+    expected += std::string(name) + " " + std::to_string(snapshot->registers.pc) + "\n";
+  }
+  dir.write("all.jsonl", listing.text());
+  const RunResult python = runProgram(
+      kPython, {"-c",
+                "import json, sys\n"
+                "for line in open(sys.argv[1], encoding='utf-8'):\n"
+                "    o = json.loads(line)\n"
+                "    print(o['file'], len(o['entries']) if 'entries' in o else o['registers']['pc'])\n",
+                dir.file("all.jsonl")});
+  EXPECT_EQ(python.out, expected) << python.err;
+  const RunResult jq = runProgram(kJq, {"-e", "has(\"format\")", dir.file("all.jsonl")});
+  EXPECT_EQ(jq.exitStatus, 0) << jq.err;
+  EXPECT_EQ(listing.state.message, "");
 }
 
 }  // namespace
