@@ -200,24 +200,23 @@ void appendLines(JsonSink& sink, std::span<const std::uint8_t> area, const Basic
   out.push_back(']');
 }
 
+// A list under key, one element a number, each written by element.
+template <typename Element>
+void appendNumberList(JsonSink& sink, std::string_view key, const std::vector<SpectrumNumber>& numbers,
+                      Element element) {
+  appendJsonKey(sink.text, key);
+  sink.text.push_back('[');
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) sink.text.push_back(',');
+    element(sink.text, numbers[i]);
+    sink.spill();
+  }
+  sink.text.push_back(']');
+}
+
 void appendNumbers(JsonSink& sink, const std::vector<SpectrumNumber>& numbers) {
-  std::string& out = sink.text;
-  appendJsonKey(out, "values");
-  out.push_back('[');
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    appendJsonNumber(out, numbers[i]);
-    sink.spill();
-  }
-  out.push_back(']');
-  appendJsonKey(out, "texts");
-  out.push_back('[');
-  for (std::size_t i = 0; i < numbers.size(); ++i) {
-    if (i > 0) out.push_back(',');
-    appendNumberTextString(out, numbers[i]);
-    sink.spill();
-  }
-  out.push_back(']');
+  appendNumberList(sink, "values", numbers, appendJsonNumber);
+  appendNumberList(sink, "texts", numbers, appendNumberTextString);
 }
 
 void appendVariable(JsonSink& sink, const Variable& v) {
