@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "caslst/json_listing.h"
 #include "caslst/lister.h"
 
 namespace zx::caslst {
@@ -20,6 +21,11 @@ void startNextTape(ListingState& state) {
   state.programLength = 0;
 }
 
+// The archive's name as typed, without a member named behind it.
+std::string typedArchive(const ListingState& state, const std::string& fallback) {
+  return state.typedName.empty() ? fallback : state.typedName;
+}
+
 }  // namespace
 
 bool listsAsArchive(std::string_view name, std::span<const std::uint8_t> bytes, std::string_view member) {
@@ -29,6 +35,7 @@ bool listsAsArchive(std::string_view name, std::span<const std::uint8_t> bytes, 
 void listArchive(ListingState& state, std::string_view shownName, std::span<const std::uint8_t> bytes,
                  std::string_view member, std::size_t limit, std::string& failedName) {
   const std::string typed = failedName;
+  const std::string typedZip = typedArchive(state, typed);
   archive::Archive zip;
   archive::ArchiveStatus status = zip.openBytes(bytes);
   std::vector<const archive::Member*> members;
@@ -44,6 +51,7 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
   if (!status) {
     state.fail(kReadError);
     state.reason = status.reason;
+    if (state.options.json) writeFailureJson(state, typedZip, "zip", kReadError, status.reason);
     return;
   }
   FileBytes tape;
@@ -51,12 +59,15 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
     const Text before = state.message;
     state.message.clear();
     status = zip.read(*m, limit, tape);
+    const std::string typedMember = archive::memberFileName(typedZip, *m);
     if (status) {
       startNextTape(state);
+      state.typedName = typedMember;
       listTape(state, archive::memberFileName(shownName, *m), tape);
     } else {
       state.fail(kReadError);
       state.reason = status.reason;
+      if (state.options.json) writeFailureJson(state, typedMember, {}, kReadError, status.reason);
     }
     if (!state.message.empty())
       failedName = archive::memberFileName(typed, *m);

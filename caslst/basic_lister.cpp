@@ -12,6 +12,14 @@ constexpr std::size_t kLineNumberWidth = 4;  // right-aligned, wider from 10000 
 
 void writeLineText(std::string& text, const BasicLine& line, const ListerOptions& options, KeywordSet keywords) {
   text = numberToText(line.number, kLineNumberWidth);
+  appendLineText(text, line, options, keywords);
+  // A line the area's end cuts is ended too, so the next output stands apart.
+  text.push_back('\n');
+}
+
+}  // namespace
+
+void appendLineText(std::string& text, const BasicLine& line, const ListerOptions& options, KeywordSet keywords) {
   for (const BasicItem& item : line.items) {
     switch (item.kind) {
       case BasicItemKind::characters:
@@ -27,11 +35,7 @@ void writeLineText(std::string& text, const BasicLine& line, const ListerOptions
         break;
     }
   }
-  // A line the area's end cuts is ended too, so the next output stands apart.
-  text.push_back('\n');
 }
-
-}  // namespace
 
 void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program, KeywordSet keywords) {
   // One line and one text for all lines: a listing takes no more memory for a longer program.

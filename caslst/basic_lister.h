@@ -3,11 +3,17 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "caslst/lister_state.h"
+#include "spectrum/basic_program.h"
 #include "spectrum/keywords.h"
 
 namespace zx::caslst {
+
+// The line as the listing shows it behind its number.
+void appendLineText(std::string& text, const BasicLine& line, const ListerOptions& options,
+                    KeywordSet keywords = KeywordSet::spectrum48);
 
 void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program,
                       KeywordSet keywords = KeywordSet::spectrum48);

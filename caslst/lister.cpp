@@ -9,6 +9,7 @@
 #include "caslst/archive_listing.h"
 #include "caslst/bas_export.h"
 #include "caslst/snapshot_listing.h"
+#include "caslst/json_listing.h"
 #include "caslst/tape_block.h"
 #include "common/console.h"
 #include "common/fatal.h"
@@ -64,6 +65,7 @@ constexpr std::string_view kUsageLines[] = {
     "   Keep going after bad block <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9   \xB3",
     "   Output in UTF-8         <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
     "   --bas  the BASIC programs as zmakebas text, no listing",
+    "   --json one JSON object per tape, no listing",
     "",
 };
 
@@ -78,7 +80,8 @@ constexpr OptionLetter<ListerOptions> kLetters[] = {
 };
 
 constexpr std::string_view kBasOption = "bas";
-constexpr LongOption kLongOptions[] = {{kBasOption}};
+constexpr std::string_view kJsonOption = "json";
+constexpr LongOption kLongOptions[] = {{kBasOption}, {kJsonOption}};
 
 // Standard output counts as created when it is open for writing.
 // Standard output that was closed at start is told apart from the /dev/null
@@ -128,6 +131,10 @@ void listTape(ListingState& state, std::string_view name, std::span<const std::u
     writeBasicTexts(state, name, tape);
     return;
   }
+  if (state.options.json) {
+    writeTapeJson(state, state.typedName.empty() ? name : std::string_view(state.typedName), tape);
+    return;
+  }
   if (!writeFileLine(state, name)) return;
   walkTape(state, tape);
   if (state.headerLineOpen) {
@@ -143,7 +150,8 @@ bool finishListing(ListingState& state) {
   if (!state.out.flush() && !failedBefore) state.fail(kCannotWrite);
   const bool reported = !state.message.empty();
   if (state.options.shortError && reported) {
-    if (state.writeMessageLine(state.message) && state.out.flush()) state.message.clear();
+    // Under --json the message is the object's error already.
+    if (state.options.json || (state.writeMessageLine(state.message) && state.out.flush())) state.message.clear();
   }
   return reported || state.blockRefused;
 }
@@ -156,6 +164,7 @@ Status listInput(ListingState& state, const std::string& typed, std::string& fai
   // A member of an archive is named behind the archive's name and a ':'.
   const archive::ArchiveName input = archive::splitArchiveName(
       typed, [](std::string_view name) { return isInputFile(findInput(name).path); });
+  state.typedName = input.archive;
   if (input.member.empty() && listsAsSnapshot(typed)) {
     failedName = typed;
     listSnapshot(state, typed, shownTapeName(typed, findInput(typed)));
@@ -172,6 +181,7 @@ Status listInput(ListingState& state, const std::string& typed, std::string& fai
     listTape(state, shown, tape);
   else
     state.fail("Disk read error!");
+  if (!read && state.options.json) writeFailureJson(state, input.archive, {}, state.message, read.reason);
   return read;
 }
 
@@ -194,7 +204,7 @@ void setReason(ListerOutcome& outcome, const ListingState& state, const Status& 
 }  // namespace
 
 ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing, bool utf8Terminal,
-                        bool basText) {
+                        bool basText, bool json) {
   ListerOutcome outcome;
   outcome.errorReported = true;
   if (params.empty()) {
@@ -206,6 +216,8 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   // A terminal that shows UTF-8 gets it; a file or a pipe keeps code page 437.
   if (utf8Terminal) options.utf8 = true;
   options.basText = basText;
+  options.json = json && !basText;
+  constexpr std::string_view kOutputName = "standard output";
   if (listing == nullptr) {
     outcome.boxMessage = "Cannot create output file!";
     outcome.reasonName = kOutputName;
@@ -258,7 +270,7 @@ int caslstMain(int argc, char** argv) {
   const bool writable = standardOutputWritable();
   ListerOutcome outcome =
       runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO),
-                line.has(kBasOption));
+                line.has(kBasOption), line.has(kJsonOption));
   for (const InputFailure& failure : outcome.failures) reportReason(kCaslstTool.name, failure.name, failure.reason);
   reportReason(kCaslstTool.name, outcome.reasonName, outcome.reason);
   if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);

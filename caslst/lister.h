@@ -46,9 +46,9 @@ bool finishListing(ListingState& state);
 
 // Runs the lister; listing is null when the output cannot be opened.
 // utf8Terminal: the listing goes to a terminal whose locale writes UTF-8.
-// basText: --bas was given.
+// basText: --bas was given; json: --json was (--bas wins).
 ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing,
-                        bool utf8Terminal = false, bool basText = false);
+                        bool utf8Terminal = false, bool basText = false, bool json = false);
 
 extern const ErrorBox kCaslstBox;
 extern const ToolInfo kCaslstTool;

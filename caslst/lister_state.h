@@ -21,6 +21,7 @@ struct ListerOptions {
   bool keepGoing = false;    // K: a refused block leaves a line and the walk goes on
   bool utf8 = false;         // U: UTF-8 instead of code page 437
   bool basText = false;      // --bas: the BASIC programs as zmakebas text instead of the listing
+  bool json = false;         // --json: one JSON object per input instead of the listing
 
   // W wins over U.
   bool writesUtf8() const { return utf8 && !windows; }
@@ -37,6 +38,7 @@ struct ListingState {
   ListingWriter& out;
   Text message;  // the last one set, shown at the end; empty while all is well
   std::string reason;  // what the tape reader says of the block that ended the walk
+  std::string typedName;  // the input's name as typed (an archive's member behind it), for --json
 
   bool fileLineOpen = true;        // the "FILE: " line is still open
   bool headerLineOpen = false;   // a header's line waits for its data block

@@ -1,6 +1,7 @@
 #include "caslst/snapshot_listing.h"
 
 #include "caslst/bas_export.h"
+#include "caslst/json_listing.h"
 #include "caslst/basic_lister.h"
 #include "caslst/lister.h"
 #include "caslst/variables_lister.h"
@@ -77,6 +78,13 @@ void listSnapshot(ListingState& state, std::string_view typed, std::string_view 
   if (Status load = loadSnapshotInput(typed, false, snapshot, input); !load) {
     state.fail(kReadError);
     state.reason = load.reason;
+    if (state.options.json) writeFailureJson(state, typed, {}, state.message, load.reason);
+    return;
+  }
+  if (state.options.json) {
+    BasicLineRules rules;
+    rules.keywords = keywordSetOf(snapshot);
+    writeSnapshotJson(state, typed, snapshot, rules);
     return;
   }
   const BasicArea area = basicArea(snapshot);

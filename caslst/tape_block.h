@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "caslst/lister_state.h"
 #include "tape/reader.h"
@@ -35,6 +36,9 @@ BlockOutcome checkTapeStep(ListingState& state, const tape::TapeStep& step, tape
 
 // Checks and lists the block the tape reader found; the message is set unless listed.
 BlockOutcome checkAndListBlock(ListingState& state, const tape::TapeStep& step);
+
+// The cause of a stop on this block that its message does not tell.
+std::string stopCause(const tape::TapeReader& reader, const tape::TapeStep& step);
 
 // Every block of the tape, until the end or the first block that fails; with
 // K a refused block leaves its message as a line and the walk goes on.

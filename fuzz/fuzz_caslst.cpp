@@ -1,7 +1,8 @@
 // CASLST's walk of a whole tape: byte 0 picks the option letters (bits 0 to 6:
 // P, V, C, H, W, G, E) and, with bit 7, a sink that refuses bytes after the
-// room given by byte 1; bit 0 of byte 1 is U; the rest is the tape, in an
-// exact-size heap copy.
+// room given by byte 1; bit 0 of byte 1 is U, bit 1 --json; the rest is the
+// tape, in an exact-size heap copy.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -44,6 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ListingWriter writer(sink, refusing ? 64 : kListingBufferSize);
   ListerOptions options = listerOptionsOf(bits);
   options.utf8 = data[1] & 1;
+  options.json = data[1] & 2;
   ListingState state(options, writer);
   listTape(state, kName, bytes);
   const bool reported = finishListing(state);
@@ -51,7 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string& out = refusing ? limited.bytes() : memory.bytes();
   ZX_FUZZ_EXPECT(out.size() <= tapeSize * kTextPerByte + kFixedText);
   ZX_FUZZ_EXPECT(!refusing || out.size() <= room);
-  if (!refusing) {
+  if (!refusing && options.json) {
+    // One object on one line, valid UTF-8, every control character escaped.
+    ZX_FUZZ_EXPECT(std::string_view(out).starts_with("{\"file\":\"GAME.TAP\",\"format\":"));
+    ZX_FUZZ_EXPECT(std::string_view(out).ends_with("}\n"));
+    ZX_FUZZ_EXPECT(std::count_if(out.begin(), out.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }) == 1);
+    ZX_FUZZ_EXPECT(zx::cp437ToUtf8(out) == out);
+    ZX_FUZZ_EXPECT(state.message != kCannotWrite);
+  } else if (!refusing) {
     ZX_FUZZ_EXPECT(std::string_view(out).starts_with("\nFILE: GAME.TAP"));
     // A listing that took every byte never reports a write error.
     ZX_FUZZ_EXPECT(state.message != kCannotWrite);
@@ -61,6 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ZX_FUZZ_EXPECT(reported || state.message.empty());
   // With E the message went into the listing; a refused write keeps it for the box.
   if (bits & 0x40 && !refusing) ZX_FUZZ_EXPECT(state.message.empty());
-  if (reported && bits & 0x40 && !refusing) ZX_FUZZ_EXPECT(out.find("\n*** ") != std::string::npos);
+  if (reported && bits & 0x40 && !refusing && !options.json) ZX_FUZZ_EXPECT(out.find("\n*** ") != std::string::npos);
   return 0;
 }

@@ -63,6 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::span<const std::uint8_t> bytes(tape.get(), tapeSize);
 
   walkReader(bytes);
+  // Every archive info text lies inside the file.
+  for (const zx::tape::ArchiveText& t : zx::tape::tzxArchiveInfo(bytes))
+    ZX_FUZZ_EXPECT(t.text.data() >= bytes.data() && t.text.data() + t.text.size() <= bytes.data() + bytes.size());
 
   MemorySink memory;
   ListingWriter writer(memory);

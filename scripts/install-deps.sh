@@ -11,10 +11,11 @@ if [ "${1:-}" = "--tests" ]; then
   # Test frameworks, the window tests' X server and tools, the image and
   # man-page checks, whole-run timing, clang for fuzzing, zmakebas for the
   # round trip of CASLST's --bas text, and the package's checks: its
-  # completion, lintian, and a clean Debian root to install it in.
+  # completion, lintian, and a clean Debian root to install it in; python3 and
+  # jq read back CASLST's --json.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool x11-apps imagemagick
              groff-base hyperfine clang libclang-rt-14-dev zmakebas
-             bash-completion lintian debootstrap)
+             bash-completion lintian debootstrap python3 jq)
 elif [ $# -gt 0 ]; then
   echo "usage: $0 [--tests]" >&2
   exit 2

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <iterator>
+#include <vector>
 
 namespace zx::tape {
 
@@ -86,6 +87,43 @@ std::size_t valueAt(const std::uint8_t* bytes, std::size_t width) {
 
 }  // namespace
 
+namespace {
+
+// The block at position, measured: false when the file ends inside it (missing set).
+struct BlockExtent {
+  const BlockRule* rule = nullptr;  // null: an id the format does not define
+  std::size_t variableStart = 0;
+  std::size_t variableSize = 0;
+  std::size_t missing = 0;
+};
+
+bool measureBlock(std::span<const std::uint8_t> tape, std::size_t position, BlockExtent& extent) {
+  extent.rule = ruleFor(tape[position]);
+  if (extent.rule == nullptr) return false;
+  const BlockRule& rule = *extent.rule;
+  const std::size_t fixedStart = position + kIdSize;
+  if (tape.size() - fixedStart < rule.fixedSize) {
+    extent.missing = fixedStart + rule.fixedSize - tape.size();
+    return false;
+  }
+  const std::size_t units =
+      rule.lengthWidth == 0 ? 0 : valueAt(tape.data() + fixedStart + rule.lengthOffset, rule.lengthWidth);
+  extent.variableSize = units * rule.unitSize;
+  extent.variableStart = fixedStart + rule.fixedSize;
+  if (tape.size() - extent.variableStart < extent.variableSize) {
+    extent.missing = extent.variableStart + extent.variableSize - tape.size();
+    return false;
+  }
+  return true;
+}
+
+constexpr std::uint8_t kArchiveInfoId = 0x32;
+// Behind the block's length word: a count, then per text an id, a length and the text.
+constexpr std::size_t kTextCountSize = 1;
+constexpr std::size_t kTextHeadSize = 2;
+
+}  // namespace
+
 TapeStep nextTzxBlock(std::span<const std::uint8_t> tape, std::size_t& position) {
   TapeStep step;
   step.status = StepStatus::cutShort;
@@ -98,34 +136,47 @@ TapeStep nextTzxBlock(std::span<const std::uint8_t> tape, std::size_t& position)
   }
   while (position < tape.size()) {
     step.at = position;
-    const BlockRule* rule = ruleFor(tape[position]);
-    if (rule == nullptr) {
+    BlockExtent extent;
+    const bool whole = measureBlock(tape, position, extent);
+    if (extent.rule == nullptr) {
       step.status = StepStatus::unknownKind;
       return step;
     }
-    const std::size_t fixedStart = position + kIdSize;
-    if (tape.size() - fixedStart < rule->fixedSize) {
-      step.missing = fixedStart + rule->fixedSize - tape.size();
+    // A data block's length counts even when the file cuts its bytes.
+    if (extent.rule->carriesData) step.declaredLength = extent.variableSize;
+    if (!whole) {
+      step.missing = extent.missing;
       return step;
     }
-    const std::size_t units =
-        rule->lengthWidth == 0 ? 0 : valueAt(tape.data() + fixedStart + rule->lengthOffset, rule->lengthWidth);
-    const std::size_t variableSize = units * rule->unitSize;
-    const std::size_t variableStart = fixedStart + rule->fixedSize;
-    if (rule->carriesData) step.declaredLength = variableSize;
-    if (tape.size() - variableStart < variableSize) {
-      step.missing = variableStart + variableSize - tape.size();
-      return step;
-    }
-    position = variableStart + variableSize;
-    if (rule->carriesData) {
+    position = extent.variableStart + extent.variableSize;
+    if (extent.rule->carriesData) {
       step.status = StepStatus::block;
-      step.block = tape.subspan(variableStart, variableSize);
+      step.block = tape.subspan(extent.variableStart, extent.variableSize);
       return step;
     }
   }
   step.status = StepStatus::end;
   return step;
+}
+
+std::vector<ArchiveText> tzxArchiveInfo(std::span<const std::uint8_t> tape) {
+  std::vector<ArchiveText> texts;
+  if (tape.size() < kTzxHeaderSize) return texts;
+  for (std::size_t position = kTzxHeaderSize; position < tape.size();) {
+    BlockExtent extent;
+    if (!measureBlock(tape, position, extent)) break;
+    const std::span<const std::uint8_t> info = tape.subspan(extent.variableStart, extent.variableSize);
+    position = extent.variableStart + extent.variableSize;
+    if (extent.rule->id != kArchiveInfoId || info.size() < kTextCountSize) continue;
+    std::size_t at = kTextCountSize;
+    for (std::size_t n = info[0]; n > 0 && info.size() - at >= kTextHeadSize; --n) {
+      const std::size_t length = info[at + 1];
+      if (info.size() - at - kTextHeadSize < length) break;
+      texts.push_back({info[at], info.subspan(at + kTextHeadSize, length)});
+      at += kTextHeadSize + length;
+    }
+  }
+  return texts;
 }
 
 }  // namespace zx::tape

@@ -241,7 +241,7 @@ TEST(ListerOptions, tapeNameIsCleanedAndGetsTheExtension) {
 
 TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   std::vector<Text> lines = errorBoxLines(kCaslstBox, "Disk read error!");
-  ASSERT_EQ(lines.size(), 26u);
+  ASSERT_EQ(lines.size(), 27u);
   EXPECT_EQ(lines[1], std::string(42, '*'));
   EXPECT_EQ(lines[2], "*        C A S L S T . E X E  V1.0       *");
   for (int i = 4; i <= 7; ++i) {
@@ -271,6 +271,7 @@ TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   EXPECT_EQ(lines[22].substr(0, 31), "   Keep going after bad block <");
   EXPECT_EQ(lines[23].substr(0, 28), "   Output in UTF-8         <");
   EXPECT_EQ(lines[24], "   --bas  the BASIC programs as zmakebas text, no listing");
+  EXPECT_EQ(lines[25], "   --json one JSON object per tape, no listing");
 }
 
 }  // namespace

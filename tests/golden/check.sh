@@ -42,6 +42,11 @@ for tap in "${taps[@]}"; do
     record "$out/caslst/$tap.txt" "$bin/caslst" "$tap" $opts
   done
 done
+for tap in "${taps[@]}" BASIC.TZX; do
+  record "$out/caslst/json.txt" "$bin/caslst" "$tap" --json
+  record "$out/caslst/json.txt" "$bin/caslst" "$tap" PVC --json
+done
+record "$out/caslst/json.txt" "$bin/caslst" MISSING.TAP --json
 record "$out/caslst/errors.txt" "$bin/caslst"
 record "$out/caslst/errors.txt" "$bin/caslst" MISSING.TAP
 # A snapshot's program as zmakebas text.
