@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,8 @@ struct ListingState {
   bool programPending = false;   // the last header was a program's
   std::uint16_t programLength = 0;
   bool blockRefused = false;     // with K, a block failed its checks
+  // The data length of the header just checked: what the ROM loads of the block behind it.
+  std::optional<std::uint16_t> announcedLength;
 
   // Sets the message (a later one replaces an earlier one) and answers false.
   bool fail(std::string_view text) {

@@ -39,6 +39,17 @@ Bytes rawBlock(unsigned length, std::initializer_list<int> bytes) {
   return b;
 }
 
+// A data block as the ROM loads it (flag, body, checksum), with bytes behind
+// it that the length word counts too.
+Bytes withSpareBytes(const Bytes& body, const Bytes& spare) {
+  Bytes loaded = tapeBlock(255, body);
+  Bytes b;
+  test::addWord(b, static_cast<unsigned>(loaded.size() - 2 + spare.size()));
+  b.insert(b.end(), loaded.begin() + 2, loaded.end());
+  test::add(b, spare);
+  return b;
+}
+
 const std::string kStart = "\nFILE: GAME.TAP";
 
 struct WalkCase {
@@ -135,6 +146,33 @@ std::vector<WalkCase> walkCases() {
       {"headerChecksum", badHeader, "", kStart, "Checksum of header does not match!"},
       {"blockChecksum", concat({tapeBlock(255, {9}), badData}), "", kStart + "\nBLOCK     1\n",
        "Checksum of block does not match!"},
+      // The checksum the ROM reads is the byte behind the announced bytes.
+      {"spareByteBehindAnnouncedLengthIsNotedNotListed",
+       concat({headerBlock(3, "code", 3, 32768, 0), withSpareBytes({1, 2, 3}, {0x55})}), "C",
+       kStart + "\nBYTES \"code      \"  Len=     3  Adr=  32768  DMY=     0  Blk=    3\n" +
+           "NOTE: the block holds 1 byte more than its header declares\n" +
+           "     0: 01 02 03" + std::string(43, ' ') + "...\n\n",
+       ""},
+      {"spareBytesBehindAProgramUnderHeldHeaders",
+       concat({headerBlock(0, "p", 6, 10, 6), withSpareBytes(test::basicLine(10, {226}), {0, 0x55})}), "H",
+       kStart + "\n\nBLOCK     6\nNOTE: the block holds 2 bytes more than its header declares\n", ""},
+      {"spareBytesBehindAProgramListItsAnnouncedLines",
+       concat({headerBlock(0, "p", 6, 10, 6), withSpareBytes(test::basicLine(10, {226}), {0x55})}), "P",
+       kStart + "\nPROGR \"p         \"  Len=     6  LINE=    10  PRG=     6  Blk=    6\n" +
+           "NOTE: the block holds 1 byte more than its header declares\n  10 STOP \n",
+       ""},
+      {"spareByteWithoutHeaderFailsTheWholeBlockChecksum", withSpareBytes({1, 2, 3}, {0x55}), "", kStart,
+       "Checksum of block does not match!"},
+      {"spareByteAfterAnotherBlockFailsTheWholeBlockChecksum",
+       concat({headerBlock(3, "code", 3, 32768, 0), tapeBlock(255, {1, 2, 3}), withSpareBytes({1, 2, 3}, {0x55})}),
+       "", kStart + "\nBYTES \"code      \"  Len=     3  Adr=  32768  DMY=     0  Blk=    3\n",
+       "Checksum of block does not match!"},
+      {"blockLongerThanAnnouncedWithItsWholeChecksumRightListsWhole",
+       concat({headerBlock(3, "code", 3, 32768, 0), tapeBlock(255, {1, 2, 3, 4})}), "",
+       kStart + "\nBYTES \"code      \"  Len=     3  Adr=  32768  DMY=     0  Blk=    4\n", ""},
+      {"blockShorterThanAnnouncedKeepsTheWholeBlockRule",
+       concat({headerBlock(3, "code", 5, 32768, 0), withSpareBytes({1, 2, 3}, {0x55})}), "",
+       kStart + "\nBYTES \"code      \"  Len=     5  Adr=  32768  DMY=     0  \n", "Checksum of block does not match!"},
   };
 }
 
