@@ -19,7 +19,7 @@ void writeLineText(std::string& text, const BasicLine& line, const ListerOptions
         break;
       case BasicItemKind::keyword:
         if (item.blankBefore) text.push_back(' ');
-        text.append(tokenText(item.code));  // ASCII, the same in every character set
+        text.append(tokenText(item.code, options.keywords));  // ASCII, the same in every character set
         break;
       case BasicItemKind::control: appendSpectrumChar(text, item.code, options); break;
       case BasicItemKind::colour:  // a well-formed pair leaves no trace
@@ -35,7 +35,9 @@ void writeLineText(std::string& text, const BasicLine& line, const ListerOptions
 
 void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program) {
   // One line and one text for all lines: a listing takes no more memory for a longer program.
-  BasicLineDecoder decoder(program);
+  BasicLineRules rules;
+  rules.keywords = state.options.keywords;
+  BasicLineDecoder decoder(program, rules);
   BasicLine line;
   std::string text;
   while (decoder.next(line)) {

@@ -8,6 +8,7 @@
 
 #include "caslst/listing_writer.h"
 #include "common/text.h"
+#include "spectrum/keywords.h"
 
 namespace zx::caslst {
 
@@ -22,6 +23,7 @@ struct ListerOptions {
   bool keepGoing = false;    // K: a refused block leaves a line and the walk goes on
   bool utf8 = false;         // U: UTF-8 instead of code page 437
   bool basText = false;      // --bas: the BASIC programs as zmakebas text instead of the listing
+  KeywordSet keywords = KeywordSet::spectrum48;  // --128: 163 and 164 are keywords
 
   // W wins over U.
   bool writesUtf8() const { return utf8 && !windows; }
@@ -44,6 +46,7 @@ struct ListingState {
   bool programPending = false;   // the last header was a program's
   std::uint16_t programLength = 0;
   bool blockRefused = false;     // with K, a block failed its checks
+  bool stoppedAtRefusal = false; // without K, a block that failed its checks ended the walk
   // The data length of the header just checked: what the ROM loads of the block behind it.
   std::optional<std::uint16_t> announcedLength;
 

@@ -102,6 +102,7 @@ void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
     if (outcome == BlockOutcome::stop ||
         (outcome == BlockOutcome::refused && (!state.options.keepGoing || !writeRefusal(state)))) {
       state.reason = blockReason(reader, step);
+      state.stoppedAtRefusal = outcome == BlockOutcome::refused;
       return;
     }
     if (outcome == BlockOutcome::refused) state.message.clear();

@@ -96,7 +96,10 @@ struct MessageCase {
   Bytes tape;
   std::string message;
   std::string reason = {};  // the tape reader's, behind the message; empty: none
+  bool refused = false;     // a block K steps over: the hint ends standard error
 };
+
+constexpr std::string_view kRestHint = "caslst: K lists the blocks behind it\n";
 
 TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
   Bytes badHeader = headerBlock(0, "demo", 1, 0, 0);
@@ -106,12 +109,12 @@ TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
   Bytes big = tapeBlock(255, Bytes(49153));
   const MessageCase cases[] = {
       {concat({kSoundTape, {1}}), "Unexpected end of tape file!", "the file ends 1 byte short of the block at offset 28"},
-      {big, "A block > 48K found!", "the block at offset 0 holds 49155 bytes"},
-      {{0, 0}, "Length of block is 0!"},
-      {{2, 0, 7, 7}, "Block flag marks neither header nor block!"},
-      {tapeBlock(0, Bytes(3)), "Header has not the expected length!"},
-      {badHeader, "Checksum of header does not match!"},
-      {badData, "Checksum of block does not match!"},
+      {big, "A block > 48K found!", "the block at offset 0 holds 49155 bytes", true},
+      {{0, 0}, "Length of block is 0!", "", true},
+      {{2, 0, 7, 7}, "Block flag marks neither header nor block!", "", true},
+      {tapeBlock(0, Bytes(3)), "Header has not the expected length!", "", true},
+      {badHeader, "Checksum of header does not match!", "", true},
+      {badData, "Checksum of block does not match!", "", true},
       {headerBlock(9, "x", 0, 0, 0), "Wrong type of header!"},
       {concat({headerBlock(0, "p", 1, 0, 0), tapeBlock(255, {0x01})}), "Error in variable data!"},
   };
@@ -123,12 +126,13 @@ TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
     EXPECT_NE(r.err.find("The following error has occurred:\n   " + c.message + "\n"), std::string::npos)
         << c.message << "\n" << r.err;
     EXPECT_TRUE(r.err.starts_with(reasonLine + "\n")) << r.err;
-    EXPECT_TRUE(r.err.ends_with(std::string(kCaslstBox.usage.back()) + "\n")) << r.err;
+    const std::string hint = c.refused ? std::string(kRestHint) : "";
+    EXPECT_TRUE(r.err.ends_with(std::string(kCaslstBox.usage.back()) + "\n" + hint)) << r.err;
     EXPECT_EQ(r.exitStatus, 1) << c.message;
 
     r = runProgram("caslst", {"t", "PVE"}, in(dir));
-    EXPECT_NE(r.out.find("\n*** " + c.message + "\n"), std::string::npos) << c.message;
-    EXPECT_EQ(r.err, reasonLine);
+    EXPECT_TRUE(r.out.ends_with("\n*** " + c.message + "\n")) << c.message;
+    EXPECT_EQ(r.err, reasonLine + hint);
     EXPECT_EQ(r.exitStatus, 1);
   }
 }

@@ -279,7 +279,7 @@ TEST(ListerOptions, tapeNameIsCleanedAndGetsTheExtension) {
 
 TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   std::vector<Text> lines = errorBoxLines(kCaslstBox, "Disk read error!");
-  ASSERT_EQ(lines.size(), 26u);
+  ASSERT_EQ(lines.size(), 29u);
   EXPECT_EQ(lines[1], std::string(42, '*'));
   EXPECT_EQ(lines[2], "*        C A S L S T . E X E  V1.0       *");
   for (int i = 4; i <= 7; ++i) {
