@@ -83,6 +83,7 @@ int listSnapshot(const DisplayFactory& makeWindow, const CommandLine& line, Snap
   Status load = loadSnapshotInput(args[0], false, snapshot, input, formatName != nullptr ? *formatName : "");
   if (load && !snapshot.hasRam) load = failed("the file holds no memory to list");
   if (!load) return fail(kUnknownFormatMessage, args[0], load);
+  options.keywords = snapshotKeywords(snapshot);
   if (pngName != nullptr) {
     if (Status target = imageTargetReason(*pngName, input.path); !target)
       return fail(kCannotWriteImageMessage, *pngName, target);

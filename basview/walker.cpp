@@ -8,6 +8,14 @@ namespace zx::basview {
 namespace {
 
 constexpr std::uint8_t kColoursOffByte = 7;
+// The 128K ROM sets bit 4 of FLAGS while 128 BASIC runs and clears it in 48
+// BASIC (the Spectrum 128 ROM 0 disassembly, system variable FLAGS bit 4);
+// the 48K ROM does not use the bit.
+constexpr std::uint16_t kSysFlags = 23611;
+constexpr std::uint8_t k128BasicFlag = 0x10;
+// The system variables live in bank 5, which the view need not hold in a
+// special paging mode of the +2A and +3.
+constexpr unsigned kSystemVariablesBank = 5;
 constexpr std::size_t kLineNumberWidth = 4;
 
 // One line's drawing from the decoder's items.
@@ -78,7 +86,7 @@ bool LineWalk::run() {
         break;
       case BasicItemKind::keyword: {
         std::string text(item.blankBefore ? 1 : 0, ' ');
-        text += tokenText(item.code);
+        text += tokenText(item.code, screen_.options.keywords);
         draw(&ram_, text, false, attributes_);
         if (listing_.quit) return false;
         break;
@@ -97,6 +105,13 @@ bool LineWalk::run() {
 }
 
 }  // namespace
+
+KeywordSet snapshotKeywords(const Snapshot& snapshot) {
+  if (!pagesBy7ffd(snapshot.machine)) return KeywordSet::spectrum48;
+  const std::span<const std::uint8_t> bank = bankBytes(snapshot, kSystemVariablesBank);
+  const std::uint8_t flags = bank.empty() ? ramByte(snapshot, kSysFlags) : bank[kSysFlags - kRamStart];
+  return (flags & k128BasicFlag) != 0 ? KeywordSet::spectrum128 : KeywordSet::spectrum48;
+}
 
 CellAttributes baseAttributes(const SpectrumRam& ram, const ListingOptions& options) {
   std::uint8_t b = options.interpretColours ? ram.byte(kSysAttrP) : kColoursOffByte;
@@ -124,7 +139,7 @@ bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ra
     // Below 16384 is the ROM, which no snapshot holds.
     goOn = prog >= kRamStart;
     // The program area ends at VARS: a line whose length runs past it ends there.
-    const BasicLineRules rules{screen.options.interpretColours, LineEnd::byteAfterText};
+    const BasicLineRules rules{screen.options.interpretColours, LineEnd::byteAfterText, screen.options.keywords};
     BasicLineDecoder decoder(goOn ? ram.range(prog, vars) : std::span<const std::uint8_t>{}, rules);
     BasicLine line;
     bool bottomFed = false;

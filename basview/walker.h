@@ -5,9 +5,13 @@
 
 #include "basview/listing_window.h"
 #include "basview/text_window.h"
+#include "snapshot/snapshot.h"
 #include "spectrum/basic_program.h"
 
 namespace zx::basview {
+
+// 128 BASIC on a 128K-family machine that runs it, else the 48K's keywords.
+KeywordSet snapshotKeywords(const Snapshot& snapshot);
 
 // The listing's starting colours: ATTR_P with option C on, white on black without.
 CellAttributes baseAttributes(const SpectrumRam& ram, const ListingOptions& options);
