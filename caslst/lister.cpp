@@ -126,6 +126,7 @@ ListerOptions parseListerOptions(const std::vector<std::string>& params) {
 Text tapeFileName(const std::string& param) { return shownTapeName(param, findInput(param, kTapeExtensions)); }
 
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
+  state.announcedLength.reset();  // a header on another tape announces nothing here
   if (state.options.basText) {
     writeBasicTexts(state, name, tape);
     return;
