@@ -42,12 +42,12 @@ Bytes rawBlock(unsigned length, std::initializer_list<int> bytes) {
 // A data block as the ROM loads it (flag, body, checksum), with bytes behind
 // it that the length word counts too.
 Bytes withSpareBytes(const Bytes& body, const Bytes& spare) {
-  Bytes loaded = tapeBlock(255, body);
-  Bytes b;
-  test::addWord(b, static_cast<unsigned>(loaded.size() - 2 + spare.size()));
-  b.insert(b.end(), loaded.begin() + 2, loaded.end());
-  test::add(b, spare);
-  return b;
+  Bytes block = tapeBlock(255, body);
+  test::add(block, spare);
+  const auto length = static_cast<unsigned>(block.size() - 2);
+  block[0] = static_cast<std::uint8_t>(length & 0xFF);
+  block[1] = static_cast<std::uint8_t>(length >> 8);
+  return block;
 }
 
 const std::string kStart = "\nFILE: GAME.TAP";
