@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ListingWriter writer(sink, refusing ? 64 : kListingBufferSize);
   ListerOptions options = listerOptionsOf(bits);
   options.utf8 = data[1] & 1;
-  if (data[1] & 2) options.keywords = KeywordSet::spectrum128;
+  if (data[1] & 2) options.keywords = zx::KeywordSet::spectrum128;
   ListingState state(options, writer);
   listTape(state, kName, bytes);
   const bool reported = finishListing(state);
