@@ -17,6 +17,7 @@
 #include "frame/input_words.h"
 #include "frame/png_file.h"
 #include "frame/snapshot_input.h"
+#include "snapshot/basic_keywords.h"
 #include "snapshot/snapshot.h"
 
 namespace zx::basview {
@@ -70,8 +71,9 @@ int fail(std::string_view message, std::string_view name = {}, const Status& rea
 // One loaded snapshot drawn: into memory and out as the image pngName
 // names, or into the window until the key that closes it. endAll: that key
 // was Esc, or the window was closed.
-int drawListing(Display& display, const ListingOptions& options, const Snapshot& snapshot, const std::string* pngName,
+int drawListing(Display& display, ListingOptions options, const Snapshot& snapshot, const std::string* pngName,
                 bool& endAll) {
+  options.keywords = keywordSetOf(snapshot);
   if (!display.enterMode(DisplayMode::k640x350)) {
     showErrorBox(kBasviewBox, kNoModeMessage);
     return kExitStartFailed;

@@ -4,6 +4,8 @@
 #include <span>
 #include <string>
 
+#include "spectrum/keywords.h"
+
 namespace zx::basview {
 
 struct ListingOptions {
@@ -15,6 +17,7 @@ struct ListingOptions {
   bool interpretMovement = true;   // M: backspace and cursor-right obeyed
   bool flashing = true;            // F: FLASH cells flash while a key is awaited
   bool spectrumColours = true;     // E: the Spectrum palette for the run
+  KeywordSet keywords = KeywordSet::spectrum48;  // not a letter: the snapshot's BASIC
 };
 
 // The words after the file name, joined with "|" (at most 255 characters),

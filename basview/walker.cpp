@@ -78,7 +78,7 @@ bool LineWalk::run() {
         break;
       case BasicItemKind::keyword: {
         std::string text(item.blankBefore ? 1 : 0, ' ');
-        text += tokenText(item.code);
+        text += tokenText(item.code, screen_.options.keywords);
         draw(&ram_, text, false, attributes_);
         if (listing_.quit) return false;
         break;
@@ -124,7 +124,7 @@ bool showLines(TextScreen& screen, ListingWindow& listing, const SpectrumRam& ra
     // Below 16384 is the ROM, which no snapshot holds.
     goOn = prog >= kRamStart;
     // The program area ends at VARS: a line whose length runs past it ends there.
-    const BasicLineRules rules{screen.options.interpretColours, LineEnd::byteAfterText};
+    const BasicLineRules rules{screen.options.interpretColours, LineEnd::byteAfterText, screen.options.keywords};
     BasicLineDecoder decoder(goOn ? ram.range(prog, vars) : std::span<const std::uint8_t>{}, rules);
     BasicLine line;
     bool bottomFed = false;

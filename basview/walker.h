@@ -5,6 +5,7 @@
 
 #include "basview/listing_window.h"
 #include "basview/text_window.h"
+#include "snapshot/snapshot.h"
 #include "spectrum/basic_program.h"
 
 namespace zx::basview {

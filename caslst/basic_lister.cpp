@@ -10,16 +10,16 @@ namespace {
 
 constexpr std::size_t kLineNumberWidth = 4;  // right-aligned, wider from 10000 on
 
-void writeLineText(std::string& text, const BasicLine& line, const ListerOptions& options, KeywordSet keywords) {
+void writeLineText(std::string& text, const BasicLine& line, const ListerOptions& options) {
   text = numberToText(line.number, kLineNumberWidth);
-  appendLineText(text, line, options, keywords);
+  appendLineText(text, line, options);
   // A line the area's end cuts is ended too, so the next output stands apart.
   text.push_back('\n');
 }
 
 }  // namespace
 
-void appendLineText(std::string& text, const BasicLine& line, const ListerOptions& options, KeywordSet keywords) {
+void appendLineText(std::string& text, const BasicLine& line, const ListerOptions& options) {
   for (const BasicItem& item : line.items) {
     switch (item.kind) {
       case BasicItemKind::characters:
@@ -27,7 +27,7 @@ void appendLineText(std::string& text, const BasicLine& line, const ListerOption
         break;
       case BasicItemKind::keyword:
         if (item.blankBefore) text.push_back(' ');
-        text.append(tokenText(item.code, keywords));  // ASCII, the same in every character set
+        text.append(tokenText(item.code, options.keywords));  // ASCII, the same in every character set
         break;
       case BasicItemKind::control: appendSpectrumChar(text, item.code, options); break;
       case BasicItemKind::colour:  // a well-formed pair leaves no trace
@@ -37,13 +37,15 @@ void appendLineText(std::string& text, const BasicLine& line, const ListerOption
   }
 }
 
-void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program, KeywordSet keywords) {
+void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program) {
   // One line and one text for all lines: a listing takes no more memory for a longer program.
-  BasicLineDecoder decoder(program, BasicLineRules{.keywords = keywords});
+  BasicLineRules rules;
+  rules.keywords = state.options.keywords;
+  BasicLineDecoder decoder(program, rules);
   BasicLine line;
   std::string text;
   while (decoder.next(line)) {
-    writeLineText(text, line, state.options, keywords);
+    writeLineText(text, line, state.options);
     if (!state.writeText(text)) return;
   }
 }

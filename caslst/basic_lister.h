@@ -12,10 +12,8 @@
 namespace zx::caslst {
 
 // The line as the listing shows it behind its number.
-void appendLineText(std::string& text, const BasicLine& line, const ListerOptions& options,
-                    KeywordSet keywords = KeywordSet::spectrum48);
+void appendLineText(std::string& text, const BasicLine& line, const ListerOptions& options);
 
-void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program,
-                      KeywordSet keywords = KeywordSet::spectrum48);
+void listBasicProgram(ListingState& state, std::span<const std::uint8_t> program);
 
 }  // namespace zx::caslst

@@ -126,7 +126,7 @@ void appendSpecialChar(std::string& out, std::uint8_t c, const ListerOptions& op
 void appendSpectrumText(std::string& out, std::span<const std::uint8_t> bytes, char& last,
                         const ListerOptions& options) {
   for (const std::uint8_t c : bytes) {
-    const std::string_view keyword = tokenText(c);
+    const std::string_view keyword = tokenText(c, options.keywords);
     if (keyword.empty()) {
       appendSpectrumChar(out, c, options);
       last = static_cast<char>(c);

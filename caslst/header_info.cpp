@@ -1,6 +1,7 @@
 #include "caslst/header_info.h"
 
 #include <algorithm>
+#include <string>
 
 #include "caslst/basic_lister.h"
 #include "caslst/char_map.h"
@@ -74,7 +75,12 @@ bool writeHeaderInfo(ListingState& state, const TapeHeader& header) {
   return true;
 }
 
-bool handleDataBlock(ListingState& state, std::span<const std::uint8_t> body) {
+Text unloadedBytesNote(std::size_t unloaded) {
+  return "NOTE: the block holds " + std::to_string(unloaded) + (unloaded == 1 ? " byte" : " bytes") +
+         " more than its header declares";
+}
+
+bool handleDataBlock(ListingState& state, std::span<const std::uint8_t> body, std::size_t unloaded) {
   if (!endFileLine(state)) return false;
   const auto length = static_cast<std::uint16_t>(body.size());
   if (state.headerLineOpen) {
@@ -83,6 +89,7 @@ bool handleDataBlock(ListingState& state, std::span<const std::uint8_t> body) {
   } else if (!state.writeLine("BLOCK " + numberToText(length, 5))) {
     return false;
   }
+  if (unloaded != 0 && !state.writeLine(unloadedBytesNote(unloaded))) return false;
 
   if (state.programPending) {
     const bool cut = state.programLength > body.size();

@@ -17,7 +17,10 @@ Text headerInfoLine(const TapeHeader& header, const ListerOptions& options = {})
 
 bool writeHeaderInfo(ListingState& state, const TapeHeader& header);
 // body: the data block without flag and checksum. Its listers' failures leave
-// their message but do not change the result.
-bool handleDataBlock(ListingState& state, std::span<const std::uint8_t> body);
+// their message but do not change the result. unloaded: the bytes the block
+// holds behind the length its header announced, which the body leaves out.
+bool handleDataBlock(ListingState& state, std::span<const std::uint8_t> body, std::size_t unloaded = 0);
+// The line that says so.
+Text unloadedBytesNote(std::size_t unloaded);
 
 }  // namespace zx::caslst

@@ -66,6 +66,9 @@ constexpr std::string_view kUsageLines[] = {
     "   Output in UTF-8         <\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xC4\xD9",
     "   --bas  the BASIC programs as zmakebas text, no listing",
     "   --json one JSON object per tape, no listing",
+    "   --128  163 and 164 as the 128 BASIC keywords SPECTRUM and PLAY",
+    "   --charset=cp437|1252|utf-8  the listing's character set",
+    "          (default: UTF-8 under a UTF-8 locale, else cp437)",
     "",
 };
 
@@ -79,9 +82,8 @@ constexpr OptionLetter<ListerOptions> kLetters[] = {
     {'U', &ListerOptions::utf8},
 };
 
-constexpr std::string_view kBasOption = "bas";
-constexpr std::string_view kJsonOption = "json";
-constexpr LongOption kLongOptions[] = {{kBasOption}, {kJsonOption}};
+constexpr LongOption kLongOptions[] = {{kBasOption}, {kJsonOption}, {k128Option}, {kCharsetOption, LongOptionValue::required}};
+constexpr std::string_view kRestHint = "caslst: K lists the blocks behind it";
 
 // Standard output counts as created when it is open for writing.
 // Standard output that was closed at start is told apart from the /dev/null
@@ -98,6 +100,18 @@ Text shownTapeName(std::string_view typed, const InputFile& file) {
   if (!hasNoExtension(typed)) return name;
   if (file.extension != kNoExtensionAdded) return name + Text(kTapeExtensions[file.extension]);
   return file.reasonName == typed ? name : name + Text(kTapeExtensions[0]);
+}
+
+// A reader that went away ends the listing as SIGPIPE ends a program that
+// does not ignore it: quietly, with the status the shell shows for that.
+int endAtClosedPipe() {
+  ::signal(SIGPIPE, SIG_DFL);
+  sigset_t pipeOnly;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  ::sigprocmask(SIG_UNBLOCK, &pipeOnly, nullptr);
+  ::raise(SIGPIPE);
+  return 128 + SIGPIPE;
 }
 
 }  // namespace
@@ -127,6 +141,7 @@ bool writeFileLine(ListingState& state, std::string_view name) {
 }
 
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
+  state.announcedLength.reset();  // a header on another tape announces nothing here
   if (state.options.basText) {
     writeBasicTexts(state, name, tape);
     return;
@@ -191,6 +206,7 @@ constexpr std::string_view kOutputName = "standard output";
 void setReason(ListerOutcome& outcome, const ListingState& state, const Status& read, const std::string& failedName,
                const OutputSink& listing) {
   outcome.reasonName = failedName;
+  outcome.stoppedAtRefusal = outcome.stoppedAtRefusal || state.stoppedAtRefusal;
   if (!read) {
     outcome.reason = read;
   } else if (state.message == kCannotWrite) {
@@ -203,8 +219,8 @@ void setReason(ListerOutcome& outcome, const ListingState& state, const Status& 
 
 }  // namespace
 
-ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing, bool utf8Terminal,
-                        bool basText, bool json) {
+ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing,
+                        const ListerSettings& settings) {
   ListerOutcome outcome;
   outcome.errorReported = true;
   if (params.empty()) {
@@ -213,10 +229,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
   }
   const std::vector<std::string> inputs = splitInputWords(params).inputs;
   ListerOptions options = parseListerOptions(params);
-  // A terminal that shows UTF-8 gets it; a file or a pipe keeps code page 437.
-  if (utf8Terminal) options.utf8 = true;
-  options.basText = basText;
-  options.json = json && !basText;
+  applyListerSettings(options, settings);
   constexpr std::string_view kOutputName = "standard output";
   if (listing == nullptr) {
     outcome.boxMessage = "Cannot create output file!";
@@ -261,19 +274,24 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
 
 int caslstMain(int argc, char** argv) {
   installFatalErrorReport();
-  // A reader that went away is a write error to report, not a silent end.
+  // A reader that went away shows as EPIPE, and the run ends quietly.
   ::signal(SIGPIPE, SIG_IGN);
   CommandLine line;
   if (auto status = readCommandLine(kCaslstTool, std::vector<std::string>(argv + 1, argv + argc), line))
     return *status;
+  ListerSettings settings;
+  if (const Status read = readListerSettings(line, settings); !read) {
+    showFailure(kCaslstBox, kWrongParameters, kCaslstTool.name, {}, read);
+    return 1;
+  }
   FileDescriptorSink standardOutput(STDOUT_FILENO);
   const bool writable = standardOutputWritable();
-  ListerOutcome outcome =
-      runLister(line.words, writable ? &standardOutput : nullptr, writable && isUtf8Terminal(STDOUT_FILENO),
-                line.has(kBasOption), line.has(kJsonOption));
+  ListerOutcome outcome = runLister(line.words, writable ? &standardOutput : nullptr, settings);
+  if (standardOutput.error() == EPIPE) return endAtClosedPipe();
   for (const InputFailure& failure : outcome.failures) reportReason(kCaslstTool.name, failure.name, failure.reason);
   reportReason(kCaslstTool.name, outcome.reasonName, outcome.reason);
   if (!outcome.boxMessage.empty()) showErrorBox(kCaslstBox, outcome.boxMessage);
+  if (outcome.stoppedAtRefusal) consoleWriteLine(kRestHint);
   return outcome.errorReported ? 1 : 0;
 }
 

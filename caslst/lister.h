@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "caslst/lister_state.h"
+#include "caslst/listing_settings.h"
 #include "common/text.h"
 #include "frame/command_line.h"
 #include "frame/error_box.h"
@@ -33,6 +34,7 @@ struct ListerOutcome {
   bool errorReported = false; // a message went to the box or into the listing
   std::string reasonName;     // the file the reason is of, as typed
   Status reason;              // for the line behind the message
+  bool stoppedAtRefusal = false;  // a block K would have stepped over ended the listing
 };
 
 // The empty line and the "FILE: " line, left open and flushed: false, with
@@ -45,10 +47,8 @@ void listTape(ListingState& state, std::string_view name, std::span<const std::u
 bool finishListing(ListingState& state);
 
 // Runs the lister; listing is null when the output cannot be opened.
-// utf8Terminal: the listing goes to a terminal whose locale writes UTF-8.
-// basText: --bas was given; json: --json was (--bas wins).
 ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* listing,
-                        bool utf8Terminal = false, bool basText = false, bool json = false);
+                        const ListerSettings& settings = {});
 
 extern const ErrorBox kCaslstBox;
 extern const ToolInfo kCaslstTool;

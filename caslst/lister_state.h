@@ -2,11 +2,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "caslst/listing_writer.h"
 #include "common/text.h"
+#include "spectrum/keywords.h"
 
 namespace zx::caslst {
 
@@ -22,6 +24,7 @@ struct ListerOptions {
   bool utf8 = false;         // U: UTF-8 instead of code page 437
   bool basText = false;      // --bas: the BASIC programs as zmakebas text instead of the listing
   bool json = false;         // --json: one JSON object per input instead of the listing
+  KeywordSet keywords = KeywordSet::spectrum48;  // --128: 163 and 164 are keywords
 
   // W wins over U.
   bool writesUtf8() const { return utf8 && !windows; }
@@ -34,7 +37,7 @@ struct ListingState {
   ListingState(const ListerOptions& opts, ListingWriter& writer)
       : options(opts), out(writer) {}
 
-  const ListerOptions options;
+  ListerOptions options;  // one input's: a snapshot's machine sets its keyword set
   ListingWriter& out;
   Text message;  // the last one set, shown at the end; empty while all is well
   std::string reason;  // what the tape reader says of the block that ended the walk
@@ -46,6 +49,9 @@ struct ListingState {
   std::uint16_t programLength = 0;
   bool blockRefused = false;     // with K, a block failed its checks
   bool basProgramWritten = false;  // --bas: a program's text is out, the next one goes behind an empty line
+  bool stoppedAtRefusal = false; // without K, a block that failed its checks ended the walk
+  // The data length of the header just checked: what the ROM loads of the block behind it.
+  std::optional<std::uint16_t> announcedLength;
 
   // Sets the message (a later one replaces an earlier one) and answers false.
   bool fail(std::string_view text) {

@@ -81,6 +81,8 @@ void listSnapshot(ListingState& state, std::string_view typed, std::string_view 
     if (state.options.json) writeFailureJson(state, typed, {}, state.message, load.reason);
     return;
   }
+  // The machine tells the keyword set, as --128 does for a tape.
+  state.options.keywords = keywordSetOf(snapshot);
   if (state.options.json) {
     BasicLineRules rules;
     rules.keywords = keywordSetOf(snapshot);
@@ -98,7 +100,7 @@ void listSnapshot(ListingState& state, std::string_view typed, std::string_view 
     failOutOfOrder(state, area);
     return;
   }
-  if (state.options.program) listBasicProgram(state, viewBytes(snapshot, area.prog, area.vars), keywordSetOf(snapshot));
+  if (state.options.program) listBasicProgram(state, viewBytes(snapshot, area.prog, area.vars));
   std::uint16_t variablesEnd = area.eLine;
   if (variablesEnd > area.vars && ramByte(snapshot, variablesEnd - 1) == kVariablesEnd) --variablesEnd;
   if (state.options.variables) listVariables(state, viewBytes(snapshot, area.vars, variablesEnd));

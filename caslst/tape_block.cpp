@@ -2,7 +2,25 @@
 
 #include "caslst/header_info.h"
 
+#include <utility>
+
 namespace zx::caslst {
+
+namespace {
+
+// The ROM loads a data block as the flag, the bytes its header announces and
+// the checksum behind them; what the block holds beyond is never read. Only
+// a block whose whole checksum fails is taken so.
+bool loadsAsAnnounced(std::span<const std::uint8_t> bytes, std::optional<std::uint16_t> announced,
+                      tape::TapBlock& checked) {
+  if (!announced) return false;
+  const std::size_t loaded = tape::kFlagSize + *announced + tape::kChecksumSize;
+  tape::TapBlock whole;
+  if (bytes.size() <= loaded || tape::checkBlock(bytes, whole) != tape::BlockCheck::checksumDiffers) return false;
+  return !whole.isHeader() && tape::checkBlock(bytes.first(loaded), checked) == tape::BlockCheck::sound;
+}
+
+}  // namespace
 
 bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, tape::TapBlock& checked) {
   switch (tape::checkBlock(block, checked)) {
@@ -16,6 +34,7 @@ bool checkTapeBlock(ListingState& state, std::span<const std::uint8_t> block, ta
 }
 
 BlockOutcome checkTapeStep(ListingState& state, const tape::TapeStep& step, tape::TapBlock& block) {
+  const std::optional<std::uint16_t> announced = std::exchange(state.announcedLength, std::nullopt);
   if (step.status == tape::StepStatus::unknownKind) {
     state.fail("Unknown block type in TZX file!");
     return BlockOutcome::stop;
@@ -29,14 +48,18 @@ BlockOutcome checkTapeStep(ListingState& state, const tape::TapeStep& step, tape
     state.fail("Unexpected end of tape file!");
     return BlockOutcome::stop;
   }
-  return checkTapeBlock(state, step.block, block) ? BlockOutcome::listed : BlockOutcome::refused;
+  if (!loadsAsAnnounced(step.block, announced, block) && !checkTapeBlock(state, step.block, block))
+    return BlockOutcome::refused;
+  if (block.isHeader()) state.announcedLength = tape::decodeHeader(block.body.first<tape::kHeaderBodySize>()).dataLength;
+  return BlockOutcome::listed;
 }
 
 BlockOutcome checkAndListBlock(ListingState& state, const tape::TapeStep& step) {
   tape::TapBlock block;
   if (const BlockOutcome checked = checkTapeStep(state, step, block); checked != BlockOutcome::listed) return checked;
   bool written = false;
-  if (!block.isHeader()) written = handleDataBlock(state, block.body);
+  if (!block.isHeader())
+    written = handleDataBlock(state, block.body, step.block.size() - tape::kFlagSize - tape::kChecksumSize - block.body.size());
   else if (state.options.holdHeaders) written = state.writeLine();
   else written = writeHeaderInfo(state, tape::decodeHeader(block.body.first<tape::kHeaderBodySize>()));
   return written ? BlockOutcome::listed : BlockOutcome::stop;
@@ -78,6 +101,7 @@ void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
     if (outcome == BlockOutcome::stop ||
         (outcome == BlockOutcome::refused && (!state.options.keepGoing || !writeRefusal(state)))) {
       state.reason = stopCause(reader, step);
+      state.stoppedAtRefusal = outcome == BlockOutcome::refused;
       return;
     }
     if (outcome == BlockOutcome::refused) state.message.clear();

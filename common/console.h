@@ -15,9 +15,6 @@ std::string cp437ToUtf8(std::string_view cp437);
 char16_t cp437CodePoint(std::uint8_t byte);
 void appendUtf8(std::string& out, char16_t codePoint);
 
-// True when fd is a terminal and the user's locale writes UTF-8.
-bool isUtf8Terminal(int fd);
-
 void consoleWrite(std::string_view cp437);
 void consoleWriteLine(std::string_view cp437 = {});
 // Lines written at once, each ended (an error box, a usage text).

@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ListerOptions options = listerOptionsOf(bits);
   options.utf8 = data[1] & 1;
   options.json = data[1] & 2;
+  if (data[1] & 4) options.keywords = zx::KeywordSet::spectrum128;
   ListingState state(options, writer);
   listTape(state, kName, bytes);
   const bool reported = finishListing(state);

@@ -1,9 +1,6 @@
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <clocale>
-#include <cstring>
 #include <string>
 
 #include "common/console.h"
@@ -49,17 +46,5 @@ void consoleClearScreen() {
 }
 
 bool writeStandardOutput(std::string_view bytes) { return writeAllTo(STDOUT_FILENO, bytes); }
-
-bool isUtf8Terminal(int fd) {
-  if (!isatty(fd)) return false;
-  // The user's character set is looked at and the "C" locale put back, so
-  // nothing else the program does depends on the environment.
-  const char* before = std::setlocale(LC_CTYPE, nullptr);
-  const std::string saved = before != nullptr ? before : "C";
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  const bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
-  std::setlocale(LC_CTYPE, saved.c_str());
-  return utf8;
-}
 
 }  // namespace zx

@@ -1,6 +1,7 @@
 #include "repacker/repacker.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 #include "archive/archive.h"
@@ -24,6 +25,16 @@ constexpr std::string_view kAlreadySem = "\"SPECEMU\"-Format liegt bereits vor!"
 constexpr std::string_view kTargetIsSource = "Quelle und Ziel sind dieselbe Datei!";
 
 constexpr int kExitFailure = 1;
+
+// "Hinweis: Die .SEM enthält nur die 48K-Sicht (Bänke 5, 2 und 0); die
+// übrigen Bänke werden nicht übernommen." A .SEM holds 48K: of a 128K-family
+// snapshot only the banks the CPU sees at 16384 to 65535 go into it.
+Text only48KViewNote(const Snapshot& snapshot) {
+  const std::array<int, 3> banks = viewBankNumbers(snapshot);
+  return "Hinweis: Die .SEM enth\x84lt nur die 48K-Sicht (B\x84nke " + std::to_string(banks[0]) + ", " +
+         std::to_string(banks[1]) + " und " + std::to_string(banks[2]) +
+         "); die \x81" "brigen B\x84nke werden nicht \x81" "bernommen.";
+}
 
 // "Konvertiere "Z80"-Format V.3 zu "SPECEMU"-Format:"
 Text formatLine(const Snapshot& snapshot) {
@@ -146,6 +157,7 @@ Conversion convert(const std::string& sourceName, const std::string* targetWord,
     return {false, true, {}, {}, {}};
   }
   consoleWriteLine("Datei " + targetName + " geschrieben.");
+  if (pagesBy7ffd(source.machine)) consoleWriteLine(only48KViewNote(source));
   return {true, true, {}, {}, {}};
 }
 

@@ -96,6 +96,8 @@ std::uint16_t machineBanks(Machine machine) {
   return pagesBy7ffd(machine) ? kBanks128K : kBanks48K;
 }
 
+std::array<int, 3> viewBankNumbers(const Snapshot& snapshot) { return viewBanks(snapshot); }
+
 std::span<const std::uint8_t> bankBytes(const Snapshot& snapshot, unsigned bank) {
   if (!held(snapshot, bank)) return {};
   return std::span<const std::uint8_t>(snapshot.banks).subspan(bank * kBankSize, kBankSize);

@@ -100,6 +100,10 @@ struct Snapshot {
   std::uint8_t z80Version = 0;               // 1..3 for .Z80, else 0
 };
 
+// The banks the view shows at 16384, 32768 and 49152, by the machine's
+// paging; -1 where a 16K machine has none.
+std::array<int, 3> viewBankNumbers(const Snapshot& snapshot);
+
 // The bytes of a bank the snapshot holds; empty when it holds none.
 std::span<const std::uint8_t> bankBytes(const Snapshot& snapshot, unsigned bank);
 

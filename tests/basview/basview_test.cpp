@@ -5,6 +5,7 @@
 #include "common/colours.h"
 #include "common/console.h"
 #include "common/memory_guard.h"
+#include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 #include "viewer_support.h"
 
@@ -221,6 +222,26 @@ TEST_F(Entry, theExampleSzxListsTheFirstPageOfTheExampleZ80OfTheSameState) {
   EXPECT_TRUE(textShows(first, 1, 1, "  10 REM  ZX tools demo program", 0, 7));
   EXPECT_EQ(first.pixels, fromZ80.shots[0].pixels);
   EXPECT_EQ(first.palette, fromZ80.shots[0].palette);
+}
+
+// A 128K .SNA of the fixture's program and PLAY "c": FLAGS bit 4 tells 128 BASIC from 48 BASIC.
+TEST_F(Entry, a128KSnapshotIn128BasicListsPlayWhereIn48BasicItIsTheUdgU) {
+  constexpr std::uint16_t kSysFlags = 23611;
+  ram.addLine(20, {164, '"', 'c', '"'});
+  for (const std::uint8_t flags : {0x10, 0x00}) {
+    SCOPED_TRACE(static_cast<int>(flags));
+    ram.put(kSysFlags, flags);
+    test::MachineState state;
+    std::copy(ram.data(), ram.data() + kRamSize, state.ram.begin());
+    state.sp = 0xFF00;
+    dir.write("SONG.SNA", test::makeSna128(state, 0));
+    test::ScriptDisplay shown;
+    shown.answers = {{'S'}, {'X'}};
+    RunResult run = runWith(shown, {dir.file("SONG.SNA")});
+    ASSERT_EQ(run.status, 0) << run.console;
+    ASSERT_FALSE(shown.shots.empty());
+    EXPECT_TRUE(textShows(shown.shots[0], 1, 2, flags != 0 ? "  20 PLAY \"c\"" : "  20\xA4\"c\"", 0, 7));
+  }
 }
 
 TEST_F(Entry, optionEKeepsTheStandardColours) {

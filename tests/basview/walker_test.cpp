@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "basview/walker.h"
+#include "snapshot/basic_keywords.h"
 #include "viewer_support.h"
 
 namespace zx::basview {
@@ -15,6 +18,7 @@ using test::textShows;
 using test::Viewer;
 
 constexpr std::uint8_t kPrint = 245;
+constexpr std::uint16_t kSysFlags = 23611;
 constexpr std::uint8_t kRem = 234;
 constexpr std::uint8_t kThen = 203;
 constexpr std::uint8_t kIf = 250;
@@ -155,6 +159,59 @@ TEST(Walker, aKeywordWrappingInItsMiddleLetsTheNextLineStartWhereTheCursorStands
   EXPECT_TRUE(textShows(fb, 24, 1, "  10" + Text(24, 'A') + " THE", kBlack, kWhite));
   EXPECT_TRUE(textShows(fb, 24, 2, "N   20C", kBlack, kWhite));
   EXPECT_TRUE(cellsBlank(fb, 31, 55, 2, kWhite));
+}
+
+TEST(Walker, codes163And164AreKeywordsIn128BasicAndUdgsIn48Basic) {
+  ListingRam ram;
+  ram.addLine(10, {kPrint, '"', 163, '"', ':', 164, '"', 'c', '"'});
+  ListingOptions basic128;
+  basic128.keywords = KeywordSet::spectrum128;
+  Viewer v128(basic128);
+  list(v128, ram);
+  EXPECT_TRUE(textShows(v128.display.shots[0], 1, 1, "  10 PRINT \" SPECTRUM \": PLAY \"c\"", kBlack, kWhite));
+  Viewer v48;
+  list(v48, ram);
+  // The UDGs T and U as the built-in font draws them.
+  EXPECT_TRUE(textShows(v48.display.shots[0], 1, 1, "  10 PRINT \"\xA3\":\xA4\"c\"", kBlack, kWhite));
+}
+
+struct KeywordSetCase {
+  const char* name;
+  Machine machine;
+  std::uint8_t flagsInView;   // FLAGS as the view at 23611 holds it
+  int flagsInBank5;           // -1: the file holds no bank 5
+  std::uint8_t last1ffd;
+  KeywordSet expected;
+};
+
+TEST(Walker, theKeywordSetIsThatOfTheBasicTheSnapshotRuns) {
+  constexpr std::uint8_t k128Basic = 0x10;  // FLAGS bit 4
+  const KeywordSetCase cases[] = {
+      {"spectrum48WithBit4", Machine::Spectrum48K, k128Basic, -1, 0, KeywordSet::spectrum48},
+      {"timexWithBit4", Machine::TimexTc2068, k128Basic, -1, 0, KeywordSet::spectrum48},
+      {"spectrum128In128Basic", Machine::Spectrum128K, k128Basic, k128Basic, 0, KeywordSet::spectrum128},
+      {"spectrum128In48Basic", Machine::Spectrum128K, 0, 0, 0, KeywordSet::spectrum48},
+      {"pentagonIn128Basic", Machine::Pentagon128, k128Basic, k128Basic, 0, KeywordSet::spectrum128},
+      {"plus2In128Basic", Machine::SpectrumPlus2, 0xFF, 0xFF, 0, KeywordSet::spectrum128},
+      {"scorpionIn48Basic", Machine::Scorpion256, 0xEF, 0xEF, 0, KeywordSet::spectrum48},
+      // Special paging: the view at 23611 is another bank; bank 5 tells.
+      {"plus3SpecialPagingReadsBank5", Machine::SpectrumPlus3, 0, k128Basic, 0x01, KeywordSet::spectrum128},
+      {"plus2aSpecialPagingReadsBank5", Machine::SpectrumPlus2A, k128Basic, 0, 0x07, KeywordSet::spectrum48},
+      {"noBank5ReadsTheView", Machine::Spectrum128K, k128Basic, -1, 0, KeywordSet::spectrum128},
+  };
+  for (const KeywordSetCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto snapshot = std::make_unique<Snapshot>();  // far too large for the stack
+    snapshot->hasRam = true;
+    snapshot->machine = c.machine;
+    snapshot->last1ffd = c.last1ffd;
+    snapshot->ram[kSysFlags - kRamStart] = c.flagsInView;
+    if (c.flagsInBank5 >= 0) {
+      snapshot->heldBanks = 1u << 5;
+      snapshot->banks[5 * kBankSize + kSysFlags - kRamStart] = static_cast<std::uint8_t>(c.flagsInBank5);
+    }
+    EXPECT_EQ(keywordSetOf(*snapshot), c.expected);
+  }
 }
 
 TEST(Walker, theSnapshotsCharsDrawTheListingButNotTheStatusRow) {

@@ -213,3 +213,25 @@ TEST(CaslstFiles, aRefusedArchiveOrMemberIsADiskReadErrorWithItsReason) {
 
 }  // namespace
 }  // namespace zx::caslst
+
+namespace zx::caslst {
+namespace {
+
+// A header that ends one tape of an archive announces nothing on the next:
+// the next tape's first block is checked whole.
+TEST(CaslstFiles, aHeaderAtTheEndOfOneTapeAnnouncesNothingOnTheNext) {
+  Bytes spare = tapeBlock(255, {1, 2, 3});  // flag, 1 2 3, checksum
+  spare.push_back(0x55);                    // a byte the length word counts too
+  spare[0] = static_cast<std::uint8_t>(spare.size() - 2);
+  const std::vector<ZipEntry> entries = {{"A.TAP", headerBlock(3, "alpha", 3, 32768, 32768), true},
+                                         {"B.TAP", spare, true}};
+  TempDir dir;
+  dir.write("two.zip", zx::test::buildZip(entries));
+  const zx::test::RunResult run = runProgram("caslst", {"two.zip", "E"}, {.cwd = dir.path()});
+  EXPECT_EQ(run.out, "\nFILE: TWO.ZIP:A.TAP\nBYTES \"alpha     \"  Len=     3  Adr=  32768  DMY= 32768  \n"
+                     "\nFILE: TWO.ZIP:B.TAP\n*** Checksum of block does not match!\n");
+  EXPECT_EQ(run.exitStatus, 1);
+}
+
+}  // namespace
+}  // namespace zx::caslst

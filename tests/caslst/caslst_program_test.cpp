@@ -96,7 +96,10 @@ struct MessageCase {
   Bytes tape;
   std::string message;
   std::string reason = {};  // the tape reader's, behind the message; empty: none
+  bool refused = false;     // a block K steps over: the hint ends standard error
 };
+
+constexpr std::string_view kRestHint = "caslst: K lists the blocks behind it\n";
 
 TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
   Bytes badHeader = headerBlock(0, "demo", 1, 0, 0);
@@ -106,12 +109,12 @@ TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
   Bytes big = tapeBlock(255, Bytes(49153));
   const MessageCase cases[] = {
       {concat({kSoundTape, {1}}), "Unexpected end of tape file!", "the file ends 1 byte short of the block at offset 28"},
-      {big, "A block > 48K found!", "the block at offset 0 holds 49155 bytes"},
-      {{0, 0}, "Length of block is 0!"},
-      {{2, 0, 7, 7}, "Block flag marks neither header nor block!"},
-      {tapeBlock(0, Bytes(3)), "Header has not the expected length!"},
-      {badHeader, "Checksum of header does not match!"},
-      {badData, "Checksum of block does not match!"},
+      {big, "A block > 48K found!", "the block at offset 0 holds 49155 bytes", true},
+      {{0, 0}, "Length of block is 0!", "", true},
+      {{2, 0, 7, 7}, "Block flag marks neither header nor block!", "", true},
+      {tapeBlock(0, Bytes(3)), "Header has not the expected length!", "", true},
+      {badHeader, "Checksum of header does not match!", "", true},
+      {badData, "Checksum of block does not match!", "", true},
       {headerBlock(9, "x", 0, 0, 0), "Wrong type of header!"},
       {concat({headerBlock(0, "p", 1, 0, 0), tapeBlock(255, {0x01})}), "Error in variable data!"},
   };
@@ -123,12 +126,13 @@ TEST(CaslstProgram, everyBlockAndContentMessageReachesTheBox) {
     EXPECT_NE(r.err.find("The following error has occurred:\n   " + c.message + "\n"), std::string::npos)
         << c.message << "\n" << r.err;
     EXPECT_TRUE(r.err.starts_with(reasonLine + "\n")) << r.err;
-    EXPECT_TRUE(r.err.ends_with(std::string(kCaslstBox.usage.back()) + "\n")) << r.err;
+    const std::string hint = c.refused ? std::string(kRestHint) : "";
+    EXPECT_TRUE(r.err.ends_with(std::string(kCaslstBox.usage.back()) + "\n" + hint)) << r.err;
     EXPECT_EQ(r.exitStatus, 1) << c.message;
 
     r = runProgram("caslst", {"t", "PVE"}, in(dir));
-    EXPECT_NE(r.out.find("\n*** " + c.message + "\n"), std::string::npos) << c.message;
-    EXPECT_EQ(r.err, reasonLine);
+    EXPECT_TRUE(r.out.ends_with("\n*** " + c.message + "\n")) << c.message;
+    EXPECT_EQ(r.err, reasonLine + hint);
     EXPECT_EQ(r.exitStatus, 1);
   }
 }
@@ -225,6 +229,91 @@ TEST(CaslstProgram, examplesListWithProgramVariablesAndCode) {
     r = runProgram("caslst", {std::string(ZX_EXAMPLES_DIR) + "/" + name, "PVC"});
     EXPECT_EQ(r.exitStatus, 0) << name << r.err;
     EXPECT_NE(r.out.find("     0: "), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace zx::caslst
+
+namespace zx::caslst {
+namespace {
+
+struct ClosedPipeCase {
+  const char* name;
+  Bytes tape;
+  std::string options;
+};
+
+// Far more than a pipe holds, so that the listing is still being written
+// when head has gone.
+std::vector<ClosedPipeCase> closedPipeCases() {
+  Bytes code, headers, programs;
+  for (int i = 0; i < 4; ++i) add(code, concat({headerBlock(3, "code", 49152, 16384, 0), tapeBlock(255, Bytes(49152))}));
+  for (int i = 0; i < 20000; ++i) add(headers, headerBlock(3, "code", 1, 0, 0));
+  Bytes program;
+  for (unsigned line = 1; program.size() < 40000; ++line) add(program, test::basicLine(line, {234, 'x', 'x', 'x'}));
+  const auto length = static_cast<unsigned>(program.size());
+  for (int i = 0; i < 4; ++i) add(programs, concat({headerBlock(0, "p", length, 0, length), tapeBlock(255, program)}));
+  return {
+      {"codeDump", code, "C"},
+      {"codeDumpWithShortError", code, "CE"},
+      {"headerLines", headers, ""},
+      {"programLines", programs, "P"},
+      {"zmakebasText", programs, "--bas"},
+  };
+}
+
+TEST(CaslstProgram, aClosedPipeEndsTheListingQuietlyAsSigpipeDoes) {
+  TempDir dir;
+  for (const ClosedPipeCase& c : closedPipeCases()) {
+    SCOPED_TRACE(c.name);
+    dir.write("LONG.TAP", c.tape);
+    const std::string script = "set -o pipefail; '" + zx::test::binPath("caslst") + "' LONG.TAP " + c.options +
+                               " 2>err | head -1 >/dev/null; echo $?; cat err";
+    auto r = runProgram("/bin/bash", {"-c", script}, in(dir));
+    EXPECT_EQ(r.out, "141\n");
+  }
+}
+
+// 10 PRINT "<163><164>": <164> "c" and a$ = "<163>", in a program block behind its header.
+Bytes basic128Tape() {
+  const Bytes line = test::basicLine(10, {245, '"', 163, 164, '"', ':', 164, '"', 'c', '"'});
+  Bytes variables = {0x41};  // a$ = "<163>"
+  test::addWord(variables, 1);
+  variables.push_back(163);
+  const auto length = static_cast<unsigned>(line.size() + variables.size());
+  return concat({headerBlock(0, "play", length, 0, static_cast<unsigned>(line.size())),
+                 tapeBlock(255, concat({line, variables}))});
+}
+
+struct KeywordCase {
+  const char* name;
+  std::vector<std::string> args;
+  std::string lines;  // behind the header line
+};
+
+TEST(CaslstProgram, option128ListsCodes163And164AsTheKeywordsSpectrumAndPlay) {
+  const KeywordCase cases[] = {
+      {"udgsByDefault", {"PV"}, "  10 PRINT \"" + test::textOf({176, 176}) + "\":" + test::textOf({176}) +
+                                    "\"c\"\nVAR a$=\"" + test::textOf({176}) + "\"\n\n"},
+      {"udgsAsGraphicPairs", {"PVG"}, "  10 PRINT \"" + test::textOf({249, 'T', 249, 'U'}) + "\":" +
+                                          test::textOf({249, 'U'}) + "\"c\"\nVAR a$=\"" + test::textOf({249, 'T'}) +
+                                          "\"\n\n"},
+      {"keywordsWith128", {"PV", "--128"}, "  10 PRINT \" SPECTRUM PLAY \": PLAY \"c\"\nVAR a$=\" SPECTRUM \"\n\n"},
+      {"keywordsWith128AreAsciiUnderWindows", {"PVW", "--128"},
+       "  10 PRINT \" SPECTRUM PLAY \": PLAY \"c\"\nVAR a$=\" SPECTRUM \"\n\n"},
+      {"keywordsWith128AreAsciiUnderUtf8", {"PVU", "--128"},
+       "  10 PRINT \" SPECTRUM PLAY \": PLAY \"c\"\nVAR a$=\" SPECTRUM \"\n\n"},
+  };
+  TempDir dir;
+  dir.write("PLAY.TAP", basic128Tape());
+  for (const KeywordCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> args = {"play"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    auto r = runProgram("caslst", args, in(dir));
+    EXPECT_EQ(r.out, "\nFILE: PLAY.TAP\nPROGR \"play      \"  Len=    19  LINE=     0  PRG=    15  Blk=   19\n" + c.lines);
+    EXPECT_EQ(r.exitStatus, 0);
   }
 }
 

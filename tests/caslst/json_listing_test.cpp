@@ -158,7 +158,7 @@ TEST(TapeJson, aProgramLongerThanItsBlockKeepsItsLinesAndHasTheVariablesError) {
 
 TEST(TapeJson, aMissingTapeGivesOneObjectWithTheMessageAndItsReason) {
   MemorySink sink;
-  const ListerOutcome outcome = runLister({"/nonexistent/GAME.TAP"}, &sink, false, false, true);
+  const ListerOutcome outcome = runLister({"/nonexistent/GAME.TAP"}, &sink, {.json = true});
   EXPECT_EQ(sink.bytes(),
             R"({"file":"/nonexistent/GAME.TAP","format":null,"error":"Disk read error!","reason":"No such file or directory"})"
             "\n");
@@ -168,7 +168,7 @@ TEST(TapeJson, aMissingTapeGivesOneObjectWithTheMessageAndItsReason) {
 
 TEST(TapeJson, withETheMessageIsTheObjectsAloneAndNoBoxFollows) {
   MemorySink sink;
-  const ListerOutcome outcome = runLister({"/nonexistent/GAME.TAP", "E"}, &sink, false, false, true);
+  const ListerOutcome outcome = runLister({"/nonexistent/GAME.TAP", "E"}, &sink, {.json = true});
   EXPECT_EQ(sink.bytes().find("***"), std::string::npos) << sink.bytes();
   EXPECT_EQ(outcome.boxMessage, "");
   EXPECT_TRUE(outcome.errorReported);

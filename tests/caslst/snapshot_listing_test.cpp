@@ -26,7 +26,7 @@ std::vector<std::string> linesFrom(const std::string& text, std::size_t first) {
 
 std::string listed(const std::vector<std::string>& params, bool basText = false) {
   MemorySink sink;
-  runLister(params, &sink, false, basText);
+  runLister(params, &sink, {.basText = basText});
   return sink.bytes();
 }
 

@@ -39,6 +39,17 @@ Bytes rawBlock(unsigned length, std::initializer_list<int> bytes) {
   return b;
 }
 
+// A data block as the ROM loads it (flag, body, checksum), with bytes behind
+// it that the length word counts too.
+Bytes withSpareBytes(const Bytes& body, const Bytes& spare) {
+  Bytes block = tapeBlock(255, body);
+  test::add(block, spare);
+  const auto length = static_cast<unsigned>(block.size() - 2);
+  block[0] = static_cast<std::uint8_t>(length & 0xFF);
+  block[1] = static_cast<std::uint8_t>(length >> 8);
+  return block;
+}
+
 const std::string kStart = "\nFILE: GAME.TAP";
 
 struct WalkCase {
@@ -135,6 +146,33 @@ std::vector<WalkCase> walkCases() {
       {"headerChecksum", badHeader, "", kStart, "Checksum of header does not match!"},
       {"blockChecksum", concat({tapeBlock(255, {9}), badData}), "", kStart + "\nBLOCK     1\n",
        "Checksum of block does not match!"},
+      // The checksum the ROM reads is the byte behind the announced bytes.
+      {"spareByteBehindAnnouncedLengthIsNotedNotListed",
+       concat({headerBlock(3, "code", 3, 32768, 0), withSpareBytes({1, 2, 3}, {0x55})}), "C",
+       kStart + "\nBYTES \"code      \"  Len=     3  Adr=  32768  DMY=     0  Blk=    3\n" +
+           "NOTE: the block holds 1 byte more than its header declares\n" +
+           "     0: 01 02 03" + std::string(43, ' ') + "...\n\n",
+       ""},
+      {"spareBytesBehindAProgramUnderHeldHeaders",
+       concat({headerBlock(0, "p", 6, 10, 6), withSpareBytes(test::basicLine(10, {226}), {0, 0x55})}), "H",
+       kStart + "\n\nBLOCK     6\nNOTE: the block holds 2 bytes more than its header declares\n", ""},
+      {"spareBytesBehindAProgramListItsAnnouncedLines",
+       concat({headerBlock(0, "p", 6, 10, 6), withSpareBytes(test::basicLine(10, {226}), {0x55})}), "P",
+       kStart + "\nPROGR \"p         \"  Len=     6  LINE=    10  PRG=     6  Blk=    6\n" +
+           "NOTE: the block holds 1 byte more than its header declares\n  10 STOP \n",
+       ""},
+      {"spareByteWithoutHeaderFailsTheWholeBlockChecksum", withSpareBytes({1, 2, 3}, {0x55}), "", kStart,
+       "Checksum of block does not match!"},
+      {"spareByteAfterAnotherBlockFailsTheWholeBlockChecksum",
+       concat({headerBlock(3, "code", 3, 32768, 0), tapeBlock(255, {1, 2, 3}), withSpareBytes({1, 2, 3}, {0x55})}),
+       "", kStart + "\nBYTES \"code      \"  Len=     3  Adr=  32768  DMY=     0  Blk=    3\n",
+       "Checksum of block does not match!"},
+      {"blockLongerThanAnnouncedWithItsWholeChecksumRightListsWhole",
+       concat({headerBlock(3, "code", 3, 32768, 0), tapeBlock(255, {1, 2, 3, 4})}), "",
+       kStart + "\nBYTES \"code      \"  Len=     3  Adr=  32768  DMY=     0  Blk=    4\n", ""},
+      {"blockShorterThanAnnouncedKeepsTheWholeBlockRule",
+       concat({headerBlock(3, "code", 5, 32768, 0), withSpareBytes({1, 2, 3}, {0x55})}), "",
+       kStart + "\nBYTES \"code      \"  Len=     5  Adr=  32768  DMY=     0  \n", "Checksum of block does not match!"},
   };
 }
 
@@ -241,7 +279,7 @@ TEST(ListerOptions, tapeNameIsCleanedAndGetsTheExtension) {
 
 TEST(ErrorBox, usageLinesPointAtTheirLetters) {
   std::vector<Text> lines = errorBoxLines(kCaslstBox, "Disk read error!");
-  ASSERT_EQ(lines.size(), 27u);
+  ASSERT_EQ(lines.size(), 30u);
   EXPECT_EQ(lines[1], std::string(42, '*'));
   EXPECT_EQ(lines[2], "*        C A S L S T . E X E  V1.0       *");
   for (int i = 4; i <= 7; ++i) {

@@ -1,4 +1,4 @@
-// Listings in UTF-8: option U, and the terminal that shows UTF-8.
+// Listings in UTF-8: option U, the locale and --charset.
 #include <gtest/gtest.h>
 
 #include "caslst/header_info.h"
@@ -117,7 +117,7 @@ TEST(Utf8Listing, aTypedNameWithStrayBytesIsShownAsValidUtf8) {
   EXPECT_EQ(r.exitStatus, 0);
 }
 
-TEST(Utf8Listing, windowsWinsOverUAndTheTerminal) {
+TEST(Utf8Listing, windowsWinsOverUAndTheLocale) {
   TempDir dir;
   dir.write("GRAPHICS.TAP", graphicsTape());
   for (StdoutMode mode : {StdoutMode::capture, StdoutMode::terminal}) {
@@ -132,46 +132,68 @@ TEST(Utf8Listing, windowsWinsOverUAndTheTerminal) {
   }
 }
 
-struct TerminalCase {
+enum class Expected { cp437, windows1252, utf8 };
+
+struct CharsetCase {
   const char* name;
-  StdoutMode mode;
   std::vector<std::string> env;
-  bool utf8;
+  std::vector<std::string> options;  // after the tape's name and PV
+  Expected charset;
 };
 
-TEST(Utf8Listing, aTerminalWithAUtf8LocaleGetsUtf8AFileOrPipeCodePage437) {
-  const TerminalCase cases[] = {
-      {"terminalCUtf8", StdoutMode::terminal, {"LANG=C.UTF-8"}, true},
-      {"terminalLcAllWins", StdoutMode::terminal, {"LANG=C", "LC_ALL=C.UTF-8"}, true},
-      {"terminalLangC", StdoutMode::terminal, {"LANG=C"}, false},
-      {"terminalNoLocale", StdoutMode::terminal, {}, false},
-      {"pipeCUtf8", StdoutMode::capture, {"LANG=C.UTF-8"}, false},
+// The same listing wherever it goes: a pipe, a terminal, a file.
+TEST(Utf8Listing, theLocaleDecidesTheCharsetUnlessALetterOrCharsetForcesOne) {
+  const CharsetCase cases[] = {
+      {"cUtf8Locale", {"LANG=C.UTF-8"}, {}, Expected::utf8},
+      {"lcAllBeforeLang", {"LANG=C", "LC_ALL=C.UTF-8"}, {}, Expected::utf8},
+      {"lcCtypeBeforeLang", {"LC_CTYPE=C", "LANG=C.UTF-8"}, {}, Expected::cp437},
+      {"emptyLcAllLeavesItToLang", {"LC_ALL=", "LANG=en_US.utf8"}, {}, Expected::utf8},
+      {"langC", {"LANG=C"}, {}, Expected::cp437},
+      {"latin1Locale", {"LANG=de_DE.ISO-8859-1"}, {}, Expected::cp437},
+      {"noLocale", {}, {}, Expected::cp437},
+      {"uUnderC", {"LANG=C"}, {"U"}, Expected::utf8},
+      {"wUnderUtf8Locale", {"LANG=C.UTF-8"}, {"W"}, Expected::windows1252},
+      {"charsetCp437UnderUtf8Locale", {"LANG=C.UTF-8"}, {"--charset=cp437"}, Expected::cp437},
+      {"charsetCp437OverU", {"LANG=C"}, {"U", "--charset=cp437"}, Expected::cp437},
+      {"charset1252", {}, {"--charset=1252"}, Expected::windows1252},
+      {"charsetUtf8OverW", {}, {"W", "--charset", "utf-8"}, Expected::utf8},
   };
   TempDir dir;
   const Bytes tape = graphicsTape();
   dir.write("GRAPHICS.TAP", tape);
   const std::string cp437 = runProgram("caslst", {"graphics", "PV"}, in(dir)).out;
   ASSERT_NE(cp437.find("  30 PRINT \"" + textOf({156, '5', 155, 168, 168}) + "\"\n"), std::string::npos);
-  for (const TerminalCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    RunOptions options = in(dir, c.mode);
-    options.env = c.env;
-    auto r = runProgram("caslst", {"graphics", "PV"}, options);
-    EXPECT_EQ(r.out, c.utf8 ? graphicsListingUtf8(dataLengthOf(tape)) : cp437);
-    EXPECT_EQ(r.exitStatus, 0);
+  const std::string windows = runProgram("caslst", {"graphics", "PVW"}, in(dir)).out;
+  ASSERT_NE(windows.find("  30 PRINT \"" + textOf({163, '5', 169, 191, 191}) + "\"\n"), std::string::npos);
+  const std::string utf8 = graphicsListingUtf8(dataLengthOf(tape));
+  for (const CharsetCase& c : cases) {
+    for (StdoutMode mode : {StdoutMode::capture, StdoutMode::terminal, StdoutMode::file}) {
+      SCOPED_TRACE(std::string(c.name) + (mode == StdoutMode::capture ? " pipe" : mode == StdoutMode::terminal ? " terminal" : " file"));
+      RunOptions options = in(dir, mode);
+      options.env = c.env;
+      options.stdoutFile = dir.file("listing");
+      std::vector<std::string> args = {"graphics", "PV"};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      auto r = runProgram("caslst", args, options);
+      if (mode == StdoutMode::file) {
+        const Bytes listing = dir.read("listing");
+        r.out.assign(listing.begin(), listing.end());
+      }
+      EXPECT_EQ(r.out, c.charset == Expected::utf8 ? utf8 : c.charset == Expected::cp437 ? cp437 : windows);
+      EXPECT_EQ(r.err, "");
+      EXPECT_EQ(r.exitStatus, 0);
+    }
   }
 }
 
-TEST(Utf8Listing, aFileGetsCodePage437UnderAUtf8Locale) {
+TEST(Utf8Listing, aCharsetNoneOfTheThreeIsABadCommandLine) {
   TempDir dir;
   dir.write("GRAPHICS.TAP", graphicsTape());
-  RunOptions options = in(dir, StdoutMode::file);
-  options.stdoutFile = dir.file("listing");
-  options.env = {"LANG=C.UTF-8"};
-  auto r = runProgram("caslst", {"graphics", "PV"}, options);
-  EXPECT_EQ(r.exitStatus, 0);
-  const Bytes listing = dir.read("listing");
-  EXPECT_EQ(std::string(listing.begin(), listing.end()), runProgram("caslst", {"graphics", "PV"}, in(dir)).out);
+  auto r = runProgram("caslst", {"graphics", "--charset=latin1"}, in(dir));
+  EXPECT_EQ(r.out, "");
+  EXPECT_TRUE(r.err.starts_with("caslst: --charset latin1: the character sets are cp437, 1252, utf-8\n")) << r.err;
+  EXPECT_NE(r.err.find("   Wrong number of parameters!\n"), std::string::npos) << r.err;
+  EXPECT_EQ(r.exitStatus, 1);
 }
 
 }  // namespace

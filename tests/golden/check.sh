@@ -7,6 +7,8 @@
 #
 # --update writes the current outputs into EXPECTED_DIR instead of comparing.
 set -u
+# The listing's character set follows the locale: every run names its own.
+export LC_ALL=C
 bin=$(realpath "$1") examples=$(realpath "$2") expected=$(realpath -m "$3") mode=${4:-check}
 
 # No dot in the folder's path: a target name's default extension must not see one.
@@ -38,7 +40,7 @@ snapshots=(DEMO1.Z80 DEMO2.Z80 DEMO3.Z80 DEMO128.Z80 DEMO.SNA DEMO.SP DEMOVGA.SP
            DEMO16K.SZX DEMOP2.Z80 DEMOP2A.SZX DEMOP3.Z80 DEMOPENT.Z80 DEMOSCRP.SZX DEMOTC.Z80)
 
 for tap in "${taps[@]}"; do
-  for opts in "" P V C PV PVC H N W G E PVU --bas; do
+  for opts in "" P V C PV PVC H N W G E PVU --bas "P --128"; do
     record "$out/caslst/$tap.txt" "$bin/caslst" "$tap" $opts
   done
 done
@@ -47,6 +49,11 @@ for tap in "${taps[@]}" BASIC.TZX; do
   record "$out/caslst/json.txt" "$bin/caslst" "$tap" PVC --json
 done
 record "$out/caslst/json.txt" "$bin/caslst" MISSING.TAP --json
+for tap in "${taps[@]}"; do
+  for opts in "" PV; do
+    LC_ALL=C.UTF-8 record "$out/caslst/$tap.utf-8.txt" "$bin/caslst" "$tap" $opts
+  done
+done
 record "$out/caslst/errors.txt" "$bin/caslst"
 record "$out/caslst/errors.txt" "$bin/caslst" MISSING.TAP
 # A snapshot's program as zmakebas text.

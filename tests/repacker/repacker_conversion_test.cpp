@@ -48,6 +48,12 @@ struct ConversionCase {
 
 void same(const MachineState&, MachineState&, test::Ram48&) {}
 
+// The line behind a 128K-family snapshot's: which banks the .SEM keeps.
+std::string viewNote(const std::string& banks) {
+  return "Hinweis: Die .SEM enth\xC3\xA4lt nur die 48K-Sicht (B\xC3\xA4nke " + banks +
+         "); die \xC3\xBC" "brigen B\xC3\xA4nke werden nicht \xC3\xBC" "bernommen.\n";
+}
+
 TEST(RepackerConversion, everySourceFormatGivesTheSemOfItsMachineState) {
   const ConversionCase cases[] = {
       {"GAME.SNA", "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:", test::makeSna,
@@ -87,7 +93,9 @@ TEST(RepackerConversion, everySourceFormatGivesTheSemOfItsMachineState) {
       dir.write(c.name, c.make(state));
       test::RunResult run = test::runProgram("repacker", {c.name, "out"}, {.cwd = dir.path()});
       ASSERT_EQ(run.exitStatus, 0) << run.err;
-      EXPECT_EQ(run.err, std::string(c.formatLine) + "\nDatei out.SEM geschrieben.\n");
+      const bool machine128 = std::string_view(c.name).find("128") != std::string_view::npos;
+      EXPECT_EQ(run.err, std::string(c.formatLine) + "\nDatei out.SEM geschrieben.\n" +
+                             (machine128 ? viewNote("5, 2 und 0") : ""));
 
       MachineState expected = state;
       test::Ram48 ram = state.ram;
@@ -177,7 +185,8 @@ TEST(RepackerConversion, a128KSnaOfEitherSizeKeepsItsPcAndSp) {
     dir.write("GAME128.SNA", test::makeSna128(state, last7ffd));
     test::RunResult run = test::runProgram("repacker", {"GAME128.SNA"}, {.cwd = dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.err, "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nDatei GAME128.SEM geschrieben.\n");
+    EXPECT_EQ(run.err, "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nDatei GAME128.SEM geschrieben.\n" +
+                           viewNote("5, 2 und " + std::to_string(last7ffd & 7)));
     SemFile sem{dir.read("GAME128.SEM")};
     EXPECT_EQ(sem.pc(), 4272);
     EXPECT_EQ(sem.sp(), 0x5C00);
@@ -289,7 +298,8 @@ TEST(RepackerConversion, aVersion3Z80WithThe1ffdByteConverts) {
     dir.write("JET.Z80", z80WithThe1ffdByte(state, mode));
     test::RunResult run = test::runProgram("repacker", {"JET.Z80"}, {.cwd = dir.path()});
     ASSERT_EQ(run.exitStatus, 0) << run.err;
-    EXPECT_EQ(run.err, "Konvertiere \"Z80\"-Format V.3 zu \"SPECEMU\"-Format:\nDatei JET.SEM geschrieben.\n");
+    EXPECT_EQ(run.err, "Konvertiere \"Z80\"-Format V.3 zu \"SPECEMU\"-Format:\nDatei JET.SEM geschrieben.\n" +
+                           (mode == 4 ? viewNote("5, 2 und 0") : ""));
     SemFile sem{dir.read("JET.SEM")};
     EXPECT_EQ(sem.pc(), state.pc);
     EXPECT_TRUE(std::equal(state.ram.begin(), state.ram.end(), sem.bytes.begin() + 6));

@@ -5,6 +5,7 @@
 #include "common/memory_guard.h"
 #include "repacker/repacker.h"
 #include "support/run_program.h"
+#include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 
 namespace zx::repacker {
@@ -100,6 +101,47 @@ TEST(RepackerMessages, aFailedWriteTellsItsCauseBeforeTheFormatLineAndLeavesTheO
             "Konvertiere \"JPP\"-Format zu \"SPECEMU\"-Format:\nFehler beim Schreiben von old.sem!\n");
   EXPECT_EQ(dir.entries(), (std::vector<std::string>{"OLD.SEM", "jet.sna"}));
   EXPECT_EQ(dir.read("OLD.SEM").size(), 10u);
+}
+
+}  // namespace
+}  // namespace zx::repacker
+
+namespace zx::repacker {
+namespace {
+
+struct NoteCase {
+  const char* name;
+  std::vector<std::uint8_t> file;
+  const char* fileName;
+  const char* banks;  // in the note; nullptr: no note
+};
+
+// A .SEM is 48K: a 128K-family snapshot loses every bank outside its view, and says so.
+TEST(RepackerMessages, a128KFamilySnapshotIsNotedToKeepOnlyTheBanksOfItsView) {
+  const test::MachineState state = test::sampleState(31);
+  constexpr std::uint8_t kPlus3Id = 5;
+  constexpr std::uint8_t kScorpionId = 10;
+  // 1FFD bits 1 and 2 choose set 3 (banks 4, 7, 6, 3), bit 0 turns the special paging on.
+  const test::MachineLayout special{{7, 6, 3}, 0x00FF};
+  const test::MachineLayout scorpion{{5, 2, 11}, 0xFFFF};
+  const NoteCase cases[] = {
+      {"spectrum48", test::makeSna(state), "a.sna", nullptr},
+      {"spectrum128", test::makeSna128(state, 3), "a.sna", "5, 2 und 3"},
+      {"plus3SpecialPaging", test::makeSzxFamily(state, kPlus3Id, 0, 0x07, special), "a.szx", "7, 6 und 3"},
+      {"scorpionHighBank", test::makeSzxFamily(state, kScorpionId, 3, 0x10, scorpion), "a.szx", "5, 2 und 11"},
+  };
+  for (const NoteCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempDir dir;
+    dir.write(c.fileName, c.file);
+    test::RunResult run = test::runProgram("repacker", {c.fileName}, {.cwd = dir.path()});
+    const std::string written = "Datei a.SEM geschrieben.\n";
+    const std::string note = c.banks == nullptr ? ""
+                             : "Hinweis: Die .SEM enth\xC3\xA4lt nur die 48K-Sicht (B\xC3\xA4nke " + std::string(c.banks) +
+                                   "); die \xC3\xBC" "brigen B\xC3\xA4nke werden nicht \xC3\xBC" "bernommen.\n";
+    EXPECT_TRUE(run.err.ends_with(written + note)) << run.err;
+    EXPECT_EQ(run.exitStatus, 0);
+  }
 }
 
 }  // namespace
