@@ -49,7 +49,7 @@ Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, S
   }
   const FormatRow& row = *formatRow(*input.format);
   if (row.format == SnapshotFormat::Scr && !allowScr)
-    return failed(std::string(snapshotErrorText(SnapshotError::ScreenNotAllowed)));
+    return failed("a screen, not a snapshot");
   // One buffer for every load of the run, filled only by the reads.
   static FileBytes bytes;
   if (row.wholeFile) {
