@@ -57,11 +57,11 @@ bool writeRefusal(ListingState& state) {
 }
 
 // The cause of a stop on this block that its message does not tell.
-std::string blockReason(const tape::TapeReader& reader, const tape::TapeStep& step) {
+std::string blockReason(const tape::TapeStep& step) {
   if (step.declaredLength > kBlockBufferSize)
     return "the block at offset " + std::to_string(step.at) + " holds " + std::to_string(step.declaredLength) +
            " bytes";
-  return tape::stopReason(reader, step);
+  return step.stop.reason;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
     const BlockOutcome outcome = checkAndListBlock(state, step);
     if (outcome == BlockOutcome::stop ||
         (outcome == BlockOutcome::refused && (!state.options.keepGoing || !writeRefusal(state)))) {
-      state.reason = blockReason(reader, step);
+      state.reason = blockReason(step);
       return;
     }
     if (outcome == BlockOutcome::refused) state.message.clear();

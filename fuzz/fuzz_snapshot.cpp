@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   static zx::Snapshot snapshotStore, backStore;
   zx::Snapshot* snapshot = &snapshotStore;
   zx::Status error = zx::readSnapshot(detected, {bytes.get(), length}, *snapshot);
-  ZX_FUZZ_EXPECT(!zx::snapshotErrorText(error).empty());
+  ZX_FUZZ_EXPECT(error.ok || !error.reason.empty());
   if (!error) return 0;
 
   const zx::Snapshot& s = *snapshot;

@@ -89,34 +89,34 @@ std::size_t valueAt(const std::uint8_t* bytes, std::size_t width) {
 TapeStep nextTzxBlock(std::span<const std::uint8_t> tape, std::size_t& position) {
   TapeStep step;
   step.status = StepStatus::cutShort;
+  const auto cutShort = [&](std::size_t missing, const std::string& what) {
+    step.missing = missing;
+    step.stop = endsShort(missing, what);
+    return step;
+  };
   if (position == 0) {
-    if (tape.size() < kTzxHeaderSize) {
-      step.missing = kTzxHeaderSize - tape.size();
-      return step;
-    }
+    if (tape.size() < kTzxHeaderSize) return cutShort(kTzxHeaderSize - tape.size(), "the TZX header");
     position = kTzxHeaderSize;
   }
   while (position < tape.size()) {
     step.at = position;
     const BlockRule* rule = ruleFor(tape[position]);
+    const auto offset = [&] { return " at offset " + std::to_string(position); };
     if (rule == nullptr) {
       step.status = StepStatus::unknownKind;
+      step.stop = failed("unknown TZX block id " + hexByte(tape[position]) + offset());
       return step;
     }
+    const auto block = [&] { return "TZX block " + hexByte(tape[position]) + offset(); };
     const std::size_t fixedStart = position + kIdSize;
-    if (tape.size() - fixedStart < rule->fixedSize) {
-      step.missing = fixedStart + rule->fixedSize - tape.size();
-      return step;
-    }
+    if (tape.size() - fixedStart < rule->fixedSize) return cutShort(fixedStart + rule->fixedSize - tape.size(), block());
     const std::size_t units =
         rule->lengthWidth == 0 ? 0 : valueAt(tape.data() + fixedStart + rule->lengthOffset, rule->lengthWidth);
     const std::size_t variableSize = units * rule->unitSize;
     const std::size_t variableStart = fixedStart + rule->fixedSize;
     if (rule->carriesData) step.declaredLength = variableSize;
-    if (tape.size() - variableStart < variableSize) {
-      step.missing = variableStart + variableSize - tape.size();
-      return step;
-    }
+    if (tape.size() - variableStart < variableSize)
+      return cutShort(variableStart + variableSize - tape.size(), block());
     position = variableStart + variableSize;
     if (rule->carriesData) {
       step.status = StepStatus::block;
