@@ -43,7 +43,7 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
   }
   if (!status) {
     state.fail(kReadError);
-    state.reason = status.reason;
+    state.cause = failed(status.reason);
     return;
   }
   FileBytes tape;
@@ -56,7 +56,7 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
       listTape(state, archive::memberFileName(shownName, *m), tape);
     } else {
       state.fail(kReadError);
-      state.reason = status.reason;
+      state.cause = failed(status.reason);
     }
     if (!state.message.empty())
       failedName = archive::memberFileName(typed, *m);

@@ -190,7 +190,7 @@ ListerOutcome runLister(const std::vector<std::string>& params, OutputSink* list
     outcome.reasonName = kOutputName;
     outcome.reason = systemFailure(listing->error());
   } else {
-    outcome.reason = failed(state.reason);
+    outcome.reason = state.cause;
   }
   return outcome;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "caslst/listing_writer.h"
+#include "common/status.h"
 #include "common/text.h"
 
 namespace zx::caslst {
@@ -36,7 +37,7 @@ struct ListingState {
   const ListerOptions options;
   ListingWriter& out;
   Text message;  // the last one set, shown at the end; empty while all is well
-  std::string reason;  // what the tape reader says of the block that ended the walk
+  Status cause;  // why the walk ended, where the message does not tell it
 
   bool fileLineOpen = true;        // the "FILE: " line is still open
   bool headerLineOpen = false;   // a header's line waits for its data block

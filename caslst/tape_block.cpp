@@ -57,11 +57,11 @@ bool writeRefusal(ListingState& state) {
 }
 
 // The cause of a stop on this block that its message does not tell.
-std::string blockReason(const tape::TapeStep& step) {
+Status blockCause(const tape::TapeStep& step) {
   if (step.declaredLength > kBlockBufferSize)
-    return "the block at offset " + std::to_string(step.at) + " holds " + std::to_string(step.declaredLength) +
-           " bytes";
-  return step.stop.reason;
+    return failed("the block at offset " + std::to_string(step.at) + " holds " + std::to_string(step.declaredLength) +
+                  " bytes");
+  return step.stop;
 }
 
 }  // namespace
@@ -78,7 +78,7 @@ void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
     const BlockOutcome outcome = checkAndListBlock(state, step);
     if (outcome == BlockOutcome::stop ||
         (outcome == BlockOutcome::refused && (!state.options.keepGoing || !writeRefusal(state)))) {
-      state.reason = blockReason(step);
+      state.cause = blockCause(step);
       return;
     }
     if (outcome == BlockOutcome::refused) state.message.clear();
