@@ -4,6 +4,7 @@
 
 #include "common/colours.h"
 #include "common/text.h"
+#include "spectrum/charset.h"
 
 namespace zx::basview {
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr int kCell = 8;
 constexpr std::uint32_t kLastGlyphAddress = 65528;  // its 8 bytes end at 65535
-constexpr std::uint8_t kFirstCharsCode = 32;
-constexpr std::uint8_t kLastCharsCode = 127;
-constexpr std::uint8_t kFirstUdgCode = 144;
-constexpr std::uint8_t kLastUdgCode = 164;
 constexpr std::uint8_t kSpace = 32;
 // A flashing cell shows every colour number's complement: the other
 // brightness and the opposite colour, in either palette.
@@ -148,7 +145,7 @@ void cursorLeft(TextWindow& w) {
 const Glyph* chooseGlyph(const SpectrumRam* ram, std::uint8_t code, bool isProgramSpace,
                          const ListingOptions& options, Glyph& scratch) {
   if (ram == nullptr) return &builtinGlyph(code);
-  if (code >= kFirstCharsCode && code <= kLastCharsCode) {
+  if (code >= kFirstPrintableCode && code <= kCopyrightCode) {
     std::uint32_t address = (ram->word(kSysChars) + 8u * code) & 0xFFFF;
     scratch = glyphInRam(address) ? ramGlyph(*ram, address) : builtinGlyph(code);
     if (code == kSpace && isProgramSpace && options.markSpaces) {

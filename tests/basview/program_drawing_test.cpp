@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "basview/walker.h"
+#include "basview/program_drawing.h"
 #include "viewer_support.h"
 
 namespace zx::basview {
