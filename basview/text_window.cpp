@@ -32,15 +32,16 @@ Glyph ramGlyph(const SpectrumRam& ram, std::uint32_t address) {
 
 // The cell's part inside the frame: ink where the glyph has a bit, else paper.
 void drawGlyph(IndexedImage& frame, int x, int y, const Glyph& glyph, CellColours colours) {
-  const bool inside = x >= 0 && y >= 0 && x + kCell <= frame.width && y + kCell <= frame.height;
+  if (x >= 0 && y >= 0 && x + kCell <= frame.width && y + kCell <= frame.height) {
+    std::uint8_t* line = frame.row(y) + x;
+    for (int r = 0; r < kCell; ++r, line += frame.width)
+      putBits(line, glyph[static_cast<std::size_t>(r)], colours.ink, colours.paper);
+    return;
+  }
   for (int r = 0; r < kCell; ++r) {
     if (y + r < 0 || y + r >= frame.height) continue;
     std::uint8_t* line = frame.row(y + r);
     const unsigned bits = glyph[static_cast<std::size_t>(r)];
-    if (inside) {
-      putBits(line + x, static_cast<std::uint8_t>(bits), colours.ink, colours.paper);
-      continue;
-    }
     for (int i = std::max(-x, 0); i < kCell && x + i < frame.width; ++i)
       line[x + i] = bits & (0x80u >> i) ? colours.ink : colours.paper;
   }
