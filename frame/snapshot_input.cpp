@@ -9,8 +9,18 @@ namespace zx {
 
 namespace {
 
-// The names --format takes, as in the usage lines.
-constexpr std::string_view kFormatNames = "z80, sna, sp, sem, prg, szx, scr";
+// The names --format takes, from the format table: "z80, sna, sp, ...".
+std::string formatNames() {
+  std::string names;
+  std::string_view previous;
+  for (const FormatRow& row : formatRows()) {
+    if (row.extension == previous) continue;  // the rows of one extension are neighbours
+    previous = row.extension;
+    if (!names.empty()) names += ", ";
+    for (char c : row.extension.substr(1)) names += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return names;
+}
 
 }  // namespace
 
@@ -25,7 +35,7 @@ std::optional<SnapshotFormat> formatNamed(std::string_view name) {
 Status checkFormatName(std::string_view name) {
   if (formatNamed(name)) return succeeded();
   return failed("--" + std::string(kFormatOption) + " " + std::string(name) + ": the formats are " +
-                std::string(kFormatNames));
+                formatNames());
 }
 
 Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, SnapshotInput& input,
@@ -42,7 +52,7 @@ Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, S
   input.path = file.path;
   if (!input.format) {
     if (fromStandardInput)
-      return failed("standard input needs --" + std::string(kFormatOption) + "=NAME (" + std::string(kFormatNames) +
+      return failed("standard input needs --" + std::string(kFormatOption) + "=NAME (" + formatNames() +
                     ")");
     if (!fileExists(file.path)) return systemFailure(ENOENT);
     return failed("no format has this extension");

@@ -15,17 +15,18 @@ constexpr std::size_t kWholeFileLimit = 64u << 20;  // no real snapshot comes ne
 
 // readLimit: each reader's size plus one, where the reader must tell an exact
 // size from a longer file.
+// In the order the usage texts and man pages list the formats, the screen last.
 constexpr FormatRow kFormats[] = {
     {SnapshotFormat::Z80, ".Z80", "Z80", readZ80, nullptr, kWholeFileLimit, true},
-    {SnapshotFormat::SpectrumSp, ".SP", "SPECTRUM", readSpectrumSp, claimsSpectrumSp, 49191, false},
-    {SnapshotFormat::VgaspecSp, ".SP", "VGASPEC", readVgaspecSp, nullptr, 49191, false},
-    // Up to the +3DOS-headed size plus one.
-    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 7041, false},
     // Up to the longer 128K size plus one, to tell that size from a longer file.
     {SnapshotFormat::Sna, ".SNA", "JPP", readSna, nullptr, 147488, false},
+    {SnapshotFormat::SpectrumSp, ".SP", "SPECTRUM", readSpectrumSp, claimsSpectrumSp, 49191, false},
+    {SnapshotFormat::VgaspecSp, ".SP", "VGASPEC", readVgaspecSp, nullptr, 49191, false},
     {SnapshotFormat::Sem, ".SEM", "SPECEMU", readSem, nullptr, 49198, false},
     {SnapshotFormat::Prg, ".PRG", "SPECEM", readPrg, nullptr, 49408, false},
     {SnapshotFormat::Szx, ".SZX", "SZX", readSzx, nullptr, kWholeFileLimit, true},
+    // Up to the +3DOS-headed size plus one.
+    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 7041, false},
 };
 
 const FormatRow* claimingRow(const FormatRow& detected, std::span<const std::uint8_t> bytes) {
@@ -35,6 +36,8 @@ const FormatRow* claimingRow(const FormatRow& detected, std::span<const std::uin
 }
 
 }  // namespace
+
+std::span<const FormatRow> formatRows() { return kFormats; }
 
 const FormatRow* formatRow(SnapshotFormat format) {
   auto row = std::find_if(std::begin(kFormats), std::end(kFormats),

@@ -132,6 +132,8 @@ struct FormatRow {
   bool wholeFile;
 };
 
+// Every row, in the order the usage texts list the formats.
+std::span<const FormatRow> formatRows();
 const FormatRow* formatRow(SnapshotFormat format);
 
 // Cleans name in place (blanks removed, upper case), splits it and tells the
