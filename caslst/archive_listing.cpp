@@ -30,7 +30,7 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
                  std::string_view member, std::size_t limit, std::string& failedName) {
   const std::string typed = failedName;
   archive::Archive zip;
-  archive::ArchiveStatus status = zip.openBytes(bytes);
+  Status status = zip.openBytes(bytes);
   std::vector<const archive::Member*> members;
   if (status && !member.empty()) {
     const archive::Member* named = nullptr;
@@ -43,7 +43,7 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
   }
   if (!status) {
     state.fail(kReadError);
-    state.cause = failed(status.reason);
+    state.cause = status;
     return;
   }
   FileBytes tape;
@@ -56,7 +56,7 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
       listTape(state, archive::memberFileName(shownName, *m), tape);
     } else {
       state.fail(kReadError);
-      state.cause = failed(status.reason);
+      state.cause = status;
     }
     if (!state.message.empty())
       failedName = archive::memberFileName(typed, *m);
