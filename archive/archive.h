@@ -14,38 +14,11 @@
 #include <vector>
 
 #include "common/files.h"
+#include "common/status.h"
 
 struct zip;  // libzip's archive handle
 
 namespace zx::archive {
-
-enum class ArchiveError : std::uint8_t {
-  none,
-  notAZip,            // neither a zip's signature nor its directory
-  cutShort,           // begins as a zip, but its directory is missing or runs past the end
-  broken,             // directory and entries disagree, or a structure libzip refuses
-  cannotRead,         // the file cannot be opened or read; systemError says why
-  noSuchMember,
-  isFolder,
-  tooLarge,           // the stated size is above the caller's bound: nothing unpacked
-  pastStatedSize,     // unpacks to more than its stated size: stopped there
-  shortOfStatedSize,  // unpacks to fewer bytes than its stated size
-  badData,            // its checksum or its packed data is wrong
-  encrypted,
-  unsupportedMethod,
-  outOfMemory,
-  noLibrary,          // libzip is not installed
-};
-
-// What went wrong, in words for the line behind a tool's message ("the member
-// holds 209715200 bytes, more than the 65536 read here"); the words are built
-// where the failure is found. systemError: the errno of a cannotRead, else 0.
-struct ArchiveStatus {
-  ArchiveError error = ArchiveError::none;
-  std::string reason;
-  int systemError = 0;
-  explicit operator bool() const { return error == ArchiveError::none; }
-};
 
 struct Member {
   // As the archive names it, '/' between folders, in UTF-8: a name not marked
@@ -67,9 +40,9 @@ class Archive {
   Archive(Archive&&) noexcept;
   Archive& operator=(Archive&&) noexcept;
 
-  ArchiveStatus openBytes(std::span<const std::uint8_t> bytes);
+  Status openBytes(std::span<const std::uint8_t> bytes);
   // The file found as the tools find their inputs (exactly, else case-blind).
-  ArchiveStatus openFile(const std::string& path);
+  Status openFile(const std::string& path);
 
   // In the archive's order, folders included.
   const std::vector<Member>& members() const { return members_; }
@@ -78,13 +51,13 @@ class Archive {
   // size is above limit is refused without being unpacked; unpacking stops
   // one byte past the stated size, so a member cannot grow past what it
   // claims (nor, then, past limit). out is empty unless the read succeeds.
-  ArchiveStatus read(const Member& member, std::size_t limit, FileBytes& out) const;
+  Status read(const Member& member, std::size_t limit, FileBytes& out) const;
 
  private:
   struct Close {
     void operator()(::zip* handle) const;
   };
-  ArchiveStatus takeHandle(::zip* handle);
+  Status takeHandle(::zip* handle);
 
   std::unique_ptr<::zip, Close> handle_;
   std::vector<Member> members_;
@@ -108,7 +81,7 @@ const Member* firstMemberWithExtension(const Archive& archive, std::span<const s
 // The member a tool that reads one file reads: the one named (as findMember
 // finds it) when named is not empty, else the first of the extensions. The
 // status says noSuchMember in words when there is none.
-ArchiveStatus chooseMember(const Archive& archive, std::string_view named,
+Status chooseMember(const Archive& archive, std::string_view named,
                            std::span<const std::string_view> extensions, const Member*& chosen);
 
 // A member as the tools name it: "ARCHIVE.ZIP:MEMBER".

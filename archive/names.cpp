@@ -66,14 +66,14 @@ const Member* firstMemberWithExtension(const Archive& archive, std::span<const s
   return found.empty() ? nullptr : found.front();
 }
 
-ArchiveStatus chooseMember(const Archive& archive, std::string_view named,
+Status chooseMember(const Archive& archive, std::string_view named,
                            std::span<const std::string_view> extensions, const Member*& chosen) {
   chosen = named.empty() ? firstMemberWithExtension(archive, extensions) : findMember(archive, named);
   if (chosen != nullptr) return {};
-  if (!named.empty()) return {ArchiveError::noSuchMember, "the archive holds no file of that name"};
+  if (!named.empty()) return failed("the archive holds no file of that name");
   std::string kinds;
   for (std::string_view ext : extensions) kinds += (kinds.empty() ? "" : ", ") + std::string(ext);
-  return {ArchiveError::noSuchMember, "the archive holds no " + kinds + " file"};
+  return failed("the archive holds no " + kinds + " file");
 }
 
 std::string memberFileName(std::string_view archiveName, const Member& member) {

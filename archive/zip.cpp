@@ -72,66 +72,60 @@ bool beginsWith(std::span<const std::uint8_t> bytes, std::span<const std::uint8_
   return bytes.size() >= signature.size() && std::equal(signature.begin(), signature.end(), bytes.begin());
 }
 
-ArchiveStatus failure(ArchiveError error, std::string reason, int systemError = 0) {
-  return {error, std::move(reason), systemError};
-}
-
 // libzip's error codes in the tool's words; codes no row names fall to the
 // row with code 0, whose words libzip's own text completes.
 struct ErrorRow {
   int code;
-  ArchiveError error;
   const char* reason;
 };
 
 constexpr ErrorRow kOpenErrors[] = {
-    {ZIP_ER_NOZIP, ArchiveError::notAZip, kNotAZip},
-    {ZIP_ER_EOF, ArchiveError::cutShort, "the archive is cut short: its directory points past its end"},
-    {ZIP_ER_SEEK, ArchiveError::cutShort, "the archive is cut short: its directory points past its end"},
-    {ZIP_ER_INCONS, ArchiveError::broken, "the archive is broken: its directory and its entries disagree"},
-    {ZIP_ER_MULTIDISK, ArchiveError::broken, "the archive is one part of several, which is not read"},
-    {ZIP_ER_MEMORY, ArchiveError::outOfMemory, "not enough memory for the archive's directory"},
-    {ZIP_ER_NOENT, ArchiveError::cannotRead, "the archive cannot be read"},
-    {ZIP_ER_OPEN, ArchiveError::cannotRead, "the archive cannot be read"},
-    {ZIP_ER_READ, ArchiveError::cannotRead, "the archive cannot be read"},
-    {0, ArchiveError::broken, "the archive is broken: "},
+    {ZIP_ER_NOZIP, kNotAZip},
+    {ZIP_ER_EOF, "the archive is cut short: its directory points past its end"},
+    {ZIP_ER_SEEK, "the archive is cut short: its directory points past its end"},
+    {ZIP_ER_INCONS, "the archive is broken: its directory and its entries disagree"},
+    {ZIP_ER_MULTIDISK, "the archive is one part of several, which is not read"},
+    {ZIP_ER_MEMORY, "not enough memory for the archive's directory"},
+    {ZIP_ER_NOENT, "the archive cannot be read"},
+    {ZIP_ER_OPEN, "the archive cannot be read"},
+    {ZIP_ER_READ, "the archive cannot be read"},
+    {0, "the archive is broken: "},
 };
 
 constexpr ErrorRow kReadErrors[] = {
-    {ZIP_ER_CRC, ArchiveError::badData, "the member's checksum does not match its bytes"},
-    {ZIP_ER_ZLIB, ArchiveError::badData, "the member's packed data is broken"},
-    {ZIP_ER_COMPRESSED_DATA, ArchiveError::badData, "the member's packed data is broken"},
-    {ZIP_ER_NOPASSWD, ArchiveError::encrypted, "the member is encrypted"},
-    {ZIP_ER_WRONGPASSWD, ArchiveError::encrypted, "the member is encrypted"},
-    {ZIP_ER_ENCRNOTSUPP, ArchiveError::encrypted, "the member is encrypted"},
-    {ZIP_ER_COMPNOTSUPP, ArchiveError::unsupportedMethod, "the member is packed by a method that cannot be unpacked here"},
-    {ZIP_ER_MEMORY, ArchiveError::outOfMemory, "not enough memory to unpack the member"},
-    {ZIP_ER_EOF, ArchiveError::cutShort, "the member's data runs past the archive's end"},
-    {ZIP_ER_SEEK, ArchiveError::cutShort, "the member's data runs past the archive's end"},
-    {ZIP_ER_READ, ArchiveError::cannotRead, "the archive cannot be read"},
-    {0, ArchiveError::broken, "the member cannot be unpacked: "},
+    {ZIP_ER_CRC, "the member's checksum does not match its bytes"},
+    {ZIP_ER_ZLIB, "the member's packed data is broken"},
+    {ZIP_ER_COMPRESSED_DATA, "the member's packed data is broken"},
+    {ZIP_ER_NOPASSWD, "the member is encrypted"},
+    {ZIP_ER_WRONGPASSWD, "the member is encrypted"},
+    {ZIP_ER_ENCRNOTSUPP, "the member is encrypted"},
+    {ZIP_ER_COMPNOTSUPP, "the member is packed by a method that cannot be unpacked here"},
+    {ZIP_ER_MEMORY, "not enough memory to unpack the member"},
+    {ZIP_ER_EOF, "the member's data runs past the archive's end"},
+    {ZIP_ER_SEEK, "the member's data runs past the archive's end"},
+    {ZIP_ER_READ, "the archive cannot be read"},
+    {0, "the member cannot be unpacked: "},
 };
 
-ArchiveStatus failureFrom(std::span<const ErrorRow> rows, zip_error_t* error) {
+Status failureFrom(std::span<const ErrorRow> rows, zip_error_t* error) {
   const int code = lib.zip_error_code_zip(error);
   const ErrorRow* row = &rows.back();
   for (const ErrorRow& r : rows)
     if (r.code == code) row = &r;
   std::string reason = row->reason;
   if (row->code == 0) reason += lib.zip_error_strerror(error);
-  const int system = row->error == ArchiveError::cannotRead ? lib.zip_error_code_system(error) : 0;
-  return failure(row->error, std::move(reason), system);
+  return failed(std::move(reason));
 }
 
 // beginsAsZip tells a cut archive, whose directory libzip does not find,
 // from bytes that are no zip at all.
-ArchiveStatus openFailure(zip_error_t* error, bool beginsAsZip) {
+Status openFailure(zip_error_t* error, bool beginsAsZip) {
   if (beginsAsZip && lib.zip_error_code_zip(error) == ZIP_ER_NOZIP)
-    return failure(ArchiveError::cutShort, "the archive is cut short: its directory is missing");
+    return failed("the archive is cut short: its directory is missing");
   return failureFrom(kOpenErrors, error);
 }
 
-ArchiveStatus readFailure(zip_error_t* error) { return failureFrom(kReadErrors, error); }
+Status readFailure(zip_error_t* error) { return failureFrom(kReadErrors, error); }
 
 struct FileClose {
   void operator()(zip_file_t* file) const { lib.zip_fclose(file); }
@@ -139,7 +133,7 @@ struct FileClose {
 
 // The archive libzip opens from source (nullptr when making the source
 // failed), or nullptr and status saying why; error is spent either way.
-::zip* openSource(zip_source_t* source, zip_error_t& error, bool beginsAsZip, ArchiveStatus& status) {
+::zip* openSource(zip_source_t* source, zip_error_t& error, bool beginsAsZip, Status& status) {
   ::zip* handle = source != nullptr ? lib.zip_open_from_source(source, kOpenFlags, &error) : nullptr;
   if (handle == nullptr) {
     if (source != nullptr) lib.zip_source_free(source);
@@ -171,7 +165,7 @@ Archive::~Archive() = default;
 Archive::Archive(Archive&&) noexcept = default;
 Archive& Archive::operator=(Archive&&) noexcept = default;
 
-ArchiveStatus Archive::takeHandle(::zip* handle) {
+Status Archive::takeHandle(::zip* handle) {
   handle_.reset(handle);
   members_.clear();
   const zip_int64_t count = lib.zip_get_num_entries(handle, 0);
@@ -182,7 +176,7 @@ ArchiveStatus Archive::takeHandle(::zip* handle) {
     if (lib.zip_stat_index(handle, static_cast<zip_uint64_t>(i), 0, &stat) != 0 || !(stat.valid & ZIP_STAT_NAME)) {
       handle_.reset();
       members_.clear();
-      return failure(ArchiveError::broken, "the archive is broken: entry " + std::to_string(i) + " cannot be read");
+      return failed("the archive is broken: entry " + std::to_string(i) + " cannot be read");
     }
     Member member;
     member.name = stat.name;
@@ -196,21 +190,21 @@ ArchiveStatus Archive::takeHandle(::zip* handle) {
   return {};
 }
 
-ArchiveStatus Archive::openBytes(std::span<const std::uint8_t> bytes) {
+Status Archive::openBytes(std::span<const std::uint8_t> bytes) {
   handle_.reset();
   members_.clear();
   // libzip takes no bytes at all for an empty archive.
-  if (bytes.empty()) return failure(ArchiveError::notAZip, kNotAZip);
-  if (!loadZip()) return failure(ArchiveError::noLibrary, kNoLibrary);
+  if (bytes.empty()) return failed(kNotAZip);
+  if (!loadZip()) return failed(kNoLibrary);
   zip_error_t error;
   lib.zip_error_init(&error);
-  ArchiveStatus status;
+  Status status;
   ::zip* handle = openSource(lib.zip_source_buffer_create(bytes.data(), bytes.size(), 0, &error), error,
                              isZip(bytes), status);
   return handle != nullptr ? takeHandle(handle) : status;
 }
 
-ArchiveStatus Archive::openFile(const std::string& path) {
+Status Archive::openFile(const std::string& path) {
   handle_.reset();
   members_.clear();
   // Read first through the tools' file layer: it keeps the system's reason,
@@ -218,23 +212,23 @@ ArchiveStatus Archive::openFile(const std::string& path) {
   std::array<std::uint8_t, kLocalHeaderSignature.size()> head{};
   const std::string found = resolveExistingPath(path);
   const FileRead start = readFilePrefix(found, head.data(), head.size());
-  if (!start.status) return failure(ArchiveError::cannotRead, start.status.reason);
-  if (start.count == 0) return failure(ArchiveError::notAZip, kNotAZip);
-  if (!loadZip()) return failure(ArchiveError::noLibrary, kNoLibrary);
+  if (!start.status) return start.status;
+  if (start.count == 0) return failed(kNotAZip);
+  if (!loadZip()) return failed(kNoLibrary);
   zip_error_t error;
   lib.zip_error_init(&error);
-  ArchiveStatus status;
+  Status status;
   ::zip* handle = openSource(lib.zip_source_file_create(found.c_str(), 0, kToTheEnd, &error), error,
                              isZip(std::span(head.data(), start.count)), status);
   return handle != nullptr ? takeHandle(handle) : status;
 }
 
-ArchiveStatus Archive::read(const Member& member, std::size_t limit, FileBytes& out) const {
+Status Archive::read(const Member& member, std::size_t limit, FileBytes& out) const {
   out.clear();
-  if (!handle_) return failure(ArchiveError::broken, "no archive is open");
-  if (member.folder) return failure(ArchiveError::isFolder, "a folder, not a file");
+  if (!handle_) return failed("no archive is open");
+  if (member.folder) return failed("a folder, not a file");
   if (member.size > limit)
-    return failure(ArchiveError::tooLarge, "the member holds " + std::to_string(member.size) +
+    return failed("the member holds " + std::to_string(member.size) +
                                                " bytes, more than the " + std::to_string(limit) + " read here");
   zip_file_t* opened = lib.zip_fopen_index(handle_.get(), member.index, 0);
   if (opened == nullptr) return readFailure(lib.zip_get_error(handle_.get()));
@@ -244,16 +238,14 @@ ArchiveStatus Archive::read(const Member& member, std::size_t limit, FileBytes& 
   // One byte more tells a member that would grow past what it claims.
   std::uint8_t probe = 0;
   const zip_int64_t past = got < 0 ? -1 : readUpTo(file.get(), &probe, 1);
-  ArchiveStatus status;
+  Status status;
   if (got < 0 || past < 0)
     status = readFailure(lib.zip_file_get_error(file.get()));
   else if (static_cast<std::uint64_t>(got) < member.size)
-    status = failure(ArchiveError::shortOfStatedSize, "the member unpacks to " + std::to_string(got) +
-                                                          " bytes, fewer than the " + std::to_string(member.size) +
-                                                          " its entry states");
+    status = failed("the member unpacks to " + std::to_string(got) + " bytes, fewer than the " +
+                    std::to_string(member.size) + " its entry states");
   else if (past > 0)
-    status = failure(ArchiveError::pastStatedSize,
-                     "the member unpacks to more than the " + std::to_string(member.size) + " bytes its entry states");
+    status = failed("the member unpacks to more than the " + std::to_string(member.size) + " bytes its entry states");
   if (!status) {
     out.clear();
     out.shrink_to_fit();

@@ -8,7 +8,7 @@
 #include "basview/listing_window.h"
 #include "basview/options.h"
 #include "basview/text_window.h"
-#include "basview/walker.h"
+#include "basview/program_drawing.h"
 #include "common/colours.h"
 #include "common/filename.h"
 #include "common/files.h"

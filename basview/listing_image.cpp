@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "basview/walker.h"
+#include "basview/program_drawing.h"
 
 namespace zx::basview {
 

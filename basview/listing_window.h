@@ -57,7 +57,7 @@ class ListingWindow : public TextWindow {
                     const CellAttributes& attributes) override;
 
   std::int16_t linesSincePrompt = kFullPage;  // kFullPage: the next feed stops for the user
-  bool quit = false;          // the walker stops: at the program's end or at the user's word
+  bool quit = false;          // the drawing stops: at the program's end or at the user's word
   bool userStop = false;      // the user asked to stop (Q, Esc): no more prompts or scrolls
   PageSink* pageSink = nullptr;  // set: no prompt, no beep, no key
 

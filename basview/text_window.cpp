@@ -4,6 +4,7 @@
 
 #include "common/colours.h"
 #include "common/text.h"
+#include "spectrum/charset.h"
 
 namespace zx::basview {
 
@@ -11,10 +12,6 @@ namespace {
 
 constexpr int kCell = 8;
 constexpr std::uint32_t kLastGlyphAddress = 65528;  // its 8 bytes end at 65535
-constexpr std::uint8_t kFirstCharsCode = 32;
-constexpr std::uint8_t kLastCharsCode = 127;
-constexpr std::uint8_t kFirstUdgCode = 144;
-constexpr std::uint8_t kLastUdgCode = 164;
 constexpr std::uint8_t kSpace = 32;
 // A flashing cell shows every colour number's complement: the other
 // brightness and the opposite colour, in either palette.
@@ -35,15 +32,16 @@ Glyph ramGlyph(const SpectrumRam& ram, std::uint32_t address) {
 
 // The cell's part inside the frame: ink where the glyph has a bit, else paper.
 void drawGlyph(IndexedImage& frame, int x, int y, const Glyph& glyph, CellColours colours) {
-  const bool inside = x >= 0 && y >= 0 && x + kCell <= frame.width && y + kCell <= frame.height;
+  if (x >= 0 && y >= 0 && x + kCell <= frame.width && y + kCell <= frame.height) {
+    std::uint8_t* line = frame.row(y) + x;
+    for (int r = 0; r < kCell; ++r, line += frame.width)
+      putBits(line, glyph[static_cast<std::size_t>(r)], colours.ink, colours.paper);
+    return;
+  }
   for (int r = 0; r < kCell; ++r) {
     if (y + r < 0 || y + r >= frame.height) continue;
     std::uint8_t* line = frame.row(y + r);
     const unsigned bits = glyph[static_cast<std::size_t>(r)];
-    if (inside) {
-      putBits(line + x, static_cast<std::uint8_t>(bits), colours.ink, colours.paper);
-      continue;
-    }
     for (int i = std::max(-x, 0); i < kCell && x + i < frame.width; ++i)
       line[x + i] = bits & (0x80u >> i) ? colours.ink : colours.paper;
   }
@@ -148,7 +146,7 @@ void cursorLeft(TextWindow& w) {
 const Glyph* chooseGlyph(const SpectrumRam* ram, std::uint8_t code, bool isProgramSpace,
                          const ListingOptions& options, Glyph& scratch) {
   if (ram == nullptr) return &builtinGlyph(code);
-  if (code >= kFirstCharsCode && code <= kLastCharsCode) {
+  if (code >= kFirstPrintableCode && code <= kCopyrightCode) {
     std::uint32_t address = (ram->word(kSysChars) + 8u * code) & 0xFFFF;
     scratch = glyphInRam(address) ? ramGlyph(*ram, address) : builtinGlyph(code);
     if (code == kSpace && isProgramSpace && options.markSpaces) {

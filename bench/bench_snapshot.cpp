@@ -136,7 +136,7 @@ void readFormat(benchmark::State& state) {
   std::optional<zx::SnapshotFormat> detected = zx::detectFormat(name, parts);
   static zx::Snapshot snapshot;
   for (auto _ : state) {
-    if (zx::readSnapshot(*detected, bytes, snapshot) != zx::SnapshotError::None)
+    if (!zx::readSnapshot(*detected, bytes, snapshot))
       state.SkipWithError("read failed");
     benchmark::DoNotOptimize(snapshot.ram.data());
   }
@@ -154,7 +154,7 @@ void readRepeatedPages(benchmark::State& state) {
   while (file.size() + page.size() <= (64u << 20)) file.insert(file.end(), page.begin(), page.end());
   static zx::Snapshot snapshot;
   for (auto _ : state) {
-    if (zx::readSzx(file, snapshot) != zx::SnapshotError::RepeatedBank) state.SkipWithError("not refused");
+    if (zx::readSzx(file, snapshot).reason != "a RAM bank is stored twice") state.SkipWithError("not refused");
     benchmark::DoNotOptimize(snapshot.ram.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
@@ -171,7 +171,7 @@ void readSteppedOverBlocks(benchmark::State& state) {
   file.insert(file.end(), sound.begin() + 8, sound.end());
   static zx::Snapshot snapshot;
   for (auto _ : state) {
-    if (zx::readSzx(file, snapshot) != zx::SnapshotError::None) state.SkipWithError("read failed");
+    if (!zx::readSzx(file, snapshot)) state.SkipWithError("read failed");
     benchmark::DoNotOptimize(snapshot.ram.data());
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));

@@ -37,7 +37,7 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
   const std::string typed = failedName;
   const std::string typedZip = typedArchive(state, typed);
   archive::Archive zip;
-  archive::ArchiveStatus status = zip.openBytes(bytes);
+  Status status = zip.openBytes(bytes);
   std::vector<const archive::Member*> members;
   if (status && !member.empty()) {
     const archive::Member* named = nullptr;
@@ -50,7 +50,7 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
   }
   if (!status) {
     state.fail(kReadError);
-    state.reason = status.reason;
+    state.cause = status;
     if (state.options.json) writeFailureJson(state, typedZip, "zip", kReadError, status.reason);
     return;
   }
@@ -66,7 +66,7 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
       listTape(state, archive::memberFileName(shownName, *m), tape);
     } else {
       state.fail(kReadError);
-      state.reason = status.reason;
+      state.cause = status;
       if (state.options.json) writeFailureJson(state, typedMember, {}, kReadError, status.reason);
     }
     if (!state.message.empty())

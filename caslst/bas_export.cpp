@@ -56,7 +56,7 @@ void writeBasicTexts(ListingState& state, std::string_view name, std::span<const
     tape::TapBlock block;
     const BlockOutcome outcome = checkTapeStep(state, step, block);
     if (outcome == BlockOutcome::stop || (outcome == BlockOutcome::refused && !state.options.keepGoing)) {
-      state.reason = tape::stopReason(reader, step);
+      state.cause = step.stop;
       return;
     }
     if (outcome == BlockOutcome::refused) {

@@ -446,8 +446,8 @@ void writeTapeJson(ListingState& state, std::string_view file, std::span<const s
       sink.spill();
     }
     if (stop) {
-      reason = stopCause(reader, step);
-      state.reason = reason;
+      state.cause = blockCause(step);
+      reason = state.cause.reason;
       break;
     }
     if (outcome == BlockOutcome::refused) {
@@ -510,7 +510,7 @@ void writeDiskJson(ListingState& state, std::string_view file, const disk::DiskR
     sink.spill();
   }
   out.push_back(']');
-  if (!result.ok()) appendError(out, result.message, {});
+  if (!result.ok()) appendError(out, result.status.reason, {});
   writeObject(sink);
 }
 

@@ -213,7 +213,7 @@ void setReason(ListerOutcome& outcome, const ListingState& state, const Status& 
     outcome.reasonName = kOutputName;
     outcome.reason = systemFailure(listing.error());
   } else {
-    outcome.reason = failed(state.reason);
+    outcome.reason = state.cause;
   }
 }
 

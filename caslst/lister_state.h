@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "caslst/listing_writer.h"
+#include "common/status.h"
 #include "common/text.h"
 #include "spectrum/keywords.h"
 
@@ -40,7 +41,7 @@ struct ListingState {
   ListerOptions options;  // one input's: a snapshot's machine sets its keyword set
   ListingWriter& out;
   Text message;  // the last one set, shown at the end; empty while all is well
-  std::string reason;  // what the tape reader says of the block that ended the walk
+  Status cause;  // why the walk ended, where the message does not tell it
   std::string typedName;  // the input's name as typed (an archive's member behind it), for --json
 
   bool fileLineOpen = true;        // the "FILE: " line is still open

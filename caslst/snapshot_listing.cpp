@@ -48,8 +48,8 @@ std::span<const std::uint8_t> viewBytes(const Snapshot& snapshot, std::uint16_t 
 
 void failOutOfOrder(ListingState& state, const BasicArea& area) {
   state.fail(kBrokenArea);
-  state.reason = "PROG " + std::to_string(area.prog) + ", VARS " + std::to_string(area.vars) + ", E_LINE " +
-                 std::to_string(area.eLine);
+  state.cause = failed("PROG " + std::to_string(area.prog) + ", VARS " + std::to_string(area.vars) + ", E_LINE " +
+                       std::to_string(area.eLine));
 }
 
 // --bas: the program from PROG to VARS as zmakebas text, as a tape's would be.
@@ -77,7 +77,7 @@ void listSnapshot(ListingState& state, std::string_view typed, std::string_view 
   SnapshotInput input;
   if (Status load = loadSnapshotInput(typed, false, snapshot, input); !load) {
     state.fail(kReadError);
-    state.reason = load.reason;
+    state.cause = load;
     if (state.options.json) writeFailureJson(state, typed, {}, state.message, load.reason);
     return;
   }

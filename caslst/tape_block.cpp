@@ -81,11 +81,11 @@ bool writeRefusal(ListingState& state) {
 
 }  // namespace
 
-std::string stopCause(const tape::TapeReader& reader, const tape::TapeStep& step) {
+Status blockCause(const tape::TapeStep& step) {
   if (step.declaredLength > kBlockBufferSize)
-    return "the block at offset " + std::to_string(step.at) + " holds " + std::to_string(step.declaredLength) +
-           " bytes";
-  return tape::stopReason(reader, step);
+    return failed("the block at offset " + std::to_string(step.at) + " holds " + std::to_string(step.declaredLength) +
+                  " bytes");
+  return step.stop;
 }
 
 void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
@@ -100,7 +100,7 @@ void walkTape(ListingState& state, std::span<const std::uint8_t> tape) {
     const BlockOutcome outcome = checkAndListBlock(state, step);
     if (outcome == BlockOutcome::stop ||
         (outcome == BlockOutcome::refused && (!state.options.keepGoing || !writeRefusal(state)))) {
-      state.reason = stopCause(reader, step);
+      state.cause = blockCause(step);
       state.stoppedAtRefusal = outcome == BlockOutcome::refused;
       return;
     }

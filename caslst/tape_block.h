@@ -38,7 +38,7 @@ BlockOutcome checkTapeStep(ListingState& state, const tape::TapeStep& step, tape
 BlockOutcome checkAndListBlock(ListingState& state, const tape::TapeStep& step);
 
 // The cause of a stop on this block that its message does not tell.
-std::string stopCause(const tape::TapeReader& reader, const tape::TapeStep& step);
+Status blockCause(const tape::TapeStep& step);
 
 // Every block of the tape, until the end or the first block that fails; with
 // K a refused block leaves its message as a line and the walk goes on.

@@ -50,25 +50,31 @@ struct FilePalette {
 
 int depthFor(std::size_t colours) { return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8; }
 
-// Which indices the pixels use; runs of equal words are looked at once.
-std::array<bool, kLargestPalette> usedIndices(const std::vector<std::uint8_t>& pixels) {
+// Which indices the pixels use. A row like the one above it adds none, and
+// runs of equal words in a row are looked at once.
+std::array<bool, kLargestPalette> usedIndices(const IndexedImage& image) {
   std::array<bool, kLargestPalette> used{};
-  std::uint64_t previous = 0;
-  std::size_t i = 0;
-  for (bool first = true; i + sizeof previous <= pixels.size(); i += sizeof previous, first = false) {
-    std::uint64_t word = 0;
-    std::memcpy(&word, pixels.data() + i, sizeof word);
-    if (!first && word == previous) continue;
-    previous = word;
-    for (std::size_t k = 0; k < sizeof word; ++k) used[pixels[i + k]] = true;
+  const auto width = static_cast<std::size_t>(image.width);
+  for (int y = 0; y < image.height; ++y) {
+    const std::uint8_t* row = image.row(y);
+    if (y > 0 && std::memcmp(row, row - width, width) == 0) continue;
+    std::uint64_t previous = 0;
+    std::size_t i = 0;
+    for (bool first = true; i + sizeof previous <= width; i += sizeof previous, first = false) {
+      std::uint64_t word = 0;
+      std::memcpy(&word, row + i, sizeof word);
+      if (!first && word == previous) continue;
+      previous = word;
+      for (std::size_t k = 0; k < sizeof word; ++k) used[row[i + k]] = true;
+    }
+    for (; i < width; ++i) used[row[i]] = true;
   }
-  for (; i < pixels.size(); ++i) used[pixels[i]] = true;
   return used;
 }
 
 // Nothing when a pixel lies beyond the image's palette.
 std::optional<FilePalette> filePalette(const IndexedImage& image) {
-  const std::array<bool, kLargestPalette> used = usedIndices(image.pixels);
+  const std::array<bool, kLargestPalette> used = usedIndices(image);
   for (std::size_t c = image.palette.size(); c < kLargestPalette; ++c)
     if (used[c]) return std::nullopt;
   const auto count = static_cast<std::size_t>(std::count(used.begin(), used.end(), true));
@@ -146,8 +152,11 @@ bool encodeRows(png_structp png, png_infop info, const IndexedImage& image, cons
   png_set_compression_level(png, kCompressionLevel);
   png_set_compression_strategy(png, kCompressionStrategy);
   png_write_info(png, info);
+  const auto width = static_cast<std::size_t>(image.width);
   for (int y = 0; y < image.height; ++y) {
-    packRow(image.row(y), image.width, layout, file, wide, row);
+    // A row like the one above packs as it did.
+    if (y == 0 || std::memcmp(image.row(y), image.row(y - 1), width) != 0)
+      packRow(image.row(y), image.width, layout, file, wide, row);
     for (int copy = 0; copy < layout.scale; ++copy) png_write_row(png, row);
   }
   png_write_end(png, nullptr);

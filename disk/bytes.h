@@ -20,10 +20,9 @@ inline DiskResult emptyDisk(DiskFormat format) {
   return result;
 }
 // An image the reader cannot take: why, in words.
-inline DiskResult refused(DiskFormat format, DiskError error, std::string message) {
+inline DiskResult refused(DiskFormat format, std::string reason) {
   DiskResult result = emptyDisk(format);
-  result.error = error;
-  result.message = std::move(message);
+  result.status = failed(std::move(reason));
   return result;
 }
 

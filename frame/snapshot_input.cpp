@@ -13,8 +13,18 @@ namespace zx {
 
 namespace {
 
-// The names --format takes, as in the usage lines.
-constexpr std::string_view kFormatNames = "z80, sna, sp, sem, prg, szx, scr";
+// The names --format takes, from the format table: "z80, sna, sp, ...".
+std::string formatNames() {
+  std::string names;
+  std::string_view previous;
+  for (const FormatRow& row : formatRows()) {
+    if (row.extension == previous) continue;  // the rows of one extension are neighbours
+    previous = row.extension;
+    if (!names.empty()) names += ", ";
+    for (char c : row.extension.substr(1)) names += c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  return names;
+}
 
 std::optional<SnapshotFormat> formatOfName(std::string_view name) {
   Text cleaned(name);
@@ -42,10 +52,10 @@ Status loadArchiveMember(const std::string& archivePath, std::string_view member
     if (format != SnapshotFormat::Scr || allowScr) extensions.push_back(formatRow(format)->extension);
   }
   archive::Archive zip;
-  archive::ArchiveStatus status = zip.openFile(archivePath);
+  Status status = zip.openFile(archivePath);
   const archive::Member* chosen = nullptr;
   if (status) status = archive::chooseMember(zip, member, extensions, chosen);
-  if (!status) return failed(status.reason);
+  if (!status) return status;
   input.archive = archivePath;
   const std::size_t slash = archivePath.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : archivePath.substr(0, slash + 1);
@@ -54,7 +64,7 @@ Status loadArchiveMember(const std::string& archivePath, std::string_view member
   if (!input.format) return failed("no format has the extension of " + chosen->name);
   const FormatRow& row = *formatRow(*input.format);
   if (row.format == SnapshotFormat::Scr && !allowScr)
-    return failed(std::string(snapshotErrorText(SnapshotError::ScreenNotAllowed)));
+    return failed("a screen, not a snapshot");
   static FileBytes bytes;
   status = zip.read(*chosen, row.readLimit, bytes);
   if (!status) return failed(chosen->name + ": " + status.reason);
@@ -74,7 +84,7 @@ std::optional<SnapshotFormat> formatNamed(std::string_view name) {
 Status checkFormatName(std::string_view name) {
   if (formatNamed(name)) return succeeded();
   return failed("--" + std::string(kFormatOption) + " " + std::string(name) + ": the formats are " +
-                std::string(kFormatNames));
+                formatNames());
 }
 
 Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, SnapshotInput& input,
@@ -102,14 +112,14 @@ Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, S
   input.path = file.path;
   if (!input.format) {
     if (fromStandardInput)
-      return failed("standard input needs --" + std::string(kFormatOption) + "=NAME (" + std::string(kFormatNames) +
+      return failed("standard input needs --" + std::string(kFormatOption) + "=NAME (" + formatNames() +
                     ")");
     if (!fileExists(file.path)) return systemFailure(ENOENT);
     return failed("no format has this extension");
   }
   const FormatRow& row = *formatRow(*input.format);
   if (row.format == SnapshotFormat::Scr && !allowScr)
-    return failed(std::string(snapshotErrorText(SnapshotError::ScreenNotAllowed)));
+    return failed("a screen, not a snapshot");
   // One buffer for every load of the run, filled only by the reads.
   static FileBytes bytes;
   if (row.wholeFile) {

@@ -33,20 +33,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   checkSplit(std::string_view(reinterpret_cast<const char*>(data), std::min(size, kNameBytes)));
 
   zx::archive::Archive archive;
-  const zx::archive::ArchiveStatus opened = archive.openBytes(bytes);
+  const zx::Status opened = archive.openBytes(bytes);
   if (!opened) {
     ZX_FUZZ_EXPECT(!opened.reason.empty() && archive.members().empty());
     return 0;
   }
   zx::FileBytes out;
   for (const zx::archive::Member& member : archive.members()) {
-    const zx::archive::ArchiveStatus read = archive.read(member, kBound, out);
+    const zx::Status read = archive.read(member, kBound, out);
     if (read) {
       ZX_FUZZ_EXPECT(!member.folder && member.size <= kBound && out.size() == member.size);
     } else {
       ZX_FUZZ_EXPECT(!read.reason.empty() && out.empty());
-      ZX_FUZZ_EXPECT(member.folder == (read.error == zx::archive::ArchiveError::isFolder));
-      ZX_FUZZ_EXPECT(member.folder || (member.size > kBound) == (read.error == zx::archive::ArchiveError::tooLarge));
+      ZX_FUZZ_EXPECT(member.folder == (read.reason == "a folder, not a file"));
+      ZX_FUZZ_EXPECT(member.folder || (member.size > kBound) == read.reason.starts_with("the member holds "));
     }
     if (!member.folder) {
       const zx::archive::Member* found = zx::archive::findMember(archive, member.name);

@@ -18,7 +18,7 @@
 #include "basview/listing_window.h"
 #include "basview/options.h"
 #include "basview/text_window.h"
-#include "basview/walker.h"
+#include "basview/program_drawing.h"
 #include "check.h"
 #include "common/memory_display.h"
 

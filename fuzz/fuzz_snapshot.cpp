@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // earlier one left; ASan's redzones round globals too.
   static zx::Snapshot snapshotStore, backStore;
   zx::Snapshot* snapshot = &snapshotStore;
-  zx::SnapshotError error = zx::readSnapshot(detected, {bytes.get(), length}, *snapshot);
-  ZX_FUZZ_EXPECT(!zx::snapshotErrorText(error).empty());
-  if (error != zx::SnapshotError::None) return 0;
+  zx::Status error = zx::readSnapshot(detected, {bytes.get(), length}, *snapshot);
+  ZX_FUZZ_EXPECT(error.ok || !error.reason.empty());
+  if (!error) return 0;
 
   const zx::Snapshot& s = *snapshot;
   const zx::FormatRow* row = zx::formatRow(s.format);
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto sem = std::make_unique<std::uint8_t[]>(zx::kSemFileSize);
   zx::writeSem(s, std::span<std::uint8_t, zx::kSemFileSize>(sem.get(), zx::kSemFileSize));
   zx::Snapshot* back = &backStore;
-  ZX_FUZZ_EXPECT(zx::readSem({sem.get(), zx::kSemFileSize}, *back) == zx::SnapshotError::None);
+  ZX_FUZZ_EXPECT(zx::readSem({sem.get(), zx::kSemFileSize}, *back).ok);
   ZX_FUZZ_EXPECT(back->ram == s.ram);
   const zx::Z80Registers& a = s.registers;
   const zx::Z80Registers& b = back->registers;

@@ -19,9 +19,9 @@ bool is128KFamilyId(std::uint8_t id) { return (id >= 2 && id <= 5) || id == 7 ||
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zx::Snapshot snap;
-  zx::SnapshotError e = zx::readSzx(std::span<const std::uint8_t>(data, size), snap);
-  ZX_FUZZ_EXPECT(!zx::snapshotErrorText(e).empty());
-  if (e != zx::SnapshotError::None) return 0;
+  zx::Status e = zx::readSzx(std::span<const std::uint8_t>(data, size), snap);
+  ZX_FUZZ_EXPECT(e.ok || !e.reason.empty());
+  if (!e) return 0;
   // A sound file names a machine the view can be built for, and says so.
   ZX_FUZZ_EXPECT(size > kMachineId);
   const std::uint8_t id = data[kMachineId];

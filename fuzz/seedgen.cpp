@@ -562,7 +562,7 @@ int main(int argc, char** argv) {
   constexpr std::uint16_t kSysELine = 23641;
   auto demo = std::make_unique<zx::Snapshot>();
   if (example("DEMO.SNA", file)) {
-    const bool full = zx::readSna(file, *demo) == zx::SnapshotError::None;
+    const bool full = zx::readSna(file, *demo).ok;
     const std::uint8_t* demoRam = demo->ram.data();
     auto word = [&](std::uint16_t address) { return zx::wordAt(demoRam, address - zx::kRamStart); };
     const std::uint16_t prog = full ? word(zx::kSysProg) : 0, eLine = full ? word(kSysELine) : 0;

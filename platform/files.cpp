@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <random>
 
 #include "common/fatal.h"
 #include "common/files.h"
@@ -174,14 +173,20 @@ void blockEndingSignals(sigset_t& old) {
 }
 
 // A short name of fixed length, so that any name that fits its folder has room.
+// The process id and a count make it unique among the running tools; one a
+// dead process left only costs another try. (No random source: seeding one
+// costs more than the rest of a small write.)
 void makeTempName(char (&name)[AtomicFile::kTempNameSize]) {
   static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-  // random_device on Linux differs from process to process (the CPU's
-  // generator or the kernel's); a clash only costs another try.
-  static std::minstd_rand random(std::random_device{}());
+  constexpr unsigned kCountBits = 20;
+  static std::uint64_t count = 0;
+  std::uint64_t value = static_cast<std::uint64_t>(::getpid()) << kCountBits | (count++ & ((1u << kCountBits) - 1));
   std::size_t n = 0;
   for (char c : std::string_view(kTempPrefix)) name[n++] = c;
-  for (std::size_t i = 0; i < kTempRandomChars; ++i) name[n++] = kChars[random() % (sizeof kChars - 1)];
+  for (std::size_t i = 0; i < kTempRandomChars; ++i) {
+    name[n++] = kChars[value % (sizeof kChars - 1)];
+    value /= sizeof kChars - 1;
+  }
   name[n] = '\0';
 }
 

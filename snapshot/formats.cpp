@@ -15,17 +15,18 @@ constexpr std::size_t kWholeFileLimit = 64u << 20;  // no real snapshot comes ne
 
 // readLimit: each reader's size plus one, where the reader must tell an exact
 // size from a longer file.
+// In the order the usage texts and man pages list the formats, the screen last.
 constexpr FormatRow kFormats[] = {
     {SnapshotFormat::Z80, ".Z80", "Z80", readZ80, nullptr, kWholeFileLimit, true},
-    {SnapshotFormat::SpectrumSp, ".SP", "SPECTRUM", readSpectrumSp, claimsSpectrumSp, 49191, false},
-    {SnapshotFormat::VgaspecSp, ".SP", "VGASPEC", readVgaspecSp, nullptr, 49191, false},
-    // Up to the +3DOS-headed size plus one.
-    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 7041, false},
     // Up to the longer 128K size plus one, to tell that size from a longer file.
     {SnapshotFormat::Sna, ".SNA", "JPP", readSna, nullptr, 147488, false},
+    {SnapshotFormat::SpectrumSp, ".SP", "SPECTRUM", readSpectrumSp, claimsSpectrumSp, 49191, false},
+    {SnapshotFormat::VgaspecSp, ".SP", "VGASPEC", readVgaspecSp, nullptr, 49191, false},
     {SnapshotFormat::Sem, ".SEM", "SPECEMU", readSem, nullptr, 49198, false},
     {SnapshotFormat::Prg, ".PRG", "SPECEM", readPrg, nullptr, 49408, false},
     {SnapshotFormat::Szx, ".SZX", "SZX", readSzx, nullptr, kWholeFileLimit, true},
+    // Up to the +3DOS-headed size plus one.
+    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 7041, false},
 };
 
 const FormatRow* claimingRow(const FormatRow& detected, std::span<const std::uint8_t> bytes) {
@@ -35,6 +36,8 @@ const FormatRow* claimingRow(const FormatRow& detected, std::span<const std::uin
 }
 
 }  // namespace
+
+std::span<const FormatRow> formatRows() { return kFormats; }
 
 const FormatRow* formatRow(SnapshotFormat format) {
   auto row = std::find_if(std::begin(kFormats), std::end(kFormats),
@@ -52,54 +55,27 @@ std::optional<SnapshotFormat> detectFormat(Text& name, FileNameParts& parts) {
   return row->format;
 }
 
-SnapshotError readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes,
-                           Snapshot& out) {
+Status readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes, Snapshot& out) {
   const FormatRow* row = formatRow(detected);
   if (row) row = claimingRow(*row, bytes);
-  if (!row) return SnapshotError::UnknownFormat;
+  if (!row) return failed("unknown format");
   return row->read(bytes, out);
 }
 
 Status loadSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes, Snapshot& out) {
   const FormatRow* row = formatRow(detected);
-  if (!row) return failed(std::string(snapshotErrorText(SnapshotError::UnknownFormat)));
+  if (!row) return failed("unknown format");
   // A file cut at the read limit is longer than any the reader takes.
-  const bool cut = !row->wholeFile && bytes.size() >= row->readLimit;
-  if (cut) bytes = bytes.first(row->readLimit);
-  const SnapshotError error = readSnapshot(detected, bytes, out);
-  if (error == SnapshotError::None) return succeeded();
-  std::string reason(snapshotErrorText(error));
-  if (error == SnapshotError::WrongSize || error == SnapshotError::TruncatedHeader)
-    reason += ": the file holds " + std::string(cut ? "more than " : "") +
-              std::to_string(cut ? bytes.size() - 1 : bytes.size()) + " bytes";
-  return failed(std::move(reason));
+  if (!row->wholeFile && bytes.size() >= row->readLimit) bytes = bytes.first(row->readLimit);
+  return readSnapshot(detected, bytes, out);
 }
 
-std::string_view snapshotErrorText(SnapshotError error) {
-  switch (error) {
-    case SnapshotError::None: return "no error";
-    case SnapshotError::UnknownFormat: return "unknown format";
-    case SnapshotError::ScreenNotAllowed: return "a screen, not a snapshot";
-    case SnapshotError::ReadFailed: return "the file cannot be read";
-    case SnapshotError::WrongSize: return "wrong size";
-    case SnapshotError::BadSignature: return "bad signature";
-    case SnapshotError::BadHeader: return "bad header";
-    case SnapshotError::TruncatedHeader: return "the header is cut short";
-    case SnapshotError::BadExtraHeader: return "bad extra header length";
-    case SnapshotError::UnsupportedMachine: return "a machine the snapshot tools do not know";
-    case SnapshotError::MissingPage: return "a page is missing";
-    case SnapshotError::PageWrongLength: return "a page unpacks to the wrong length";
-    case SnapshotError::BadPackedData: return "the packed memory unpacks to the wrong length";
-    case SnapshotError::StackOutsideRam: return "the stack lies outside the RAM";
-    case SnapshotError::TruncatedBlock: return "a block runs past the end of the file";
-    case SnapshotError::MissingRegisters: return "the registers are missing";
-    case SnapshotError::BlockTooShort: return "a block is too short for its fields";
-    case SnapshotError::BadZlibStream: return "a packed page is no sound zlib stream";
-    case SnapshotError::RepeatedBank: return "a RAM bank is stored twice";
-    case SnapshotError::BankNotOnMachine: return "a RAM bank the machine does not have";
-    case SnapshotError::BadChecksum: return "the header's checksum does not match";
-  }
-  return "unknown error";
+Status sizeRefused(std::string_view cause, SnapshotFormat format, std::size_t size) {
+  const FormatRow* row = formatRow(format);
+  // Bytes up to the read limit are all a fixed-size format's reader is given.
+  const bool cut = row && !row->wholeFile && size >= row->readLimit;
+  return failed(std::string(cause) + ": the file holds " + (cut ? "more than " : "") +
+                std::to_string(cut ? row->readLimit - 1 : size) + " bytes");
 }
 
 }  // namespace zx

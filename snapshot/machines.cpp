@@ -108,11 +108,11 @@ std::uint8_t* bankRoom(Snapshot& out, unsigned bank) {
   return out.banks.data() + bank * kBankSize;
 }
 
-SnapshotError buildView(Snapshot& out) {
+Status buildView(Snapshot& out) {
   // DOCK or EXROM over the RAM: the view would need memory no file here
   // holds. The TC2048 has no cartridge port, so its F4 pages nothing.
   if (out.machine == Machine::TimexTc2068 && out.timexPaging && (*out.timexPaging & kTimexRamChunks) != 0)
-    return SnapshotError::MissingPage;
+    return failed("a page is missing");
   const View slots = viewBanks(out);
   for (std::size_t slot = 0; slot < kViewSlots; ++slot) {
     std::uint8_t* place = out.ram.data() + slot * kBankSize;
@@ -121,10 +121,10 @@ SnapshotError buildView(Snapshot& out) {
       continue;
     }
     const unsigned bank = static_cast<unsigned>(slots[slot]);
-    if (!held(out, bank)) return SnapshotError::MissingPage;
+    if (!held(out, bank)) return failed("a page is missing");
     std::memcpy(place, out.banks.data() + bank * kBankSize, kBankSize);
   }
-  return SnapshotError::None;
+  return succeeded();
 }
 
 void banksFromView(Snapshot& out) {

@@ -37,10 +37,10 @@ constexpr std::uint8_t kIm2Vector = 63;
 }  // namespace
 
 // Longer files pass: only the first 49408 bytes are used.
-SnapshotError readPrg(std::span<const std::uint8_t> bytes, Snapshot& out) {
-  if (bytes.size() < kFileSize) return SnapshotError::WrongSize;
+Status readPrg(std::span<const std::uint8_t> bytes, Snapshot& out) {
+  if (bytes.size() < kFileSize) return sizeRefused("wrong size", SnapshotFormat::Prg, bytes.size());
   std::uint16_t sp = wordAt(bytes, kSp);
-  if (sp < kLowestSp || sp > kHighestSp) return SnapshotError::StackOutsideRam;
+  if (sp < kLowestSp || sp > kHighestSp) return failed("the stack lies outside the RAM");
   startSnapshot(out, SnapshotFormat::Prg);
   std::memcpy(out.ram.data(), bytes.data() + kRam, kRamSize);
   Z80Registers& r = out.registers;
@@ -63,7 +63,7 @@ SnapshotError readPrg(std::span<const std::uint8_t> bytes, Snapshot& out) {
   r.pc = wordAt(stack, kStackPc);
   r.sp = static_cast<std::uint16_t>(sp + kStackSize);
   banksFromView(out);
-  return SnapshotError::None;
+  return succeeded();
 }
 
 }  // namespace zx

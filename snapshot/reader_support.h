@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "snapshot/snapshot.h"
 
@@ -29,8 +30,12 @@ inline void startSnapshot(Snapshot& out, SnapshotFormat format) {
 std::uint8_t* bankRoom(Snapshot& out, unsigned bank);
 
 // Builds the view from the held banks by the machine and its paging ports:
-// MissingPage when a bank the view needs is not held.
-SnapshotError buildView(Snapshot& out);
+// refused when a bank the view needs is not held.
+Status buildView(Snapshot& out);
+
+// A refusal that tells the file's size: "wrong size: the file holds 100 bytes",
+// or "more than" the format's read limit less one where the file was cut there.
+Status sizeRefused(std::string_view cause, SnapshotFormat format, std::size_t size);
 
 // The banks of a 48K machine from its view, for the formats that hold only the view.
 void banksFromView(Snapshot& out);

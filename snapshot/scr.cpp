@@ -28,27 +28,27 @@ std::uint32_t dwordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
   return wordAt(bytes, offset) | static_cast<std::uint32_t>(wordAt(bytes, offset + 2)) << 16;
 }
 
-SnapshotError checkPlus3Header(std::span<const std::uint8_t> bytes) {
+Status checkPlus3Header(std::span<const std::uint8_t> bytes) {
   if (!std::equal(kPlus3Signature.begin(), kPlus3Signature.end(), bytes.begin()) ||
       bytes[kSoftEof] != kSoftEofByte)
-    return SnapshotError::BadSignature;
+    return failed("bad signature");
   const unsigned sum = std::accumulate(bytes.begin(), bytes.begin() + kChecksum, 0u);
-  if ((sum & 0xFF) != bytes[kChecksum]) return SnapshotError::BadChecksum;
-  if (dwordAt(bytes, kFileLength) != kPlus3FileSize) return SnapshotError::BadHeader;
-  return SnapshotError::None;
+  if ((sum & 0xFF) != bytes[kChecksum]) return failed("the header's checksum does not match");
+  if (dwordAt(bytes, kFileLength) != kPlus3FileSize) return failed("bad header");
+  return succeeded();
 }
 
 }  // namespace
 
-SnapshotError readScr(std::span<const std::uint8_t> bytes, Snapshot& out) {
+Status readScr(std::span<const std::uint8_t> bytes, Snapshot& out) {
   std::span<const std::uint8_t> screen;
   if (bytes.size() == kScreenSize || bytes.size() == kScreenBitmapSize) {
     screen = bytes;
   } else if (bytes.size() == kPlus3FileSize) {
-    if (SnapshotError e = checkPlus3Header(bytes); e != SnapshotError::None) return e;
+    if (Status e = checkPlus3Header(bytes); !e) return e;
     screen = bytes.subspan(kPlus3HeaderSize);
   } else {
-    return SnapshotError::WrongSize;
+    return sizeRefused("wrong size", SnapshotFormat::Scr, bytes.size());
   }
   startSnapshot(out, SnapshotFormat::Scr);
   out.hasRam = false;
@@ -56,7 +56,7 @@ SnapshotError readScr(std::span<const std::uint8_t> bytes, Snapshot& out) {
   std::fill(out.ram.begin() + static_cast<std::ptrdiff_t>(screen.size()),
             out.ram.begin() + kScreenSize, kClsAttribute);
   std::fill(out.ram.begin() + kScreenSize, out.ram.end(), 0);
-  return SnapshotError::None;
+  return succeeded();
 }
 
 }  // namespace zx

@@ -44,11 +44,11 @@ bool isSigned(std::span<const std::uint8_t> bytes) {
 
 }  // namespace
 
-SnapshotError readSem(std::span<const std::uint8_t> bytes, Snapshot& out) {
+Status readSem(std::span<const std::uint8_t> bytes, Snapshot& out) {
   std::size_t size = bytes.size();
   if (size != kSemFileSize && size != kLongerSize && size < kLongestSize)
-    return SnapshotError::WrongSize;
-  if (!isSigned(bytes)) return SnapshotError::BadSignature;
+    return sizeRefused("wrong size", SnapshotFormat::Sem, bytes.size());
+  if (!isSigned(bytes)) return failed("bad signature");
   startSnapshot(out, SnapshotFormat::Sem);
   std::memcpy(out.ram.data(), bytes.data() + kRam, kRamSize);
   Z80Registers& r = out.registers;
@@ -70,7 +70,7 @@ SnapshotError readSem(std::span<const std::uint8_t> bytes, Snapshot& out) {
   r.iff2 = wordAt(bytes, kIff2) != 0;
   r.interruptMode = bytes[kIm];
   banksFromView(out);
-  return SnapshotError::None;
+  return succeeded();
 }
 
 void writeSem(const Snapshot& snapshot, std::span<std::uint8_t, kSemFileSize> target) {

@@ -68,11 +68,11 @@ void keep128KBanks(std::span<const std::uint8_t> bytes, Snapshot& out) {
 
 // A file of either 128K size is of the 128K kind; other longer files pass as
 // 48K files, of which only the first 49179 bytes are used.
-SnapshotError readSna(std::span<const std::uint8_t> bytes, Snapshot& out) {
-  if (bytes.size() < kFileSize) return SnapshotError::WrongSize;
+Status readSna(std::span<const std::uint8_t> bytes, Snapshot& out) {
+  if (bytes.size() < kFileSize) return sizeRefused("wrong size", SnapshotFormat::Sna, bytes.size());
   const bool is128 = bytes.size() == kFileSize128 || bytes.size() == kFileSize128Six;
   std::uint16_t sp = wordAt(bytes, kSp);
-  if (!is128 && (sp < kLowestSp || sp > kHighestSp)) return SnapshotError::StackOutsideRam;
+  if (!is128 && (sp < kLowestSp || sp > kHighestSp)) return failed("the stack lies outside the RAM");
   startSnapshot(out, SnapshotFormat::Sna);
   std::memcpy(out.ram.data(), bytes.data() + kRam, kRamSize);
   Z80Registers& r = out.registers;
@@ -99,13 +99,13 @@ SnapshotError readSna(std::span<const std::uint8_t> bytes, Snapshot& out) {
     r.pc = wordAt(bytes, kPc128);
     r.sp = sp;
     keep128KBanks(bytes, out);
-    return SnapshotError::None;
+    return succeeded();
   }
   // The program counter is popped as RETN would: the stack bytes stay in RAM.
   r.pc = wordAt(out.ram.data(), sp - kRamStart);
   r.sp = static_cast<std::uint16_t>(sp + 2);
   banksFromView(out);
-  return SnapshotError::None;
+  return succeeded();
 }
 
 }  // namespace zx

@@ -112,42 +112,16 @@ inline std::uint8_t ramByte(const Snapshot& snapshot, std::uint16_t address) {
   return snapshot.ram[address - kRamStart];
 }
 
-// Why a reader or the loader refused a file.
-enum class SnapshotError : std::uint8_t {
-  None,
-  UnknownFormat,     // the extension names no format
-  ScreenNotAllowed,  // a .SCR where the tool wants a snapshot
-  ReadFailed,
-  WrongSize,
-  BadSignature,
-  BadHeader,
-  TruncatedHeader,
-  BadExtraHeader,
-  UnsupportedMachine,
-  MissingPage,       // a bank the view needs is not in the file
-  PageWrongLength,
-  BadPackedData,
-  StackOutsideRam,
-  TruncatedBlock,
-  MissingRegisters,  // no block holds the registers
-  BlockTooShort,     // a block ends before the fields it must hold
-  BadZlibStream,     // a packed page that is not one sound zlib stream
-  RepeatedBank,      // a second page of the same bank
-  BankNotOnMachine,  // a page of a bank the machine does not have
-  BadChecksum,       // a header whose checksum does not match
-};
-// A short lower-case text per value ("wrong size", "bad signature", ...).
-std::string_view snapshotErrorText(SnapshotError error);
-
-// Every reader parses the file's bytes, fills out and returns None or the reason.
-SnapshotError readScr(std::span<const std::uint8_t> bytes, Snapshot& out);
-SnapshotError readSpectrumSp(std::span<const std::uint8_t> bytes, Snapshot& out);
-SnapshotError readVgaspecSp(std::span<const std::uint8_t> bytes, Snapshot& out);
-SnapshotError readZ80(std::span<const std::uint8_t> bytes, Snapshot& out);
-SnapshotError readSna(std::span<const std::uint8_t> bytes, Snapshot& out);
-SnapshotError readSem(std::span<const std::uint8_t> bytes, Snapshot& out);
-SnapshotError readPrg(std::span<const std::uint8_t> bytes, Snapshot& out);
-SnapshotError readSzx(std::span<const std::uint8_t> bytes, Snapshot& out);
+// Every reader parses the file's bytes and fills out, or refuses them with the
+// reason in words ("bad signature").
+Status readScr(std::span<const std::uint8_t> bytes, Snapshot& out);
+Status readSpectrumSp(std::span<const std::uint8_t> bytes, Snapshot& out);
+Status readVgaspecSp(std::span<const std::uint8_t> bytes, Snapshot& out);
+Status readZ80(std::span<const std::uint8_t> bytes, Snapshot& out);
+Status readSna(std::span<const std::uint8_t> bytes, Snapshot& out);
+Status readSem(std::span<const std::uint8_t> bytes, Snapshot& out);
+Status readPrg(std::span<const std::uint8_t> bytes, Snapshot& out);
+Status readSzx(std::span<const std::uint8_t> bytes, Snapshot& out);
 
 // One row per format. Rows that share an extension are told apart by their
 // claim on the file's bytes, tried in table order.
@@ -155,7 +129,7 @@ struct FormatRow {
   SnapshotFormat format;
   std::string_view extension;      // with its dot
   std::string_view converterName;  // in REPACKER's format line
-  SnapshotError (*read)(std::span<const std::uint8_t> bytes, Snapshot& out);
+  Status (*read)(std::span<const std::uint8_t> bytes, Snapshot& out);
   // Whether a file of this extension is of this row's kind; nullptr: always.
   bool (*claims)(std::span<const std::uint8_t> bytes);
   // Bytes the reader may look at; more are not read. wholeFile: the whole
@@ -164,6 +138,8 @@ struct FormatRow {
   bool wholeFile;
 };
 
+// Every row, in the order the usage texts list the formats.
+std::span<const FormatRow> formatRows();
 const FormatRow* formatRow(SnapshotFormat format);
 
 // Cleans name in place (blanks removed, upper case), splits it and tells the
@@ -172,8 +148,7 @@ const FormatRow* formatRow(SnapshotFormat format);
 std::optional<SnapshotFormat> detectFormat(Text& name, FileNameParts& parts);
 
 // The reader of the detected format's extension whose row claims the bytes.
-SnapshotError readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes,
-                           Snapshot& out);
+Status readSnapshot(SnapshotFormat detected, std::span<const std::uint8_t> bytes, Snapshot& out);
 // The file's bytes as a snapshot of the detected format: at most the row's
 // readLimit of them are looked at. A refusal's reason in words ("wrong size:
 // the file holds 100 bytes").

@@ -80,19 +80,19 @@ bool claimsSpectrumSp(std::span<const std::uint8_t> bytes) {
 }
 
 // Longer files pass: only the first bytes are used.
-SnapshotError readSpectrumSp(std::span<const std::uint8_t> bytes, Snapshot& out) {
-  if (bytes.size() < kSpectrumFileSize) return SnapshotError::WrongSize;
-  if (!hasSignature(bytes)) return SnapshotError::BadSignature;
+Status readSpectrumSp(std::span<const std::uint8_t> bytes, Snapshot& out) {
+  if (bytes.size() < kSpectrumFileSize) return sizeRefused("wrong size", SnapshotFormat::SpectrumSp, bytes.size());
+  if (!hasSignature(bytes)) return failed("bad signature");
   if (wordAt(bytes, kBlockLength) != kRamSize || wordAt(bytes, kBlockStart) != kRamStart)
-    return SnapshotError::BadHeader;
+    return failed("bad header");
   readFrom(bytes.subspan(kSignedHeader), SnapshotFormat::SpectrumSp, out);
-  return SnapshotError::None;
+  return succeeded();
 }
 
-SnapshotError readVgaspecSp(std::span<const std::uint8_t> bytes, Snapshot& out) {
-  if (bytes.size() < kVgaspecFileSize) return SnapshotError::WrongSize;
+Status readVgaspecSp(std::span<const std::uint8_t> bytes, Snapshot& out) {
+  if (bytes.size() < kVgaspecFileSize) return sizeRefused("wrong size", SnapshotFormat::VgaspecSp, bytes.size());
   readFrom(bytes, SnapshotFormat::VgaspecSp, out);
-  return SnapshotError::None;
+  return succeeded();
 }
 
 }  // namespace zx

@@ -110,15 +110,15 @@ struct Block {
 
 // The block at pos; pos moves behind it. A length past the file's end is refused
 // before anything is taken from it.
-SnapshotError takeBlock(std::span<const std::uint8_t> bytes, std::size_t& pos, Block& block) {
+Status takeBlock(std::span<const std::uint8_t> bytes, std::size_t& pos, Block& block) {
   std::size_t left = bytes.size() - pos;
-  if (left < kBlockHeaderSize) return SnapshotError::TruncatedBlock;
+  if (left < kBlockHeaderSize) return failed("a block runs past the end of the file");
   std::uint32_t length = dwordAt(bytes.data(), pos + kBlockLength);
-  if (length > left - kBlockHeaderSize) return SnapshotError::TruncatedBlock;
+  if (length > left - kBlockHeaderSize) return failed("a block runs past the end of the file");
   block.id = dwordAt(bytes.data(), pos);
   block.data = bytes.subspan(pos + kBlockHeaderSize, length);
   pos += kBlockHeaderSize + length;
-  return SnapshotError::None;
+  return succeeded();
 }
 
 Z80Registers readRegisters(const std::uint8_t* z) {
@@ -154,14 +154,14 @@ class PageInflater {
   }
 
   // Unpacks into exactly kPageSize bytes of page; zlib never writes past them.
-  SnapshotError unpack(std::span<const std::uint8_t> packed, std::uint8_t* page) {
-    if (packed.size() > UINT_MAX) return SnapshotError::BadZlibStream;
+  Status unpack(std::span<const std::uint8_t> packed, std::uint8_t* page) {
+    if (packed.size() > UINT_MAX) return failed("a packed page is no sound zlib stream");
     if (!started_) {
       // Fails only for want of memory.
-      if (inflateInit(&stream_) != Z_OK) return SnapshotError::ReadFailed;
+      if (inflateInit(&stream_) != Z_OK) return failed("the file cannot be read");
       started_ = true;
     } else if (inflateReset(&stream_) != Z_OK) {
-      return SnapshotError::ReadFailed;
+      return failed("the file cannot be read");
     }
     stream_.next_in = packed.data();
     stream_.avail_in = static_cast<uInt>(packed.size());
@@ -175,14 +175,14 @@ class PageInflater {
       stream_.next_out = &beyond;
       stream_.avail_out = 1;
       status = inflate(&stream_, Z_FINISH);
-      if (stream_.avail_out == 0) return SnapshotError::PageWrongLength;
+      if (stream_.avail_out == 0) return failed("a page unpacks to the wrong length");
     }
-    if (status == Z_MEM_ERROR) return SnapshotError::ReadFailed;
-    if (status != Z_STREAM_END) return SnapshotError::BadZlibStream;
-    if (stream_.total_out != kPageSize) return SnapshotError::PageWrongLength;
+    if (status == Z_MEM_ERROR) return failed("the file cannot be read");
+    if (status != Z_STREAM_END) return failed("a packed page is no sound zlib stream");
+    if (stream_.total_out != kPageSize) return failed("a page unpacks to the wrong length");
     // The block's length is the stream's length: bytes behind it are a fault.
-    if (stream_.avail_in != 0) return SnapshotError::BadZlibStream;
-    return SnapshotError::None;
+    if (stream_.avail_in != 0) return failed("a packed page is no sound zlib stream");
+    return succeeded();
   }
 
  private:
@@ -192,13 +192,13 @@ class PageInflater {
 
 }  // namespace
 
-SnapshotError readSzx(std::span<const std::uint8_t> bytes, Snapshot& out) {
+Status readSzx(std::span<const std::uint8_t> bytes, Snapshot& out) {
   startSnapshot(out, SnapshotFormat::Szx);
-  if (bytes.size() < kHeaderSize) return SnapshotError::WrongSize;
-  if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return SnapshotError::BadSignature;
+  if (bytes.size() < kHeaderSize) return sizeRefused("wrong size", SnapshotFormat::Szx, bytes.size());
+  if (!std::equal(kMagic.begin(), kMagic.end(), bytes.begin())) return failed("bad signature");
   auto row = std::find_if(std::begin(kMachines), std::end(kMachines),
                           [&](const MachineRow& r) { return r.id == bytes[kMachineId]; });
-  if (row == std::end(kMachines)) return SnapshotError::UnsupportedMachine;
+  if (row == std::end(kMachines)) return failed("a machine the snapshot tools do not know");
   out.machine = row->machine;
 
   // One pass over the blocks: each lies inside the file; each bank's page is
@@ -212,38 +212,38 @@ SnapshotError readSzx(std::span<const std::uint8_t> bytes, Snapshot& out) {
   std::uint16_t found = 0;
   for (std::size_t pos = kHeaderSize; pos < bytes.size();) {
     Block block;
-    if (SnapshotError e = takeBlock(bytes, pos, block); e != SnapshotError::None) return e;
+    if (Status e = takeBlock(bytes, pos, block); !e) return e;
     const std::span<const std::uint8_t> d = block.data;
     if (block.id == kZ80RegsId) {
-      if (d.size() < kZ80RegsUsed) return SnapshotError::BlockTooShort;
+      if (d.size() < kZ80RegsUsed) return failed("a block is too short for its fields");
       out.registers = readRegisters(d.data());
       haveRegisters = true;
     } else if (block.id == kSpecRegsId) {
-      if (d.size() < kSpecRegsUsed) return SnapshotError::BlockTooShort;
+      if (d.size() < kSpecRegsUsed) return failed("a block is too short for its fields");
       out.storedBorder = static_cast<std::uint8_t>(d[kBorder] & kBorderMask);
       last7ffd = d[kLast7ffd];
       last1ffd = d.size() > kLast1ffd ? d[kLast1ffd] : 0;
     } else if (block.id == kTimexRegsId && isTimex(out.machine)) {
-      if (d.size() < kTimexRegsUsed) return SnapshotError::BlockTooShort;
+      if (d.size() < kTimexRegsUsed) return failed("a block is too short for its fields");
       out.timexPaging = d[kTimexPaging];
       out.timexScld = d[kTimexScld];
     } else if (block.id == kPaletteId) {
-      if (d.size() < kPaletteUsed) return SnapshotError::BlockTooShort;
+      if (d.size() < kPaletteUsed) return failed("a block is too short for its fields");
       UlaPlusPalette palette;
       palette.enabled = (d[kPaletteFlags] & kPaletteEnabled) != 0;
       std::copy_n(d.begin() + kPaletteRegisters, palette.registers.size(), palette.registers.begin());
       out.ulaPlus = palette;
     } else if (block.id == kRamPageId) {
-      if (d.size() < kRampData) return SnapshotError::BlockTooShort;
+      if (d.size() < kRampData) return failed("a block is too short for its fields");
       const unsigned bank = d[kRampPage];
-      if (bank >= kMaxBanks || ((banks >> bank) & 1) == 0) return SnapshotError::BankNotOnMachine;
-      if ((found >> bank) & 1) return SnapshotError::RepeatedBank;
+      if (bank >= kMaxBanks || ((banks >> bank) & 1) == 0) return failed("a RAM bank the machine does not have");
+      if ((found >> bank) & 1) return failed("a RAM bank is stored twice");
       found = static_cast<std::uint16_t>(found | 1u << bank);
       pages[bank] = d.subspan(kRampData);
       packed[bank] = (wordAt(d, kRampFlags) & kRampPacked) != 0;
     }
   }
-  if (!haveRegisters) return SnapshotError::MissingRegisters;
+  if (!haveRegisters) return failed("the registers are missing");
   if (pagesBy7ffd(out.machine)) out.last7ffd = last7ffd;
   if (pagesBy1ffd(out.machine)) out.last1ffd = last1ffd;
 
@@ -254,9 +254,9 @@ SnapshotError readSzx(std::span<const std::uint8_t> bytes, Snapshot& out) {
     std::uint8_t* page = bankRoom(out, bank);
     const std::span<const std::uint8_t> data = pages[bank];
     if (packed[bank]) {
-      if (SnapshotError e = inflater.unpack(data, page); e != SnapshotError::None) return e;
+      if (Status e = inflater.unpack(data, page); !e) return e;
     } else {
-      if (data.size() != kPageSize) return SnapshotError::PageWrongLength;
+      if (data.size() != kPageSize) return failed("a page unpacks to the wrong length");
       std::copy(data.begin(), data.end(), page);
     }
   }

@@ -141,22 +141,23 @@ void readRegisters(std::span<const std::uint8_t> h, std::uint8_t flags, std::uin
   r.interruptMode = h[kMode] & 3;
 }
 
-SnapshotError readV1Memory(std::span<const std::uint8_t> memory, bool packed, Snapshot& out) {
+// fileSize: for the reason of a plain memory that is not 48K.
+Status readV1Memory(std::span<const std::uint8_t> memory, std::size_t fileSize, bool packed, Snapshot& out) {
   std::size_t taken = std::min(memory.size(), kV1ReadLimit);
   if (!packed) {
-    if (taken != kRamSize) return SnapshotError::WrongSize;
+    if (taken != kRamSize) return sizeRefused("wrong size", SnapshotFormat::Z80, fileSize);
     std::memcpy(out.ram.data(), memory.data(), kRamSize);
-    return SnapshotError::None;
+    return succeeded();
   }
   auto used = unpackZ80Block(memory.data(), taken, out.ram.data(), kRamSize);
   if (!used || taken < kV1EndMarker || *used != taken - kV1EndMarker)
-    return SnapshotError::BadPackedData;
-  return SnapshotError::None;
+    return failed("the packed memory unpacks to the wrong length");
+  return succeeded();
 }
 
 // Every page is unpacked and checked; those of the machine's RAM are kept as
 // its banks, a later copy over an earlier one.
-SnapshotError readPages(std::span<const std::uint8_t> in, Snapshot& out) {
+Status readPages(std::span<const std::uint8_t> in, Snapshot& out) {
   static std::array<std::uint8_t, kPageSize> unplaced;
   while (in.size() >= kPageHeaderSize) {
     std::uint16_t length = wordAt(in, 0);
@@ -165,13 +166,13 @@ SnapshotError readPages(std::span<const std::uint8_t> in, Snapshot& out) {
     auto bank = pageBank(out.machine, number);
     std::uint8_t* page = bank ? bankRoom(out, *bank) : unplaced.data();
     if (length == kUnpackedPage) {
-      if (in.size() < kPageSize) return SnapshotError::TruncatedBlock;
+      if (in.size() < kPageSize) return failed("a block runs past the end of the file");
       std::memcpy(page, in.data(), kPageSize);
       in = in.subspan(kPageSize);
     } else {
-      if (length > kLongestBlock || in.size() < length) return SnapshotError::TruncatedBlock;
+      if (length > kLongestBlock || in.size() < length) return failed("a block runs past the end of the file");
       auto used = unpackZ80Block(in.data(), length, page, kPageSize);
-      if (!used || *used != length) return SnapshotError::PageWrongLength;
+      if (!used || *used != length) return failed("a page unpacks to the wrong length");
       in = in.subspan(length);
     }
   }
@@ -219,19 +220,19 @@ std::optional<std::size_t> unpackZ80Block(const std::uint8_t* in, std::size_t in
   return used;
 }
 
-SnapshotError readZ80(std::span<const std::uint8_t> bytes, Snapshot& out) {
-  if (bytes.size() < kMainHeaderSize) return SnapshotError::TruncatedHeader;
+Status readZ80(std::span<const std::uint8_t> bytes, Snapshot& out) {
+  if (bytes.size() < kMainHeaderSize) return sizeRefused("the header is cut short", SnapshotFormat::Z80, bytes.size());
   std::uint8_t version = 1;
   std::uint16_t pc = wordAt(bytes, kPcV1);
   std::size_t memory = kMainHeaderSize;
   if (pc == 0) {
-    if (bytes.size() < kExtraStart) return SnapshotError::TruncatedHeader;
+    if (bytes.size() < kExtraStart) return sizeRefused("the header is cut short", SnapshotFormat::Z80, bytes.size());
     std::uint16_t extra = wordAt(bytes, kExtraLength);
     if (extra == kExtraV2Short || extra == kExtraV2Long) version = 2;
     else if (extra == kExtraV3 || extra == kExtraV3With1ffd) version = 3;
-    else return SnapshotError::BadExtraHeader;
+    else return failed("bad extra header length");
     memory = kExtraStart + extra;
-    if (bytes.size() < memory) return SnapshotError::TruncatedHeader;
+    if (bytes.size() < memory) return sizeRefused("the header is cut short", SnapshotFormat::Z80, bytes.size());
     pc = wordAt(bytes, kPcV2);
   }
   // Some writers store 255 for a flags byte of 1.
@@ -242,13 +243,13 @@ SnapshotError readZ80(std::span<const std::uint8_t> bytes, Snapshot& out) {
   out.storedBorder = (flags >> kBorderShift) & 7;
   readRegisters(bytes, flags, pc, out.registers);
   if (version == 1) {
-    SnapshotError error = readV1Memory(bytes.subspan(memory), (flags & kPackedBit) != 0, out);
-    if (error == SnapshotError::None) banksFromView(out);
-    return error;
+    Status status = readV1Memory(bytes.subspan(memory), bytes.size(), (flags & kPackedBit) != 0, out);
+    if (status) banksFromView(out);
+    return status;
   }
 
   auto machine = machineOf(version, bytes[kHardwareMode], (bytes[kEmulation] & kModifiedHardware) != 0);
-  if (!machine) return SnapshotError::UnsupportedMachine;
+  if (!machine) return failed("a machine the snapshot tools do not know");
   out.machine = *machine;
   if (pagesBy7ffd(out.machine)) out.last7ffd = bytes[kLast7ffd];
   if (pagesBy1ffd(out.machine) && memory > kLast1ffd) out.last1ffd = bytes[kLast1ffd];

@@ -22,11 +22,6 @@ constexpr TapeFormat kFormats[] = {
 };
 static_assert(std::size(kFormats[std::size(kFormats) - 1].signature) == 0);
 
-std::string hexByte(std::uint8_t value) {
-  constexpr char kDigits[] = "0123456789ABCDEF";
-  return {'0', 'x', kDigits[value >> 4], kDigits[value & 15]};
-}
-
 }  // namespace
 
 TapeReader openTape(std::span<const std::uint8_t> tape) {
@@ -39,16 +34,14 @@ TapeReader openTape(std::span<const std::uint8_t> tape) {
   return {tape, 0, format.step, format.tzx};
 }
 
-std::string stopReason(const TapeReader& reader, const TapeStep& step) {
-  const std::string offset = " at offset " + std::to_string(step.at);
-  if (step.status == StepStatus::unknownKind)
-    return "unknown TZX block id " + hexByte(reader.tape[step.at]) + offset;
-  if (step.status != StepStatus::cutShort) return {};
-  std::string what = !reader.tzx ? "the block" + offset
-                     : step.at == 0 ? std::string("the TZX header")
-                                    : "TZX block " + hexByte(reader.tape[step.at]) + offset;
-  return "the file ends " + std::to_string(step.missing) + (step.missing == 1 ? " byte" : " bytes") + " short of " +
-         what;
+Status endsShort(std::size_t missing, const std::string& what) {
+  return failed("the file ends " + std::to_string(missing) + (missing == 1 ? " byte" : " bytes") + " short of " +
+                what);
+}
+
+std::string hexByte(std::uint8_t value) {
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return {'0', 'x', kDigits[value >> 4], kDigits[value & 15]};
 }
 
 }  // namespace zx::tape

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+#include "common/status.h"
+
 namespace zx::tape {
 
 enum class StepStatus : std::uint8_t {
@@ -25,6 +27,9 @@ struct TapeStep {
   std::size_t declaredLength = 0;
   std::size_t at = 0;       // where the block (or, cut short, the header) begins in the file
   std::size_t missing = 0;  // cutShort: the bytes the file lacks to hold it
+  // cutShort, unknownKind: why the reader stopped, in words ("unknown TZX
+  // block id 0x5F at offset 10").
+  Status stop;
 };
 
 // One format's step: the next data block at or after position, position moved
@@ -43,8 +48,11 @@ TapeReader openTape(std::span<const std::uint8_t> tape);
 
 inline TapeStep nextBlock(TapeReader& reader) { return reader.step(reader.tape, reader.position); }
 
-// What stopped the reader, in words ("unknown TZX block id 0x5F at offset
-// 10"); empty for a block or the end.
-std::string stopReason(const TapeReader& reader, const TapeStep& step);
+// A stop for a file that ends missing bytes short of what (a format's step
+// builds it where it finds the end): "the file ends 3 bytes short of the TZX header".
+Status endsShort(std::size_t missing, const std::string& what);
+
+// A byte as 0x5F, for the stops that name a block id.
+std::string hexByte(std::uint8_t value);
 
 }  // namespace zx::tape

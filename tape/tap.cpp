@@ -70,15 +70,14 @@ TapeStep nextTapBlock(std::span<const std::uint8_t> tape, std::size_t& position)
   step.status = StepStatus::cutShort;
   step.at = position;
   const std::size_t left = tape.size() - position;
-  if (left < kLengthWordSize) {
-    step.missing = kLengthWordSize - left;
+  const auto cutShort = [&](std::size_t missing) {
+    step.missing = missing;
+    step.stop = endsShort(missing, "the block at offset " + std::to_string(position));
     return step;
-  }
+  };
+  if (left < kLengthWordSize) return cutShort(kLengthWordSize - left);
   step.declaredLength = wordAt(tape.data(), position);
-  if (left - kLengthWordSize < step.declaredLength) {
-    step.missing = kLengthWordSize + step.declaredLength - left;
-    return step;
-  }
+  if (left - kLengthWordSize < step.declaredLength) return cutShort(kLengthWordSize + step.declaredLength - left);
   step.status = StepStatus::block;
   step.block = tape.subspan(position + kLengthWordSize, step.declaredLength);
   position += kLengthWordSize + step.declaredLength;

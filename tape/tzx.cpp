@@ -127,27 +127,28 @@ constexpr std::size_t kTextHeadSize = 2;
 TapeStep nextTzxBlock(std::span<const std::uint8_t> tape, std::size_t& position) {
   TapeStep step;
   step.status = StepStatus::cutShort;
+  const auto cutShort = [&](std::size_t missing, const std::string& what) {
+    step.missing = missing;
+    step.stop = endsShort(missing, what);
+    return step;
+  };
   if (position == 0) {
-    if (tape.size() < kTzxHeaderSize) {
-      step.missing = kTzxHeaderSize - tape.size();
-      return step;
-    }
+    if (tape.size() < kTzxHeaderSize) return cutShort(kTzxHeaderSize - tape.size(), "the TZX header");
     position = kTzxHeaderSize;
   }
   while (position < tape.size()) {
     step.at = position;
+    const auto offset = [&] { return " at offset " + std::to_string(position); };
     BlockExtent extent;
     const bool whole = measureBlock(tape, position, extent);
     if (extent.rule == nullptr) {
       step.status = StepStatus::unknownKind;
+      step.stop = failed("unknown TZX block id " + hexByte(tape[position]) + offset());
       return step;
     }
     // A data block's length counts even when the file cuts its bytes.
     if (extent.rule->carriesData) step.declaredLength = extent.variableSize;
-    if (!whole) {
-      step.missing = extent.missing;
-      return step;
-    }
+    if (!whole) return cutShort(extent.missing, "TZX block " + hexByte(tape[position]) + offset());
     position = extent.variableStart + extent.variableSize;
     if (extent.rule->carriesData) {
       step.status = StepStatus::block;

@@ -62,14 +62,13 @@ TEST(ZipMembers, toolReadsTheMemberNamedElseTheFirstOfItsExtensions) {
   };
   for (const auto& c : cases) {
     const Member* chosen = nullptr;
-    const ArchiveStatus status = chooseMember(archive, c.named, kSnapshots, chosen);
+    const Status status = chooseMember(archive, c.named, kSnapshots, chosen);
     EXPECT_EQ(status.reason, c.reason) << c.named;
     EXPECT_EQ(chosen ? chosen->name : "(none)", c.chosen ? c.chosen : "(none)") << c.named;
   }
   constexpr std::string_view kScreens[] = {".SCR", ".PNG"};
   const Member* chosen = nullptr;
-  const ArchiveStatus none = chooseMember(archive, "", kScreens, chosen);
-  EXPECT_EQ(none.error, ArchiveError::noSuchMember);
+  const Status none = chooseMember(archive, "", kScreens, chosen);
   EXPECT_EQ(none.reason, "the archive holds no .SCR, .PNG file");
   EXPECT_EQ(chosen, nullptr);
 }

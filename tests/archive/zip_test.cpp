@@ -111,28 +111,25 @@ TEST(ZipArchive, opensTheSameArchiveFromAFile) {
   ASSERT_TRUE(archive.read(archive.members()[3], 500, out));
   EXPECT_EQ(Bytes(out.begin(), out.end()), pattern(500, 2));
 
-  const ArchiveStatus missing = archive.openFile(dir.file("NONE.ZIP"));
-  EXPECT_EQ(missing.error, ArchiveError::cannotRead);
+  const Status missing = archive.openFile(dir.file("NONE.ZIP"));
   EXPECT_EQ(missing.reason, "No such file or directory");
   EXPECT_TRUE(archive.members().empty());
 
   const Bytes& zip = collectionZip();
   dir.write("CUT.ZIP", Bytes(zip.begin(), zip.begin() + zip.size() / 2));
   dir.write("EMPTY.ZIP", Bytes());
-  EXPECT_EQ(archive.openFile(dir.file("CUT.ZIP")).error, ArchiveError::cutShort);
-  EXPECT_EQ(archive.openFile(dir.file("EMPTY.ZIP")).error, ArchiveError::notAZip);
-  EXPECT_EQ(archive.openFile(dir.path()).error, ArchiveError::cannotRead);  // a folder
+  EXPECT_EQ(archive.openFile(dir.file("CUT.ZIP")).reason, "the archive is cut short: its directory is missing");
+  EXPECT_EQ(archive.openFile(dir.file("EMPTY.ZIP")).reason, "not a zip archive");
+  EXPECT_EQ(archive.openFile(dir.path()).reason, "Is a directory");
 }
 
 TEST(ZipArchive, refusesWithoutUnpackingAMemberAboveTheBoundOrAFolder) {
   Archive archive;
   ASSERT_TRUE(archive.openBytes(collectionZip()));
   FileBytes out;
-  ArchiveStatus status = archive.read(archive.members()[2], 2999, out);
-  EXPECT_EQ(status.error, ArchiveError::tooLarge);
+  Status status = archive.read(archive.members()[2], 2999, out);
   EXPECT_EQ(status.reason, "the member holds 3000 bytes, more than the 2999 read here");
   status = archive.read(archive.members()[1], 100, out);
-  EXPECT_EQ(status.error, ArchiveError::isFolder);
   EXPECT_EQ(status.reason, "a folder, not a file");
   EXPECT_TRUE(out.empty());
 }
@@ -144,8 +141,7 @@ TEST(ZipArchive, bombWithAnHonestSizeIsRefusedBeforeItUnpacks) {
   EXPECT_EQ(archive.members()[0].size, kBombSize);
   EXPECT_LT(archive.members()[0].packedSize, kBombSize / 200);
   FileBytes out;
-  const ArchiveStatus status = archive.read(archive.members()[0], kToolBound, out);
-  EXPECT_EQ(status.error, ArchiveError::tooLarge);
+  const Status status = archive.read(archive.members()[0], kToolBound, out);
   EXPECT_EQ(status.reason, "the member holds 209715200 bytes, more than the 67108864 read here");
   EXPECT_EQ(out.capacity(), 0u);  // nothing was taken for it
 }
@@ -157,8 +153,7 @@ TEST(ZipArchive, bombWithAForgedSmallSizeStopsOneBytePastIt) {
   ASSERT_TRUE(archive.openBytes(forged));
   EXPECT_EQ(archive.members()[0].size, 1000u);
   FileBytes out;
-  const ArchiveStatus status = archive.read(archive.members()[0], kToolBound, out);
-  EXPECT_EQ(status.error, ArchiveError::pastStatedSize);
+  const Status status = archive.read(archive.members()[0], kToolBound, out);
   EXPECT_EQ(status.reason, "the member unpacks to more than the 1000 bytes its entry states");
   EXPECT_TRUE(out.empty());
 }
@@ -167,8 +162,7 @@ TEST(ZipArchive, sizeForgedInTheEntrysHeaderAloneIsRefusedOnOpen) {
   Bytes forged = bombZip();
   test::forgeFirstSize(forged, 1000, false);
   Archive archive;
-  const ArchiveStatus status = archive.openBytes(forged);
-  EXPECT_EQ(status.error, ArchiveError::broken);
+  const Status status = archive.openBytes(forged);
   EXPECT_EQ(status.reason, "the archive is broken: its directory and its entries disagree");
   EXPECT_TRUE(archive.members().empty());
 }
@@ -178,25 +172,23 @@ TEST(ZipArchive, cutOrForeignBytesAreRefusedInPlainWords) {
   struct Case {
     const char* what;
     Bytes bytes;
-    ArchiveError error;
     const char* reason;
   };
   const Case cases[] = {
-      {"cut in half", Bytes(zip.begin(), zip.begin() + zip.size() / 2), ArchiveError::cutShort,
+      {"cut in half", Bytes(zip.begin(), zip.begin() + zip.size() / 2),
        "the archive is cut short: its directory is missing"},
-      {"last byte gone", Bytes(zip.begin(), zip.end() - 1), ArchiveError::cutShort,
+      {"last byte gone", Bytes(zip.begin(), zip.end() - 1),
        "the archive is cut short: its directory is missing"},
-      {"one header only", Bytes(zip.begin(), zip.begin() + kLocalHeaderSize), ArchiveError::cutShort,
+      {"one header only", Bytes(zip.begin(), zip.begin() + kLocalHeaderSize),
        "the archive is cut short: its directory is missing"},
-      {"empty", {}, ArchiveError::notAZip, "not a zip archive"},
-      {"text", text("PK is not enough"), ArchiveError::notAZip, "not a zip archive"},
-      {"tape", {0x13, 0x00, 0x00, 0x00, 'G', 'A', 'M', 'E'}, ArchiveError::notAZip, "not a zip archive"},
+      {"empty", {}, "not a zip archive"},
+      {"text", text("PK is not enough"), "not a zip archive"},
+      {"tape", {0x13, 0x00, 0x00, 0x00, 'G', 'A', 'M', 'E'}, "not a zip archive"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Archive archive;
-    const ArchiveStatus status = archive.openBytes(c.bytes);
-    EXPECT_EQ(status.error, c.error);
+    const Status status = archive.openBytes(c.bytes);
     EXPECT_EQ(status.reason, c.reason);
     EXPECT_TRUE(archive.members().empty());
   }
@@ -209,8 +201,7 @@ TEST(ZipArchive, storedMemberWithAChangedByteFailsItsChecksum) {
   Archive archive;
   ASSERT_TRUE(archive.openBytes(broken));
   FileBytes out;
-  const ArchiveStatus status = archive.read(archive.members()[0], 100, out);
-  EXPECT_EQ(status.error, ArchiveError::badData);
+  const Status status = archive.read(archive.members()[0], 100, out);
   EXPECT_EQ(status.reason, "the member's checksum does not match its bytes");
   EXPECT_TRUE(out.empty());
   EXPECT_TRUE(archive.read(archive.members()[3], 500, out));  // the others still read

@@ -11,7 +11,7 @@
 
 #include "basview/listing_window.h"
 #include "basview/text_window.h"
-#include "basview/walker.h"
+#include "basview/program_drawing.h"
 #include "common/memory_display.h"
 #include "support/snapshot_files.h"
 

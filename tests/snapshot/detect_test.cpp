@@ -150,16 +150,6 @@ TEST_F(DispatchTest, unknownFormatFails) {
   EXPECT_EQ(loadReason(path, true), "no format has this extension");
 }
 
-TEST(SnapshotErrorText, everyErrorHasItsOwnShortText) {
-  std::vector<std::string_view> texts;
-  for (int e = 0; e <= static_cast<int>(SnapshotError::BadZlibStream); ++e)
-    texts.push_back(snapshotErrorText(static_cast<SnapshotError>(e)));
-  EXPECT_EQ(snapshotErrorText(SnapshotError::WrongSize), "wrong size");
-  EXPECT_EQ(snapshotErrorText(SnapshotError::PageWrongLength), "a page unpacks to the wrong length");
-  std::sort(texts.begin(), texts.end());
-  EXPECT_EQ(std::adjacent_find(texts.begin(), texts.end()), texts.end());
-}
-
 // --- names on a real directory ---------------------------------------------
 
 TEST_F(DispatchTest, lowerCaseFileIsFoundByItsCleanedName) {

@@ -6,7 +6,7 @@ namespace {
 
 using test::MachineState;
 using Bytes = std::vector<std::uint8_t>;
-using Reader = SnapshotError (*)(std::span<const std::uint8_t>, Snapshot&);
+using Reader = Status (*)(std::span<const std::uint8_t>, Snapshot&);
 
 MachineState stateWithSp(std::uint16_t sp) {
   MachineState s = test::sampleState(7);
@@ -27,7 +27,7 @@ Bytes withWord(Bytes bytes, std::size_t offset, std::uint16_t value) {
 struct FileCase {
   const char* label;
   Bytes bytes;
-  SnapshotError error;
+  std::string_view error;  // the cause, empty when read
 };
 
 class FixedFormatTest : public LoaderTest {
@@ -63,7 +63,7 @@ TEST_F(FixedFormatTest, everyFormatGivesItsMachineState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ASSERT_EQ(c.read(c.bytes, snapshot()), SnapshotError::None);
+    ASSERT_EQ(c.read(c.bytes, snapshot()), "");
     const Snapshot& got = snapshot();
     const Z80Registers& r = got.registers;
     EXPECT_EQ(got.format, c.format);
@@ -83,15 +83,15 @@ constexpr std::size_t kSnaSp = 23;
 
 TEST_F(FixedFormatTest, snaAcceptsStackPointersThatKeepThePopInRam) {
   std::vector<FileCase> cases = {
-      {"SP 0xFEFE", test::makeSna(stateWithSp(0xFF00)), SnapshotError::None},
-      {"SP 16384, lowest", test::makeSna(stateWithSp(16386)), SnapshotError::None},
-      {"SP 65532, highest", test::makeSna(stateWithSp(65534)), SnapshotError::None},
-      {"SP 16383", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 16383), SnapshotError::StackOutsideRam},
-      {"SP 65534", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 65534), SnapshotError::StackOutsideRam},
-      {"SP 0", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 0), SnapshotError::StackOutsideRam},
-      {"49178 bytes", resized(test::makeSna(stateWithSp(0xFF00)), 49178), SnapshotError::WrongSize},
-      {"empty", {}, SnapshotError::WrongSize},
-      {"49200 bytes", resized(test::makeSna(stateWithSp(0xFF00)), 49200, 0xEE), SnapshotError::None},
+      {"SP 0xFEFE", test::makeSna(stateWithSp(0xFF00)), ""},
+      {"SP 16384, lowest", test::makeSna(stateWithSp(16386)), ""},
+      {"SP 65532, highest", test::makeSna(stateWithSp(65534)), ""},
+      {"SP 16383", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 16383), "the stack lies outside the RAM"},
+      {"SP 65534", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 65534), "the stack lies outside the RAM"},
+      {"SP 0", withWord(test::makeSna(stateWithSp(0xFF00)), kSnaSp, 0), "the stack lies outside the RAM"},
+      {"49178 bytes", resized(test::makeSna(stateWithSp(0xFF00)), 49178), "wrong size"},
+      {"empty", {}, "wrong size"},
+      {"49200 bytes", resized(test::makeSna(stateWithSp(0xFF00)), 49200, 0xEE), ""},
   };
   expectResults(readSna, cases);
 }
@@ -99,7 +99,7 @@ TEST_F(FixedFormatTest, snaAcceptsStackPointersThatKeepThePopInRam) {
 TEST_F(FixedFormatTest, snaPopsThePcAndRaisesSp) {
   MachineState s = stateWithSp(65534);
   s.pc = 0xBEEF;
-  ASSERT_EQ(readSna(test::makeSna(s), snapshot()), SnapshotError::None);
+  ASSERT_EQ(readSna(test::makeSna(s), snapshot()), "");
   EXPECT_EQ(snapshot().registers.pc, 0xBEEF);
   EXPECT_EQ(snapshot().registers.sp, 65534);
   // The stack bytes stay in RAM, at 65532 and 65533.
@@ -124,7 +124,7 @@ TEST_F(FixedFormatTest, sna128KOfEitherSizeTakesPcAnd7ffdFromBehindTheRam) {
     s.sp = 0x0002;  // outside RAM: nothing is popped, so nothing is read there
     Bytes file = test::makeSna128(s, c.last7ffd, 1);
     ASSERT_EQ(file.size(), c.size);
-    ASSERT_EQ(readSna(file, snapshot()), SnapshotError::None);
+    ASSERT_EQ(readSna(file, snapshot()), "");
     const Snapshot& got = snapshot();
     EXPECT_EQ(got.machine, Machine::Spectrum128K);
     EXPECT_EQ(got.last7ffd, c.last7ffd);
@@ -146,7 +146,7 @@ TEST_F(FixedFormatTest, snaOfAnyOtherLengthIsThe48KKindFromItsFirstBytes) {
     SCOPED_TRACE(size);
     // A 48K file with bytes behind it: its stack holds the PC.
     Bytes file = resized(test::makeSna(s), size, 0x77);
-    ASSERT_EQ(readSna(file, snapshot()), SnapshotError::None);
+    ASSERT_EQ(readSna(file, snapshot()), "");
     EXPECT_EQ(snapshot().machine, Machine::Spectrum48K);
     EXPECT_EQ(snapshot().registers.pc, 0x1234);
     EXPECT_EQ(snapshot().registers.sp, 0xFF00);
@@ -154,7 +154,7 @@ TEST_F(FixedFormatTest, snaOfAnyOtherLengthIsThe48KKindFromItsFirstBytes) {
   }
   // A 128K file cut by one byte: its SP points at no pushed PC, which is taken as it lies.
   Bytes cut = resized(file128, file128.size() - 1);
-  ASSERT_EQ(readSna(cut, snapshot()), SnapshotError::None);
+  ASSERT_EQ(readSna(cut, snapshot()), "");
   EXPECT_EQ(snapshot().machine, Machine::Spectrum48K);
   EXPECT_EQ(snapshot().registers.sp, 0xFF02);
 }
@@ -180,7 +180,7 @@ TEST_F(FixedFormatTest, snaIff1IsSetByBitZeroOrBitTwo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.flags));
     Bytes bytes = patched(test::makeSna(stateWithSp(0xFF00)), kSnaIff, {c.flags});
-    ASSERT_EQ(readSna(bytes, snapshot()), SnapshotError::None);
+    ASSERT_EQ(readSna(bytes, snapshot()), "");
     EXPECT_EQ(snapshot().registers.iff1, c.iff1);
     EXPECT_EQ(snapshot().registers.iff2, c.iff2);
   }
@@ -193,13 +193,13 @@ constexpr std::size_t kPrgSp = 240;
 
 TEST_F(FixedFormatTest, prgAcceptsStackPointersThatKeepThePopsInRam) {
   std::vector<FileCase> cases = {
-      {"SP 0xFEFA", test::makePrg(stateWithSp(0xFF00)), SnapshotError::None},
-      {"SP 16384, lowest", test::makePrg(stateWithSp(16390)), SnapshotError::None},
-      {"SP 65528, highest", test::makePrg(stateWithSp(65534)), SnapshotError::None},
-      {"SP 65529", withWord(test::makePrg(stateWithSp(0xFF00)), kPrgSp, 65529), SnapshotError::StackOutsideRam},
-      {"SP 16383", withWord(test::makePrg(stateWithSp(0xFF00)), kPrgSp, 16383), SnapshotError::StackOutsideRam},
-      {"49407 bytes", resized(test::makePrg(stateWithSp(0xFF00)), 49407), SnapshotError::WrongSize},
-      {"49500 bytes", resized(test::makePrg(stateWithSp(0xFF00)), 49500, 0xEE), SnapshotError::None},
+      {"SP 0xFEFA", test::makePrg(stateWithSp(0xFF00)), ""},
+      {"SP 16384, lowest", test::makePrg(stateWithSp(16390)), ""},
+      {"SP 65528, highest", test::makePrg(stateWithSp(65534)), ""},
+      {"SP 65529", withWord(test::makePrg(stateWithSp(0xFF00)), kPrgSp, 65529), "the stack lies outside the RAM"},
+      {"SP 16383", withWord(test::makePrg(stateWithSp(0xFF00)), kPrgSp, 16383), "the stack lies outside the RAM"},
+      {"49407 bytes", resized(test::makePrg(stateWithSp(0xFF00)), 49407), "wrong size"},
+      {"49500 bytes", resized(test::makePrg(stateWithSp(0xFF00)), 49500, 0xEE), ""},
   };
   expectResults(readPrg, cases);
 }
@@ -211,7 +211,7 @@ TEST_F(FixedFormatTest, prgPopsRAfAndPcAndRaisesSp) {
   s.pc = 0x8123;
   Bytes bytes = test::makePrg(s);
   bytes[256 + 65528 - 16384] = 0x77;  // the byte at SP, not interpreted
-  ASSERT_EQ(readPrg(bytes, snapshot()), SnapshotError::None);
+  ASSERT_EQ(readPrg(bytes, snapshot()), "");
   EXPECT_EQ(snapshot().registers.af, 0x12F3);
   EXPECT_EQ(snapshot().registers.r, 0x9C);
   EXPECT_EQ(snapshot().registers.pc, 0x8123);
@@ -223,7 +223,7 @@ TEST_F(FixedFormatTest, prgInterruptModeTwoOnlyWithIEqualTo63) {
   for (std::uint8_t i : {0, 62, 63, 64}) {
     SCOPED_TRACE(static_cast<int>(i));
     Bytes bytes = patched(test::makePrg(stateWithSp(0xFF00)), kPrgI, {i});
-    ASSERT_EQ(readPrg(bytes, snapshot()), SnapshotError::None);
+    ASSERT_EQ(readPrg(bytes, snapshot()), "");
     EXPECT_EQ(snapshot().registers.interruptMode, i == 63 ? 2 : 1);
   }
 }
@@ -233,13 +233,13 @@ TEST_F(FixedFormatTest, prgInterruptModeTwoOnlyWithIEqualTo63) {
 TEST_F(FixedFormatTest, spectrumSpChecksSignatureLengthAndStart) {
   MachineState s = test::sampleState(2);
   std::vector<FileCase> cases = {
-      {"as made", test::makeSpectrumSp(s), SnapshotError::None},
-      {"length word 49151", withWord(test::makeSpectrumSp(s), 2, 49151), SnapshotError::BadHeader},
-      {"start word 16385", withWord(test::makeSpectrumSp(s), 4, 16385), SnapshotError::BadHeader},
-      {"signature SQ", patched(test::makeSpectrumSp(s), 0, {'S', 'Q'}), SnapshotError::BadSignature},
-      {"signature sp", patched(test::makeSpectrumSp(s), 0, {'s', 'p'}), SnapshotError::BadSignature},
-      {"49189 bytes", resized(test::makeSpectrumSp(s), 49189), SnapshotError::WrongSize},
-      {"49300 bytes", resized(test::makeSpectrumSp(s), 49300), SnapshotError::None},
+      {"as made", test::makeSpectrumSp(s), ""},
+      {"length word 49151", withWord(test::makeSpectrumSp(s), 2, 49151), "bad header"},
+      {"start word 16385", withWord(test::makeSpectrumSp(s), 4, 16385), "bad header"},
+      {"signature SQ", patched(test::makeSpectrumSp(s), 0, {'S', 'Q'}), "bad signature"},
+      {"signature sp", patched(test::makeSpectrumSp(s), 0, {'s', 'p'}), "bad signature"},
+      {"49189 bytes", resized(test::makeSpectrumSp(s), 49189), "wrong size"},
+      {"49300 bytes", resized(test::makeSpectrumSp(s), 49300), ""},
   };
   expectResults(readSpectrumSp, cases);
 }
@@ -247,9 +247,9 @@ TEST_F(FixedFormatTest, spectrumSpChecksSignatureLengthAndStart) {
 TEST_F(FixedFormatTest, vgaspecSpNeedsOnlyItsSize) {
   MachineState s = test::sampleState(2);
   std::vector<FileCase> cases = {
-      {"as made", test::makeVgaspecSp(s), SnapshotError::None},
-      {"49183 bytes", resized(test::makeVgaspecSp(s), 49183), SnapshotError::WrongSize},
-      {"49300 bytes", resized(test::makeVgaspecSp(s), 49300), SnapshotError::None},
+      {"as made", test::makeVgaspecSp(s), ""},
+      {"49183 bytes", resized(test::makeVgaspecSp(s), 49183), "wrong size"},
+      {"49300 bytes", resized(test::makeVgaspecSp(s), 49300), ""},
   };
   expectResults(readVgaspecSp, cases);
 }
@@ -265,13 +265,13 @@ TEST_F(FixedFormatTest, spStatusWordGivesInterruptsAndMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.status));
     Bytes bytes = patched(test::makeSpectrumSp(test::sampleState(2)), kStatus, {c.status});
-    ASSERT_EQ(readSpectrumSp(bytes, snapshot()), SnapshotError::None);
+    ASSERT_EQ(readSpectrumSp(bytes, snapshot()), "");
     EXPECT_EQ(snapshot().registers.iff1, c.iff1);
     EXPECT_EQ(snapshot().registers.iff2, c.iff2);
     EXPECT_EQ(snapshot().registers.interruptMode, c.mode);
     // The same header, six bytes on, in the other kind.
     Bytes vga(bytes.begin() + 6, bytes.end());
-    ASSERT_EQ(readVgaspecSp(vga, snapshot()), SnapshotError::None);
+    ASSERT_EQ(readVgaspecSp(vga, snapshot()), "");
     EXPECT_EQ(snapshot().registers.interruptMode, c.mode);
   }
 }
@@ -282,21 +282,21 @@ TEST_F(FixedFormatTest, semAcceptsItsThreeLengthsAndASoundSignature) {
   MachineState s = test::sampleState(4);
   Bytes sem = test::makeSem(s);
   std::vector<FileCase> cases = {
-      {"49192 bytes", sem, SnapshotError::None},
-      {"49196 bytes", resized(sem, 49196), SnapshotError::None},
-      {"49198 bytes", resized(sem, 49198), SnapshotError::None},
-      {"50000 bytes", resized(sem, 50000), SnapshotError::None},
-      {"49191 bytes", resized(sem, 49191), SnapshotError::WrongSize},
-      {"49193 bytes", resized(sem, 49193), SnapshotError::WrongSize},
-      {"49197 bytes", resized(sem, 49197), SnapshotError::WrongSize},
-      {"6 bytes", {5, 'S', 'P', 'E', 'C', '1'}, SnapshotError::WrongSize},
-      {"first byte 6", patched(sem, 0, {6}), SnapshotError::BadSignature},
-      {"XPEC1", patched(sem, 1, {'X'}), SnapshotError::BadSignature},
-      {"SXEC1", patched(sem, 2, {'X'}), SnapshotError::BadSignature},
-      {"SPXC1", patched(sem, 3, {'X'}), SnapshotError::BadSignature},
-      {"SPEX1", patched(sem, 4, {'X'}), SnapshotError::BadSignature},
-      {"SPEC2", patched(sem, 5, {'2'}), SnapshotError::BadSignature},
-      {"spec1", patched(sem, 1, {'s', 'p', 'e', 'c'}), SnapshotError::BadSignature},
+      {"49192 bytes", sem, ""},
+      {"49196 bytes", resized(sem, 49196), ""},
+      {"49198 bytes", resized(sem, 49198), ""},
+      {"50000 bytes", resized(sem, 50000), ""},
+      {"49191 bytes", resized(sem, 49191), "wrong size"},
+      {"49193 bytes", resized(sem, 49193), "wrong size"},
+      {"49197 bytes", resized(sem, 49197), "wrong size"},
+      {"6 bytes", {5, 'S', 'P', 'E', 'C', '1'}, "wrong size"},
+      {"first byte 6", patched(sem, 0, {6}), "bad signature"},
+      {"XPEC1", patched(sem, 1, {'X'}), "bad signature"},
+      {"SXEC1", patched(sem, 2, {'X'}), "bad signature"},
+      {"SPXC1", patched(sem, 3, {'X'}), "bad signature"},
+      {"SPEX1", patched(sem, 4, {'X'}), "bad signature"},
+      {"SPEC2", patched(sem, 5, {'2'}), "bad signature"},
+      {"spec1", patched(sem, 1, {'s', 'p', 'e', 'c'}), "bad signature"},
   };
   expectResults(readSem, cases);
 }
@@ -315,23 +315,23 @@ TEST_F(FixedFormatTest, scrOf6912Or6144BytesOrWithAPlus3HeaderHoldsOnlyTheScreen
   MachineState s = test::sampleState(5);
   const std::vector<std::uint8_t> plus3 = test::makePlus3Scr(s);
   std::vector<FileCase> cases = {
-      {"6912 bytes", test::makeScr(s), SnapshotError::None},
-      {"6144 bytes", resized(test::makeScr(s), 6144), SnapshotError::None},
-      {"7040 bytes, +3DOS header", plus3, SnapshotError::None},
-      {"6911 bytes", resized(test::makeScr(s), 6911), SnapshotError::WrongSize},
-      {"6913 bytes", resized(test::makeScr(s), 6913), SnapshotError::WrongSize},
-      {"6143 bytes", resized(test::makeScr(s), 6143), SnapshotError::WrongSize},
-      {"7039 bytes", resized(plus3, 7039), SnapshotError::WrongSize},
-      {"7041 bytes", resized(plus3, 7041), SnapshotError::WrongSize},
-      {"empty", {}, SnapshotError::WrongSize},
-      {"PLUS3DOX", patched(plus3, 7, {'X'}), SnapshotError::BadSignature},
-      {"no 26 behind the signature", patched(plus3, 8, {0}), SnapshotError::BadSignature},
+      {"6912 bytes", test::makeScr(s), ""},
+      {"6144 bytes", resized(test::makeScr(s), 6144), ""},
+      {"7040 bytes, +3DOS header", plus3, ""},
+      {"6911 bytes", resized(test::makeScr(s), 6911), "wrong size"},
+      {"6913 bytes", resized(test::makeScr(s), 6913), "wrong size"},
+      {"6143 bytes", resized(test::makeScr(s), 6143), "wrong size"},
+      {"7039 bytes", resized(plus3, 7039), "wrong size"},
+      {"7041 bytes", resized(plus3, 7041), "wrong size"},
+      {"empty", {}, "wrong size"},
+      {"PLUS3DOX", patched(plus3, 7, {'X'}), "bad signature"},
+      {"no 26 behind the signature", patched(plus3, 8, {0}), "bad signature"},
       {"checksum one off", patched(plus3, 127, {static_cast<std::uint8_t>(plus3[127] + 1)}),
-       SnapshotError::BadChecksum},
+       "the header's checksum does not match"},
       // A sound checksum over a length that does not tell this file.
-      {"file length 7041", withPlus3Checksum(patched(plus3, 11, {0x81, 0x1B, 0, 0})), SnapshotError::BadHeader},
-      {"file length 7040 + 65536", withPlus3Checksum(patched(plus3, 13, {1})), SnapshotError::BadHeader},
-      {"7040 bytes without a header", std::vector<std::uint8_t>(7040, 0), SnapshotError::BadSignature},
+      {"file length 7041", withPlus3Checksum(patched(plus3, 11, {0x81, 0x1B, 0, 0})), "bad header"},
+      {"file length 7040 + 65536", withPlus3Checksum(patched(plus3, 13, {1})), "bad header"},
+      {"7040 bytes without a header", std::vector<std::uint8_t>(7040, 0), "bad signature"},
   };
   expectResults(readScr, cases);
   struct Shown {
@@ -345,7 +345,7 @@ TEST_F(FixedFormatTest, scrOf6912Or6144BytesOrWithAPlus3HeaderHoldsOnlyTheScreen
   };
   for (const Shown& c : shown) {
     SCOPED_TRACE(c.label);
-    ASSERT_EQ(readScr(c.file, snapshot()), SnapshotError::None);
+    ASSERT_EQ(readScr(c.file, snapshot()), "");
     EXPECT_FALSE(snapshot().hasRam);
     EXPECT_EQ(snapshot().format, SnapshotFormat::Scr);
     EXPECT_TRUE(std::equal(s.ram.begin(), s.ram.begin() + 6144, snapshot().ram.begin()));
@@ -353,7 +353,7 @@ TEST_F(FixedFormatTest, scrOf6912Or6144BytesOrWithAPlus3HeaderHoldsOnlyTheScreen
     EXPECT_FALSE(snapshot().storedBorder.has_value());
   }
   // Every attribute of the bare bitmap is black ink on white paper.
-  ASSERT_EQ(readScr(resized(test::makeScr(s), 6144), snapshot()), SnapshotError::None);
+  ASSERT_EQ(readScr(resized(test::makeScr(s), 6144), snapshot()), "");
   EXPECT_TRUE(std::all_of(snapshot().ram.begin() + 6144, snapshot().ram.begin() + 6912,
                           [](std::uint8_t a) { return a == 56; }));
 }

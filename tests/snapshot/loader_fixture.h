@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "frame/snapshot_input.h"
@@ -18,8 +19,14 @@
 
 namespace zx {
 
-// Failures name the error, not its number.
-inline void PrintTo(SnapshotError error, std::ostream* os) { *os << snapshotErrorText(error); }
+// A reader's result against the cause a case expects: empty for a file read;
+// a cause matches the reason it begins ("wrong size: the file holds 100 bytes").
+inline bool operator==(const Status& status, std::string_view cause) {
+  if (status.ok || cause.empty()) return status.ok == cause.empty();
+  const std::string_view reason = status.reason;
+  return reason == cause || (reason.starts_with(cause) && reason.substr(cause.size()).starts_with(": "));
+}
+inline void PrintTo(const Status& status, std::ostream* os) { *os << (status.ok ? "read" : status.reason); }
 
 // Every register of the state as a reader must give it (pairs F low, A high, as
 // the files store them; IFF1 and IFF2 as flags).

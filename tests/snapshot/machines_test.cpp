@@ -150,7 +150,7 @@ TEST(Machines, everyMachineShowsTheBanksItsPagingPutsInEachSlotInEachFormat) {
     SCOPED_TRACE(c.label + " of machine " + std::to_string(static_cast<int>(c.machine)));
     if (c.szxId >= 0) {
       SCOPED_TRACE("SZX");
-      ASSERT_EQ(readSzx(szxOf(s, c), got), SnapshotError::None);
+      ASSERT_EQ(readSzx(szxOf(s, c), got), "");
       expectMachine(got, c, s);
     }
     if (c.z80Mode < 0) continue;
@@ -158,7 +158,7 @@ TEST(Machines, everyMachineShowsTheBanksItsPagingPutsInEachSlotInEachFormat) {
       // Version 2 has no 1FFD byte; its modes 7 and up are version 3's.
       if (version == 2 && c.last1ffd != 0) continue;
       SCOPED_TRACE("Z80 version " + std::to_string(version));
-      ASSERT_EQ(readZ80(z80Of(s, c, version), got), SnapshotError::None);
+      ASSERT_EQ(readZ80(z80Of(s, c, version), got), "");
       expectMachine(got, c, s);
     }
   }
@@ -175,7 +175,7 @@ TEST(Machines, timexAndUlaPlusPortsAreKept) {
                 0x21};  // the register selected last
   for (int i = 0; i < 64; ++i) pltt.push_back(static_cast<std::uint8_t>(i * 3));
   test::appendSzxBlock(szx, "PLTT", pltt);
-  ASSERT_EQ(readSzx(szx, got), SnapshotError::None);
+  ASSERT_EQ(readSzx(szx, got), "");
   EXPECT_EQ(got.timexPaging, 0x00);
   EXPECT_EQ(got.timexScld, 0x06);
   ASSERT_TRUE(got.ulaPlus.has_value());
@@ -186,14 +186,13 @@ TEST(Machines, timexAndUlaPlusPortsAreKept) {
   Bytes z80 = z80Of(s, tc2068, 3);
   z80[35] = 0x00;  // F4
   z80[36] = 0x3E;  // FF
-  ASSERT_EQ(readZ80(z80, got), SnapshotError::None);
+  ASSERT_EQ(readZ80(z80, got), "");
   EXPECT_EQ(got.timexPaging, 0x00);
   EXPECT_EQ(got.timexScld, 0x3E);
   EXPECT_FALSE(got.ulaPlus.has_value());
 }
 
 TEST(Machines, refusalsNameTheirFault) {
-  using E = SnapshotError;
   MachineState s = test::sampleState(43);
   const MachineCase plus3Set3{"+3", Machine::SpectrumPlus3, 5, 7, false, 0, 0x07, {7, 6, 3}};
   const MachineCase scorpionHigh{"Scorpion", Machine::Scorpion256, 10, 10, false, 0x03, 0x10, {5, 2, 11}};
@@ -237,26 +236,26 @@ TEST(Machines, refusalsNameTheirFault) {
 
   struct Case {
     const char* label;
-    SnapshotError (*read)(std::span<const std::uint8_t>, Snapshot&);
+    Status (*read)(std::span<const std::uint8_t>, Snapshot&);
     Bytes file;
-    SnapshotError error;
+    std::string_view error;
   } cases[] = {
-      {"SZX +3, special set 3 without bank 7", readSzx, szxWithout(plus3Set3, 7), E::MissingPage},
-      {"SZX Scorpion, bank 11 paged but missing", readSzx, szxWithout(scorpionHigh, 11), E::MissingPage},
-      {"SZX 16K without bank 5", readSzx, szxWithout(sixteen, 5), E::MissingPage},
-      {"SZX TC2068 with the DOCK paged over RAM", readSzx, szxWith(tc2068, {0x04, 0x00}, "SCLD"), E::MissingPage},
-      {"SZX TC2068 with a short SCLD", readSzx, szxWith(tc2068, {0x00}, "SCLD"), E::BlockTooShort},
-      {"SZX with a short PLTT", readSzx, szxWith(m48, Bytes(65, 0), "PLTT"), E::BlockTooShort},
-      {"SZX 16K with bank 2", readSzx, szxWith(sixteen, page(2), "RAMP"), E::BankNotOnMachine},
-      {"SZX 48K with bank 3", readSzx, szxWith(m48, page(3), "RAMP"), E::BankNotOnMachine},
-      {"SZX 128K with bank 8", readSzx, szxWith(m128, page(8), "RAMP"), E::BankNotOnMachine},
-      {"SZX Scorpion with bank 16", readSzx, szxWith(scorpionHigh, page(16), "RAMP"), E::BankNotOnMachine},
-      {"SZX 128K with bank 4 twice", readSzx, szxWith(m128, page(4), "RAMP"), E::RepeatedBank},
-      {"Z80 +3, special set 3 without bank 7", readZ80, z80Without(plus3Set3, 7), E::MissingPage},
-      {"Z80 Scorpion, bank 11 paged but missing", readZ80, z80Without(scorpionHigh, 11), E::MissingPage},
-      {"Z80 16K without page 8", readZ80, z80Without(sixteen, 5), E::MissingPage},
-      {"Z80 TC2068 with the DOCK paged over RAM", readZ80, tc2068Docked, E::MissingPage},
-      {"Z80 TC2048 with the same F4 byte, no DOCK to page", readZ80, tc2048WithF4, E::None},
+      {"SZX +3, special set 3 without bank 7", readSzx, szxWithout(plus3Set3, 7), "a page is missing"},
+      {"SZX Scorpion, bank 11 paged but missing", readSzx, szxWithout(scorpionHigh, 11), "a page is missing"},
+      {"SZX 16K without bank 5", readSzx, szxWithout(sixteen, 5), "a page is missing"},
+      {"SZX TC2068 with the DOCK paged over RAM", readSzx, szxWith(tc2068, {0x04, 0x00}, "SCLD"), "a page is missing"},
+      {"SZX TC2068 with a short SCLD", readSzx, szxWith(tc2068, {0x00}, "SCLD"), "a block is too short for its fields"},
+      {"SZX with a short PLTT", readSzx, szxWith(m48, Bytes(65, 0), "PLTT"), "a block is too short for its fields"},
+      {"SZX 16K with bank 2", readSzx, szxWith(sixteen, page(2), "RAMP"), "a RAM bank the machine does not have"},
+      {"SZX 48K with bank 3", readSzx, szxWith(m48, page(3), "RAMP"), "a RAM bank the machine does not have"},
+      {"SZX 128K with bank 8", readSzx, szxWith(m128, page(8), "RAMP"), "a RAM bank the machine does not have"},
+      {"SZX Scorpion with bank 16", readSzx, szxWith(scorpionHigh, page(16), "RAMP"), "a RAM bank the machine does not have"},
+      {"SZX 128K with bank 4 twice", readSzx, szxWith(m128, page(4), "RAMP"), "a RAM bank is stored twice"},
+      {"Z80 +3, special set 3 without bank 7", readZ80, z80Without(plus3Set3, 7), "a page is missing"},
+      {"Z80 Scorpion, bank 11 paged but missing", readZ80, z80Without(scorpionHigh, 11), "a page is missing"},
+      {"Z80 16K without page 8", readZ80, z80Without(sixteen, 5), "a page is missing"},
+      {"Z80 TC2068 with the DOCK paged over RAM", readZ80, tc2068Docked, "a page is missing"},
+      {"Z80 TC2048 with the same F4 byte, no DOCK to page", readZ80, tc2048WithF4, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -278,7 +277,7 @@ TEST(Machines, aMillionPagesOfOneBankAreRefusedAtTheSecondWithoutUnpackingAny) {
   file.reserve(file.size() + 1000000 * ramp.size());
   for (int i = 0; i < 1000000; ++i) file.insert(file.end(), ramp.begin(), ramp.end());
   static Snapshot got;
-  EXPECT_EQ(readSzx(file, got), SnapshotError::RepeatedBank);
+  EXPECT_EQ(readSzx(file, got), "a RAM bank is stored twice");
 }
 
 TEST(Machines, a128KSnaKeepsEveryBankItHolds) {
@@ -286,7 +285,7 @@ TEST(Machines, a128KSnaKeepsEveryBankItHolds) {
   for (std::uint8_t paged : {0, 2, 3, 5, 7}) {
     SCOPED_TRACE(int(paged));
     static Snapshot got;
-    ASSERT_EQ(readSna(test::makeSna128(s, paged), got), SnapshotError::None);
+    ASSERT_EQ(readSna(test::makeSna128(s, paged), got), "");
     EXPECT_EQ(got.heldBanks, 0xFF);
     for (std::uint8_t bank = 0; bank < 8; ++bank) {
       std::span<const std::uint8_t> held = bankBytes(got, bank);

@@ -108,7 +108,7 @@ TEST(SzxReader, handBuiltFileGivesEachFieldFromItsPlace) {
   test::appendSzxBlock(file, "RAMP", rampBody(0, false, Bytes(kPage, 0x00)));
 
   Snapshot snap;
-  ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
+  ASSERT_EQ(readSzx(file, snap), "");
   const Z80Registers& r = snap.registers;
   EXPECT_EQ(r.af, 0xA111);
   EXPECT_EQ(r.bc, 0xB222);
@@ -145,7 +145,7 @@ TEST(SzxReader, machines48KGiveBanks5And2And0PackedOrPlain) {
       Bytes file = szxStart(s, id, 3);
       appendBanks(file, s, false, 0, {0, 5, 2}, packed);
       Snapshot snap;
-      ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
+      ASSERT_EQ(readSzx(file, snap), "");
       EXPECT_EQ(snap.machine, Machine::Spectrum48K);
       EXPECT_TRUE(sameRam(snap, s.ram));
       expectRegistersOf(snap.registers, s);
@@ -167,7 +167,7 @@ TEST(SzxReader, machines128KShowBanks5And2AndThePagedBankOfEveryNumber) {
         MachineState s = stateWithBorder(10 + bank, 6);
         Bytes file = test::makeSzx(s, id, last7ffd, packed);
         Snapshot snap;
-        ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
+        ASSERT_EQ(readSzx(file, snap), "");
         EXPECT_EQ(snap.machine, machine);
         EXPECT_EQ(snap.last7ffd, last7ffd);
         EXPECT_TRUE(sameRam(snap, view128(s, last7ffd)));
@@ -182,7 +182,7 @@ TEST(SzxReader, bank5PagedAt49152StandsTwiceInTheView) {
   MachineState s = test::sampleState(3);
   Bytes file = test::makeSzx(s, kId128K, 5);
   Snapshot snap;
-  ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
+  ASSERT_EQ(readSzx(file, snap), "");
   EXPECT_TRUE(std::equal(snap.ram.begin(), snap.ram.begin() + kPage, s.ram.begin()));
   EXPECT_TRUE(std::equal(snap.ram.begin() + 2 * kPage, snap.ram.end(), s.ram.begin()));
 }
@@ -194,7 +194,7 @@ TEST(SzxReader, pagingPortAfterThePagesStillChoosesTheBank) {
   appendBanks(file, s, true, 6, {0, 1, 2, 3, 4, 5, 6, 7});
   test::appendSzxBlock(file, "SPCR", test::szxSpecRegs(0, 6));
   Snapshot snap;
-  ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
+  ASSERT_EQ(readSzx(file, snap), "");
   EXPECT_TRUE(sameRam(snap, view128(s, 6)));
 }
 
@@ -212,7 +212,7 @@ TEST(SzxReader, unknownAndUnneededBlocksAreSteppedOver) {
   appendBanks(file, s, false, 0, {5, 2, 0});
   test::appendSzxBlock(file, "TAPE", Bytes(300, 0xED));
   Snapshot snap;
-  ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
+  ASSERT_EQ(readSzx(file, snap), "");
   EXPECT_TRUE(sameRam(snap, s.ram));
   expectRegistersOf(snap.registers, s);
 }
@@ -224,7 +224,7 @@ TEST(SzxReader, aBankStoredTwiceIsRefusedBeforeAnyPageIsUnpacked) {
   // Pages that no zlib stream begins: unpacking any of them would be a different refusal.
   for (int i = 0; i < 2; ++i) test::appendSzxBlock(file, "RAMP", rampBody(2, true, {0xFF, 0xFF}));
   Snapshot snap;
-  EXPECT_EQ(readSzx(file, snap), SnapshotError::RepeatedBank);
+  EXPECT_EQ(readSzx(file, snap), "a RAM bank is stored twice");
 }
 
 TEST(SzxReader, withoutSpcrThe128KPagesBank0AndNoBorderIsStored) {
@@ -233,7 +233,7 @@ TEST(SzxReader, withoutSpcrThe128KPagesBank0AndNoBorderIsStored) {
   test::appendSzxBlock(file, "Z80R", test::szxZ80Regs(s));
   appendBanks(file, s, true, 0, {5, 2, 0});
   Snapshot snap;
-  ASSERT_EQ(readSzx(file, snap), SnapshotError::None);
+  ASSERT_EQ(readSzx(file, snap), "");
   EXPECT_FALSE(snap.storedBorder.has_value());
   EXPECT_EQ(snap.last7ffd, 0);
   EXPECT_TRUE(sameRam(snap, view128(s, 0)));
@@ -256,7 +256,7 @@ TEST(SzxReader, theSameMachineAsZ80AndAsSzxGivesTheSameRamRegistersAndSem) {
     MachineState s = test::sampleState(20);
     s.r = 0xC5;  // bit 7 goes its own way in a .Z80
     static Snapshot fromZ80, fromSzx;
-    ASSERT_EQ(readZ80(test::makeZ80V3(s, c.z80Mode, c.last7ffd, {}, c.packed), fromZ80), SnapshotError::None);
+    ASSERT_EQ(readZ80(test::makeZ80V3(s, c.z80Mode, c.last7ffd, {}, c.packed), fromZ80), "");
     Bytes szx = test::szxHeader(c.szxMachine);
     test::appendSzxBlock(szx, "Z80R", test::szxZ80Regs(s));
     test::appendSzxBlock(szx, "SPCR", test::szxSpecRegs(s.border, c.last7ffd));
@@ -266,7 +266,7 @@ TEST(SzxReader, theSameMachineAsZ80AndAsSzxGivesTheSameRamRegistersAndSem) {
       if (!is128 && bank != 5 && bank != 2 && bank != 0) continue;
       test::appendSzxRamPage(szx, bank, test::szxBankData(s, is128, c.last7ffd, bank), c.packed);
     }
-    ASSERT_EQ(readSzx(szx, fromSzx), SnapshotError::None);
+    ASSERT_EQ(readSzx(szx, fromSzx), "");
     EXPECT_EQ(fromSzx.machine, c.szxMachine == kIdPlus2 ? Machine::SpectrumPlus2 : fromZ80.machine);
     EXPECT_EQ(fromSzx.last7ffd, fromZ80.last7ffd);
     EXPECT_EQ(fromSzx.ram, fromZ80.ram);
@@ -284,42 +284,42 @@ TEST(SzxReader, theSameMachineAsZ80AndAsSzxGivesTheSameRamRegistersAndSem) {
 struct Refusal {
   const char* label;
   Bytes file;
-  SnapshotError error;
+  std::string_view error;
 };
 
 std::vector<Refusal> refusals() {
   MachineState s = test::sampleState(8);
   std::vector<Refusal> cases;
-  auto add = [&](const char* label, Bytes file, SnapshotError e) { cases.push_back({label, std::move(file), e}); };
+  auto add = [&](const char* label, Bytes file, std::string_view e) { cases.push_back({label, std::move(file), e}); };
   Bytes good48 = test::makeSzx(s, kId48K, 0, true);
 
   Bytes badMagic = good48;
   badMagic[3] = 'U';
-  add("signature ZXSU", badMagic, SnapshotError::BadSignature);
-  add("file shorter than the header", Bytes(good48.begin(), good48.begin() + 7), SnapshotError::WrongSize);
-  add("empty file", Bytes{}, SnapshotError::WrongSize);
+  add("signature ZXSU", badMagic, "bad signature");
+  add("file shorter than the header", Bytes(good48.begin(), good48.begin() + 7), "wrong size");
+  add("empty file", Bytes{}, "wrong size");
   // The +3e, SE, TS2068, Pentagon 512 and 1024, 128Ke and ids not given.
   for (std::uint8_t id : {6, 11, 12, 13, 14, 16, 17, 255}) {
     Bytes other = good48;
     other[6] = id;
-    add("machine not taken", other, SnapshotError::UnsupportedMachine);
+    add("machine not taken", other, "a machine the snapshot tools do not know");
   }
 
   Bytes no0 = szxStart(s, kId48K);
   appendBanks(no0, s, false, 0, {5, 2});
-  add("48K without bank 0", no0, SnapshotError::MissingPage);
+  add("48K without bank 0", no0, "a page is missing");
   Bytes no5 = szxStart(s, kId48K);
   appendBanks(no5, s, false, 0, {2, 0});
-  add("48K without bank 5", no5, SnapshotError::MissingPage);
+  add("48K without bank 5", no5, "a page is missing");
   Bytes noPaged = szxStart(s, kId128K, 3);
   appendBanks(noPaged, s, true, 3, {0, 1, 2, 4, 5, 6, 7});
-  add("128K without the paged bank 3", noPaged, SnapshotError::MissingPage);
-  add("header alone", test::szxHeader(kId48K), SnapshotError::MissingRegisters);
+  add("128K without the paged bank 3", noPaged, "a page is missing");
+  add("header alone", test::szxHeader(kId48K), "the registers are missing");
 
   Bytes noRegs = test::szxHeader(kId48K);
   test::appendSzxBlock(noRegs, "SPCR", test::szxSpecRegs(0, 0));
   appendBanks(noRegs, s, false, 0, {5, 2, 0});
-  add("no Z80R", noRegs, SnapshotError::MissingRegisters);
+  add("no Z80R", noRegs, "the registers are missing");
 
   // The other two banks of the 48K view, then the given page.
   auto withPage = [&](std::uint8_t bank, bool packed, const Bytes& data) {
@@ -329,52 +329,52 @@ std::vector<Refusal> refusals() {
     test::appendSzxBlock(file, "RAMP", rampBody(bank, packed, data));
     return file;
   };
-  add("packed page of 16383 bytes", withPage(2, true, zlibPacked(Bytes(kPage - 1, 1))), SnapshotError::PageWrongLength);
-  add("packed page of 16385 bytes", withPage(2, true, zlibPacked(Bytes(kPage + 1, 1))), SnapshotError::PageWrongLength);
-  add("packed page of nothing", withPage(0, true, zlibPacked(Bytes{})), SnapshotError::PageWrongLength);
-  add("plain page of 16383 bytes", withPage(5, false, Bytes(kPage - 1, 1)), SnapshotError::PageWrongLength);
-  add("plain page of 16385 bytes", withPage(5, false, Bytes(kPage + 1, 1)), SnapshotError::PageWrongLength);
-  add("plain page of nothing", withPage(5, false, Bytes{}), SnapshotError::PageWrongLength);
+  add("packed page of 16383 bytes", withPage(2, true, zlibPacked(Bytes(kPage - 1, 1))), "a page unpacks to the wrong length");
+  add("packed page of 16385 bytes", withPage(2, true, zlibPacked(Bytes(kPage + 1, 1))), "a page unpacks to the wrong length");
+  add("packed page of nothing", withPage(0, true, zlibPacked(Bytes{})), "a page unpacks to the wrong length");
+  add("plain page of 16383 bytes", withPage(5, false, Bytes(kPage - 1, 1)), "a page unpacks to the wrong length");
+  add("plain page of 16385 bytes", withPage(5, false, Bytes(kPage + 1, 1)), "a page unpacks to the wrong length");
+  add("plain page of nothing", withPage(5, false, Bytes{}), "a page unpacks to the wrong length");
   // A page outside the view is checked as well.
   Bytes bank3TooLong = test::makeSzx(s, kId128K, 0, true, {0, 2, 5});
   test::appendSzxBlock(bank3TooLong, "RAMP", rampBody(3, false, Bytes(kPage + 1, 1)));
-  add("bank 3 of a 128K file too long", bank3TooLong, SnapshotError::PageWrongLength);
+  add("bank 3 of a 128K file too long", bank3TooLong, "a page unpacks to the wrong length");
 
   Bytes packedPage = zlibPacked(Bytes(kPage, 7));
   Bytes cut(packedPage.begin(), packedPage.end() - 5);
-  add("packed page cut short", withPage(0, true, cut), SnapshotError::BadZlibStream);
+  add("packed page cut short", withPage(0, true, cut), "a packed page is no sound zlib stream");
   Bytes behind = packedPage;
   behind.push_back(0);
-  add("a byte behind the packed page", withPage(0, true, behind), SnapshotError::BadZlibStream);
+  add("a byte behind the packed page", withPage(0, true, behind), "a packed page is no sound zlib stream");
   Bytes badCheck = packedPage;
   badCheck.back() ^= 1;
-  add("packed page with a wrong check sum", withPage(0, true, badCheck), SnapshotError::BadZlibStream);
-  add("plain bytes flagged as packed", withPage(0, true, Bytes(kPage, 0)), SnapshotError::BadZlibStream);
-  add("packed page of no bytes", withPage(0, true, Bytes{}), SnapshotError::BadZlibStream);
+  add("packed page with a wrong check sum", withPage(0, true, badCheck), "a packed page is no sound zlib stream");
+  add("plain bytes flagged as packed", withPage(0, true, Bytes(kPage, 0)), "a packed page is no sound zlib stream");
+  add("packed page of no bytes", withPage(0, true, Bytes{}), "a packed page is no sound zlib stream");
   Bytes bank6Broken = test::makeSzx(s, kId128K, 0, true, {0, 2, 5});
   test::appendSzxBlock(bank6Broken, "RAMP", rampBody(6, true, Bytes(100, 0xFF)));
-  add("bank 6 of a 128K file not unpacking", bank6Broken, SnapshotError::BadZlibStream);
+  add("bank 6 of a 128K file not unpacking", bank6Broken, "a packed page is no sound zlib stream");
 
   Bytes pastEnd = good48;
   pastEnd.pop_back();
-  add("last page one byte short of its length", pastEnd, SnapshotError::TruncatedBlock);
+  add("last page one byte short of its length", pastEnd, "a block runs past the end of the file");
   Bytes halfHeader = good48;
   halfHeader.insert(halfHeader.end(), {'R', 'A', 'M', 'P', 0});
-  add("block header cut short", halfHeader, SnapshotError::TruncatedBlock);
+  add("block header cut short", halfHeader, "a block runs past the end of the file");
 
   Bytes shortRegs = test::szxHeader(kId48K);
   Bytes regs = test::szxZ80Regs(s);
   regs.resize(28);
   test::appendSzxBlock(shortRegs, "Z80R", regs);
   appendBanks(shortRegs, s, false, 0, {5, 2, 0});
-  add("Z80R ending before IM", shortRegs, SnapshotError::BlockTooShort);
+  add("Z80R ending before IM", shortRegs, "a block is too short for its fields");
   Bytes shortSpec = test::szxHeader(kId48K);
   test::appendSzxBlock(shortSpec, "Z80R", test::szxZ80Regs(s));
   test::appendSzxBlock(shortSpec, "SPCR", Bytes{1});
-  add("SPCR without 7FFD", shortSpec, SnapshotError::BlockTooShort);
+  add("SPCR without 7FFD", shortSpec, "a block is too short for its fields");
   Bytes shortRamp = szxStart(s, kId48K);
   test::appendSzxBlock(shortRamp, "RAMP", Bytes{0, 0});
-  add("RAMP without its bank", shortRamp, SnapshotError::BlockTooShort);
+  add("RAMP without its bank", shortRamp, "a block is too short for its fields");
   return cases;
 }
 
@@ -382,7 +382,7 @@ TEST(SzxReader, refusesEachFaultWithItsNamedError) {
   for (const Refusal& c : refusals()) {
     SCOPED_TRACE(c.label);
     Snapshot snap;
-    EXPECT_EQ(readSzx(c.file, snap), c.error) << snapshotErrorText(readSzx(c.file, snap));
+    EXPECT_EQ(readSzx(c.file, snap), c.error);
   }
 }
 
@@ -390,7 +390,7 @@ TEST(SzxReader, refusesEachFaultWithItsNamedError) {
 
 // Each byte array is copied to a heap block of its exact size, so that a read
 // behind its end is caught by the address sanitizer.
-SnapshotError readExact(const Bytes& file, Snapshot& snap) {
+Status readExact(const Bytes& file, Snapshot& snap) {
   std::vector<std::uint8_t> exact(file.begin(), file.end());
   exact.shrink_to_fit();
   return readSzx(exact, snap);
@@ -405,7 +405,7 @@ TEST(SzxReader, lengthFieldsOfGigabytesAreRefusedBeforeAnyRead) {
     for (int shift = 0; shift < 32; shift += 8) file.push_back(static_cast<std::uint8_t>(length >> shift));
     file.insert(file.end(), {1, 0, 5, 0x78, 0x9C});
     Snapshot snap;
-    EXPECT_EQ(readExact(file, snap), SnapshotError::TruncatedBlock);
+    EXPECT_EQ(readExact(file, snap), "a block runs past the end of the file");
   }
 }
 
@@ -418,7 +418,7 @@ TEST(SzxReader, aPageClaimingToUnpackPast16384StopsThereAndIsRefused) {
     appendBanks(file, s, false, 0, {5, 2});
     test::appendSzxBlock(file, "RAMP", rampBody(0, true, bomb));
     Snapshot snap;
-    EXPECT_EQ(readExact(file, snap), SnapshotError::PageWrongLength);
+    EXPECT_EQ(readExact(file, snap), "a page unpacks to the wrong length");
   }
 }
 
@@ -427,16 +427,16 @@ TEST(SzxReader, manyThousandEmptyBlocksAreWalkedAndRefusedOrRead) {
   Bytes empties = szxStart(s, kId48K);
   for (int i = 0; i < 200000; ++i) test::appendSzxBlock(empties, "RAMP", Bytes{});
   Snapshot snap;
-  EXPECT_EQ(readExact(empties, snap), SnapshotError::BlockTooShort);
+  EXPECT_EQ(readExact(empties, snap), "a block is too short for its fields");
 
   Bytes unknown = test::szxHeader(kId48K);
   for (int i = 0; i < 200000; ++i) test::appendSzxBlock(unknown, "NULL", Bytes{});
-  EXPECT_EQ(readExact(unknown, snap), SnapshotError::MissingRegisters);
+  EXPECT_EQ(readExact(unknown, snap), "the registers are missing");
 
   Bytes file = unknown;
   Bytes sound = test::makeSzx(s, kId48K);
   file.insert(file.end(), sound.begin() + 8, sound.end());
-  EXPECT_EQ(readExact(file, snap), SnapshotError::None);
+  EXPECT_EQ(readExact(file, snap), "");
   EXPECT_TRUE(sameRam(snap, s.ram));
 }
 
@@ -446,7 +446,7 @@ TEST(SzxReader, everyCutOfASoundFileIsRefusedWithoutAReadPastItsEnd) {
   for (std::size_t size = 0; size < sound.size(); ++size) {
     Bytes cut(sound.begin(), sound.begin() + static_cast<std::ptrdiff_t>(size));
     Snapshot snap;
-    EXPECT_NE(readExact(cut, snap), SnapshotError::None) << size;
+    EXPECT_NE(readExact(cut, snap), "") << size;
   }
 }
 

@@ -124,11 +124,10 @@ Bytes v1PackedBody(const MachineState& s) {
 
 class Z80Test : public LoaderTest {
  protected:
-  SnapshotError read(const Bytes& bytes) { return readZ80(bytes, snapshot()); }
+  Status read(const Bytes& bytes) { return readZ80(bytes, snapshot()); }
 };
 
 TEST_F(Z80Test, errorTellsEachWayAFileCanBeBad) {
-  using E = SnapshotError;
   MachineState s = test::sampleState(13);
   Bytes v1 = test::makeZ80V1(s, true);
   Bytes v1Plain = test::makeZ80V1(s, false);
@@ -147,42 +146,42 @@ TEST_F(Z80Test, errorTellsEachWayAFileCanBeBad) {
   struct Case {
     const char* label;
     Bytes bytes;
-    SnapshotError error;
+    std::string_view error;
   } cases[] = {
-      {"v1 packed", v1, E::None},
-      {"v1 plain", v1Plain, E::None},
-      {"v1 packed, any end marker", concat(v1PackedBody(s), {0xFF, 0xFF, 0xFF, 0xFF}), E::None},
-      {"v1 packed, 3 bytes behind", concat(v1PackedBody(s), {0, 0xED, 0xED}), E::BadPackedData},
-      {"v1 packed, 5 bytes behind", concat(v1PackedBody(s), {0, 0xED, 0xED, 0, 0}), E::BadPackedData},
-      {"v1 packed, nothing behind", v1PackedBody(s), E::BadPackedData},
-      {"v1 packed, memory short", resized(v1, 20000), E::BadPackedData},
-      {"v1 plain, 49153 bytes", resized(v1Plain, 30 + 49153), E::WrongSize},
-      {"v1 plain, 49151 bytes", resized(v1Plain, 30 + 49151), E::WrongSize},
-      {"29 bytes", resized(v1, 29), E::TruncatedHeader},
-      {"empty", {}, E::TruncatedHeader},
-      {"v2 without extra length", resized(v3, 31), E::TruncatedHeader},
-      {"extra length 21", v2Short, E::None},
-      {"extra length 23", v2, E::None},
-      {"extra length 56", with(v3, kExtraLength, 56), E::BadExtraHeader},
-      {"extra length 53", with(v3, kExtraLength, 53), E::BadExtraHeader},
-      {"extra length 0", with(v3, kExtraLength, 0), E::BadExtraHeader},
-      {"extra header cut", resized(v3, 60), E::TruncatedHeader},
-      {"page shorter than its length", resized(v3, v3.size() - 1), E::TruncatedBlock},
-      {"page header cut to 2 bytes", concat(v3, {0x10, 0x00}), E::None},
-      {"page run one run past", v3With(s, {pageBlock(5, 8, {0xED, 0xED, 0x05, 0x00, 0x00})}), E::PageWrongLength},
+      {"v1 packed", v1, ""},
+      {"v1 plain", v1Plain, ""},
+      {"v1 packed, any end marker", concat(v1PackedBody(s), {0xFF, 0xFF, 0xFF, 0xFF}), ""},
+      {"v1 packed, 3 bytes behind", concat(v1PackedBody(s), {0, 0xED, 0xED}), "the packed memory unpacks to the wrong length"},
+      {"v1 packed, 5 bytes behind", concat(v1PackedBody(s), {0, 0xED, 0xED, 0, 0}), "the packed memory unpacks to the wrong length"},
+      {"v1 packed, nothing behind", v1PackedBody(s), "the packed memory unpacks to the wrong length"},
+      {"v1 packed, memory short", resized(v1, 20000), "the packed memory unpacks to the wrong length"},
+      {"v1 plain, 49153 bytes", resized(v1Plain, 30 + 49153), "wrong size"},
+      {"v1 plain, 49151 bytes", resized(v1Plain, 30 + 49151), "wrong size"},
+      {"29 bytes", resized(v1, 29), "the header is cut short"},
+      {"empty", {}, "the header is cut short"},
+      {"v2 without extra length", resized(v3, 31), "the header is cut short"},
+      {"extra length 21", v2Short, ""},
+      {"extra length 23", v2, ""},
+      {"extra length 56", with(v3, kExtraLength, 56), "bad extra header length"},
+      {"extra length 53", with(v3, kExtraLength, 53), "bad extra header length"},
+      {"extra length 0", with(v3, kExtraLength, 0), "bad extra header length"},
+      {"extra header cut", resized(v3, 60), "the header is cut short"},
+      {"page shorter than its length", resized(v3, v3.size() - 1), "a block runs past the end of the file"},
+      {"page header cut to 2 bytes", concat(v3, {0x10, 0x00}), ""},
+      {"page run one run past", v3With(s, {pageBlock(5, 8, {0xED, 0xED, 0x05, 0x00, 0x00})}), "a page unpacks to the wrong length"},
       {"page longer than its stream",
        v3With(s, {pageBlock(static_cast<std::uint16_t>(page8.size() + 1), 8, concat(page8, {0}))}),
-       E::PageWrongLength},
+       "a page unpacks to the wrong length"},
       {"page overshoots 16384",
-       v3With(s, {pageBlock(static_cast<std::uint16_t>(overshoot.size()), 8, overshoot)}), E::PageWrongLength},
-      {"page of length 0", v3With(s, {pageBlock(0, 8, {})}), E::PageWrongLength},
-      {"page of 16640 bytes, the area's size", v3With(s, {pageBlock(16640, 8, fullArea)}), E::None},
+       v3With(s, {pageBlock(static_cast<std::uint16_t>(overshoot.size()), 8, overshoot)}), "a page unpacks to the wrong length"},
+      {"page of length 0", v3With(s, {pageBlock(0, 8, {})}), "a page unpacks to the wrong length"},
+      {"page of 16640 bytes, the area's size", v3With(s, {pageBlock(16640, 8, fullArea)}), ""},
       {"page of 16641 bytes, refused unread", v3With(s, {pageBlock(16641, 8, concat(fullArea, {0}))}),
-       E::TruncatedBlock},
-      {"page of 0xFFFE bytes", v3With(s, {pageBlock(0xFFFE, 8, Bytes(0xFFFE, 0))}), E::TruncatedBlock},
-      {"unpacked page", v3With(s, {pageBlock(0xFFFF, 8, pageOf(s, 8))}), E::None},
-      {"unpacked page cut", concat(header3, pageBlock(0xFFFF, 8, Bytes(16383, 0))), E::TruncatedBlock},
-      {"header only", header3, E::MissingPage},
+       "a block runs past the end of the file"},
+      {"page of 0xFFFE bytes", v3With(s, {pageBlock(0xFFFE, 8, Bytes(0xFFFE, 0))}), "a block runs past the end of the file"},
+      {"unpacked page", v3With(s, {pageBlock(0xFFFF, 8, pageOf(s, 8))}), ""},
+      {"unpacked page cut", concat(header3, pageBlock(0xFFFF, 8, Bytes(16383, 0))), "a block runs past the end of the file"},
+      {"header only", header3, "a page is missing"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -218,7 +217,7 @@ TEST_F(Z80Test, everyVersionRoundTripsRamAndRegisters) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
-    ASSERT_EQ(read(c.bytes), SnapshotError::None);
+    ASSERT_EQ(read(c.bytes), "");
     const Snapshot& got = snapshot();
     const Z80Registers& r = got.registers;
     EXPECT_EQ(got.ram, s.ram);
@@ -255,7 +254,7 @@ TEST_F(Z80Test, headerBytesAreNormalised) {
   bytes[29] = 0xF7;  // interrupt mode in bits 0 and 1 only
   bytes[11] = 0xFF;  // R bit 7 comes from the flags byte, not from here
   bytes[kFlags] = 0x20;
-  ASSERT_EQ(read(bytes), SnapshotError::None);
+  ASSERT_EQ(read(bytes), "");
   const Z80Registers& r = snapshot().registers;
   EXPECT_TRUE(r.iff1);
   EXPECT_FALSE(r.iff2);
@@ -267,12 +266,12 @@ TEST_F(Z80Test, headerBytesAreNormalised) {
 TEST_F(Z80Test, v1FlagsByte255CountsAsOneSoTheMemoryIsPlain) {
   MachineState s = test::sampleState(3);
   s.r = 0x05;
-  ASSERT_EQ(read(with(test::makeZ80V1(s, false), kFlags, 255)), SnapshotError::None);
+  ASSERT_EQ(read(with(test::makeZ80V1(s, false), kFlags, 255)), "");
   EXPECT_EQ(snapshot().registers.r, 0x85);
   EXPECT_EQ(snapshot().storedBorder, 0);  // not 7 from the bits of 255
   EXPECT_EQ(snapshot().ram, s.ram);
   // The same byte on a packed file: read as plain, the size is wrong.
-  EXPECT_EQ(read(with(test::makeZ80V1(s, true), kFlags, 255)), SnapshotError::WrongSize);
+  EXPECT_EQ(read(with(test::makeZ80V1(s, true), kFlags, 255)), "wrong size");
 }
 
 TEST_F(Z80Test, hardwareModeGivesTheMachineByVersion) {
@@ -306,38 +305,37 @@ TEST_F(Z80Test, hardwareModeGivesTheMachineByVersion) {
     // Header only: a machine that is taken then misses its pages.
     Bytes header = test::makeZ80Header(s, c.version, c.mode, 0x17);
     if (c.modified) header[37] |= 0x80;
-    SnapshotError error = read(header);
+    Status error = read(header);
     if (!c.machine) {
-      EXPECT_EQ(error, SnapshotError::UnsupportedMachine);
+      EXPECT_EQ(error, "a machine the snapshot tools do not know");
       continue;
     }
-    EXPECT_EQ(error, SnapshotError::MissingPage);
+    EXPECT_EQ(error, "a page is missing");
     EXPECT_EQ(snapshot().machine, *c.machine);
     EXPECT_EQ(snapshot().last7ffd, pagesBy7ffd(*c.machine) ? 0x17 : 0);
   }
 }
 
 TEST_F(Z80Test, onlyMachinesWhosePagesArePlacedLoad) {
-  using E = SnapshotError;
   MachineState s = test::sampleState(23);
   struct Case {
     const char* label;
     Bytes bytes;
-    SnapshotError error;
+    std::string_view error;
   } cases[] = {
-      {"v2 mode 3 is a 128K machine", test::makeZ80V2(s, 3, 0), E::None},
-      {"v3 mode 3 is 48K with M.G.T.", test::makeZ80V3(s, 3, 0, {4, 5, 8}), E::UnsupportedMachine},
-      {"SamRam", test::makeZ80V3(s, 2, 0, {4, 5, 8}), E::UnsupportedMachine},
-      {"48K without page 5", test::makeZ80V3(s, 0, 0, {4, 8}), E::MissingPage},
-      {"48K without page 8", test::makeZ80V3(s, 0, 0, {4, 5}), E::MissingPage},
-      {"128K, 7FFD = 0", test::makeZ80V3(s, 4, 0), E::None},
-      {"128K, 7FFD = 7", test::makeZ80V3(s, 4, 7), E::None},
-      {"128K, 7FFD = 0x10, ROM bit", test::makeZ80V3(s, 4, 0x10), E::None},
+      {"v2 mode 3 is a 128K machine", test::makeZ80V2(s, 3, 0), ""},
+      {"v3 mode 3 is 48K with M.G.T.", test::makeZ80V3(s, 3, 0, {4, 5, 8}), "a machine the snapshot tools do not know"},
+      {"SamRam", test::makeZ80V3(s, 2, 0, {4, 5, 8}), "a machine the snapshot tools do not know"},
+      {"48K without page 5", test::makeZ80V3(s, 0, 0, {4, 8}), "a page is missing"},
+      {"48K without page 8", test::makeZ80V3(s, 0, 0, {4, 5}), "a page is missing"},
+      {"128K, 7FFD = 0", test::makeZ80V3(s, 4, 0), ""},
+      {"128K, 7FFD = 7", test::makeZ80V3(s, 4, 7), ""},
+      {"128K, 7FFD = 0x10, ROM bit", test::makeZ80V3(s, 4, 0x10), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     EXPECT_EQ(read(c.bytes), c.error);
-    if (c.error == E::None) {
+    if (c.error == "") {
       EXPECT_EQ(snapshot().ram, s.ram);
     }
   }
@@ -358,17 +356,17 @@ TEST_F(Z80Test, v3WithThe1ffdByteLoadsFor48KAnd128KMachines) {
   struct Case {
     const char* label;
     std::uint8_t mode, last7ffd;
-    SnapshotError error;
+    std::string_view error;
     Machine machine;
   } cases[] = {
-      {"48K", 0, 0, SnapshotError::None, Machine::Spectrum48K},
-      {"128K, bank 3 paged", 4, 3, SnapshotError::None, Machine::Spectrum128K},
-      {"+3, bank 6 paged", 7, 6, SnapshotError::None, Machine::SpectrumPlus3},
+      {"48K", 0, 0, "", Machine::Spectrum48K},
+      {"128K, bank 3 paged", 4, 3, "", Machine::Spectrum128K},
+      {"+3, bank 6 paged", 7, 6, "", Machine::SpectrumPlus3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     ASSERT_EQ(read(v3With1ffdByte(s, c.mode, c.last7ffd)), c.error);
-    if (c.error != SnapshotError::None) continue;
+    if (c.error != "") continue;
     EXPECT_EQ(snapshot().z80Version, 3);
     EXPECT_EQ(snapshot().machine, c.machine);
     EXPECT_EQ(snapshot().registers.pc, s.pc);
@@ -386,7 +384,7 @@ TEST_F(Z80Test, pagesArePlacedByNumberInAnyOrderAndTheLastCopyWins) {
   test::appendZ80Page(bytes, 0, Bytes(16384, 0x66), false);  // the ROM page, dropped
   test::appendZ80Page(bytes, 4, pageOf(s, 4), false);
   test::appendZ80Page(bytes, 8, pageOf(s, 8), true);
-  ASSERT_EQ(read(bytes), SnapshotError::None);
+  ASSERT_EQ(read(bytes), "");
   EXPECT_EQ(snapshot().ram, s.ram);
 }
 
@@ -403,7 +401,7 @@ TEST_F(Z80Test, unpackedPageIsTakenAsItIsAndPlaced) {
   test::appendZ80Page(bytes, 8, pageOf(s, 8), false);
   test::appendZ80Page(bytes, 4, pageOf(s, 4), true);
   test::appendZ80Page(bytes, 5, pageOf(s, 5), false);
-  ASSERT_EQ(read(bytes), SnapshotError::None);
+  ASSERT_EQ(read(bytes), "");
   EXPECT_EQ(snapshot().ram, s.ram);
 }
 
@@ -411,7 +409,7 @@ TEST_F(Z80Test, page128PlacementFollowsTheBankRegister) {
   MachineState s = test::sampleState(37);
   for (std::uint8_t bank = 0; bank < 8; ++bank) {
     SCOPED_TRACE(int(bank));
-    ASSERT_EQ(read(test::makeZ80V3(s, 4, bank)), SnapshotError::None);
+    ASSERT_EQ(read(test::makeZ80V3(s, 4, bank)), "");
     // Bank 2 or 5 paged at 49152 stands in the view twice.
     Bytes top = test::z80PageData(s, true, bank, static_cast<std::uint8_t>(bank + 3));
     EXPECT_TRUE(std::equal(s.ram.begin(), s.ram.begin() + 32768, snapshot().ram.begin()));

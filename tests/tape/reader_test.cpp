@@ -170,7 +170,7 @@ TEST(TapReader, blocksFollowTheirLengthWords) {
 }
 
 // The words behind CASLST's message: where the reader stopped and why.
-TEST(TapeReader, stopReasonNamesTheBlockItsOffsetAndTheBytesMissing) {
+TEST(TapeReader, stopNamesTheBlockItsOffsetAndTheBytesMissing) {
   const Bytes header = fileHeader();  // signature and version: 10 bytes
   const struct {
     const char* name;
@@ -193,7 +193,7 @@ TEST(TapeReader, stopReasonNamesTheBlockItsOffsetAndTheBytesMissing) {
     TapeReader reader = openTape(c.file);
     TapeStep step = nextBlock(reader);
     while (step.status == StepStatus::block) step = nextBlock(reader);
-    EXPECT_EQ(stopReason(reader, step), c.reason);
+    EXPECT_EQ(step.stop.reason, c.reason);
   }
 }
 

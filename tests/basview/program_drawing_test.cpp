@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
-#include "basview/walker.h"
+#include "basview/program_drawing.h"
 #include "snapshot/basic_keywords.h"
 #include "viewer_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <random>
 
-#include "basview/walker.h"
+#include "basview/program_drawing.h"
 #include "viewer_support.h"
 
 namespace zx::basview {

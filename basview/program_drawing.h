@@ -1,4 +1,4 @@
-// The walk over the BASIC program in the snapshot's RAM, from PROG to VARS.
+// The BASIC program in the snapshot's RAM drawn line by line, from PROG to VARS.
 #pragma once
 
 #include <cstdint>

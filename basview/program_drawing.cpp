@@ -1,4 +1,4 @@
-#include "basview/walker.h"
+#include "basview/program_drawing.h"
 
 #include "common/text.h"
 #include "spectrum/basic_program.h"
