@@ -8,6 +8,7 @@
 #include "archive/archive.h"
 #include "caslst/archive_listing.h"
 #include "caslst/bas_export.h"
+#include "caslst/disk_listing.h"
 #include "caslst/tape_block.h"
 #include "common/console.h"
 #include "common/fatal.h"
@@ -27,7 +28,8 @@ constexpr std::string_view kWrongParameters = "Wrong number of parameters!";
 // hundred KB): a larger file is refused from its size, before it is read.
 constexpr std::size_t kTapeFileLimit = std::size_t{64} << 20;
 constexpr std::string_view kTapeTooLarge = "larger than any tape image (64 MB)";
-constexpr std::string_view kTapeExtensions[] = {".TAP", ".TZX"};
+// A name without extension is a tape first, then a disk.
+constexpr std::string_view kTapeExtensions[] = {".TAP", ".TZX", ".TRD", ".SCL", ".DSK", ".$B", ".$C", ".$D", ".$#"};
 // A tape inside an archive is unpacked into memory whole before it is listed;
 // a member stating more is refused unread, so a small archive cannot make
 // the run take a gigabyte and seconds.
@@ -125,7 +127,10 @@ void listTape(ListingState& state, std::string_view name, std::span<const std::u
     state.fail(kCannotWrite);
     return;
   }
-  walkTape(state, tape);
+  if (const auto format = diskFormatOf(name, tape))
+    listDisk(state, tape, *format);
+  else
+    walkTape(state, tape);
   if (state.headerLineOpen) {
     state.headerLineOpen = false;
     state.writeLine();

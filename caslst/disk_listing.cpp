@@ -1,0 +1,89 @@
+#include "caslst/disk_listing.h"
+
+#include <string>
+
+#include "caslst/header_info.h"
+#include "common/filename.h"
+
+namespace zx::caslst {
+
+namespace {
+
+constexpr std::string_view kTapeExtensionNames[] = {"TAP", "TZX"};
+constexpr std::string_view kCutShort = "Unexpected end of disk image!";
+constexpr std::string_view kNotThisFormat = "Wrong format of disk image!";
+// A file a tape header cannot name: TR-DOS '#' and other letters, a +3 file
+// without its PLUS3DOS header.
+constexpr std::string_view kOtherKind = "OTHER \"";
+
+Text bytesText(std::string_view text, const ListerOptions& options) {
+  return shownHeaderName(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), options);
+}
+
+Text diskLine(const disk::Disk& disk, const ListerOptions& options) {
+  Text line = "DISK  " + Text(disk::diskFormatName(disk.format));
+  if (disk.label) line += "  \"" + bytesText(*disk.label, options) + "\"";
+  line += "  Files=" + countText(disk.fileCount, 6);
+  if (disk.format == disk::DiskFormat::trd) line += "  Deleted=" + countText(disk.deletedCount, 6);
+  if (disk.freeBytes) line += "  Free=" + countText(*disk.freeBytes, 7);
+  return line;
+}
+
+// The tape header's columns; the name as the disk stores it, a full stop,
+// then the TR-DOS type letter or the +3 extension.
+Text entryLine(const disk::DiskEntry& entry, const ListerOptions& options) {
+  const Text name = bytesText(entry.name + "." + entry.extension, options);
+  if (entry.kind == disk::EntryKind::other) return Text(kOtherKind) + name + "\"  Len=" + countText(entry.length, 6) + "  ";
+  return headerInfoLine(static_cast<std::uint8_t>(entry.kind), name, static_cast<std::uint16_t>(entry.length),
+                        entry.param1, entry.param2);
+}
+
+// Lists one entry; false when the output refused it.
+bool listEntry(ListingState& state, const disk::DiskEntry& entry) {
+  const bool program = entry.kind == disk::EntryKind::program;
+  const bool opened = state.options.holdHeaders ? state.writeLine()
+                                                : openInfoLine(state, entryLine(entry, state.options), program, entry.param2);
+  if (!opened || !writeDataLine(state, entry.data().size())) return false;
+  if (!entry.reason.empty()) {
+    // What the entry holds is still listed, after the reason it is short.
+    if (!state.writeMessageLine(entry.reason)) return state.fail(kCannotWrite);
+    state.blockRefused = true;
+  }
+  listDataBody(state, entry.data());
+  return true;
+}
+
+}  // namespace
+
+std::optional<disk::DiskFormat> diskFormatOf(std::string_view name, std::span<const std::uint8_t> bytes) {
+  const std::size_t dot = extensionStart(name);
+  const Text extension = dot == std::string_view::npos ? Text() : upperCaseCopy(name.substr(dot + 1));
+  // A tape's bytes may hold a weak disk signature (a TRD's two bytes, a
+  // Hobeta sum) by chance: a tape's name keeps it a tape.
+  for (std::string_view tape : kTapeExtensionNames)
+    if (extension == tape) return std::nullopt;
+  if (const auto format = disk::detectDiskFormat(bytes)) return format;
+  return disk::diskFormatForExtension(extension);
+}
+
+void listDisk(ListingState& state, std::span<const std::uint8_t> image, disk::DiskFormat format) {
+  const disk::DiskResult read = disk::readDisk(format, image);
+  if (read.error == disk::DiskError::tooShort || read.error == disk::DiskError::notThisFormat) {
+    state.fail(read.error == disk::DiskError::tooShort ? kCutShort : kNotThisFormat);
+    state.reason = read.message;
+    return;
+  }
+  const disk::Disk& disk = read.disk;
+  if (!endOpenLines(state)) return;
+  // H holds the disk line back as it holds back a header's line: an empty line.
+  if (!state.writeLine(state.options.holdHeaders ? Text() : diskLine(disk, state.options))) return;
+  if (!disk.note.empty() && !state.writeLine("NOTE: " + disk.note)) return;
+  for (const disk::DiskEntry& entry : disk.entries)
+    if (!listEntry(state, entry)) return;
+  if (!read.ok()) {
+    state.fail(kCutShort);
+    state.reason = read.message;
+  }
+}
+
+}  // namespace zx::caslst
