@@ -201,22 +201,23 @@ FullDisk fullDisk() {
 
 }  // namespace
 
+// Writes two files into dir; the exit status.
+int writeFiles(const std::string& dir, const char* what, const char* firstName, const Bytes& first,
+               const char* secondName, const Bytes& second) {
+  const bool ok = zx::writeFileAtomic(dir + "/" + firstName, first.data(), first.size()) &&
+                  zx::writeFileAtomic(dir + "/" + secondName, second.data(), second.size());
+  if (!ok) std::fprintf(stderr, "bench_caslst: cannot write the %s to %s\n", what, dir.c_str());
+  return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--write-disk") == 0) {
     const FullDisk d = fullDisk();
-    const std::string dir = argv[2];
-    const bool ok = zx::writeFileAtomic(dir + "/FULL640.TRD", d.trd.data(), d.trd.size()) &&
-                    zx::writeFileAtomic(dir + "/FULL640.TAP", d.tap.data(), d.tap.size());
-    if (!ok) std::fprintf(stderr, "bench_caslst: cannot write the disk to %s\n", dir.c_str());
-    return ok ? 0 : 1;
+    return writeFiles(argv[2], "disk", "FULL640.TRD", d.trd, "FULL640.TAP", d.tap);
   }
   if (argc == 3 && std::strcmp(argv[1], "--write-tapes") == 0) {
     const FullTapes t = fullTapes();
-    const std::string dir = argv[2];
-    const bool ok = zx::writeFileAtomic(dir + "/FULL.TAP", t.tap.data(), t.tap.size()) &&
-                    zx::writeFileAtomic(dir + "/FULL.TZX", t.tzx.data(), t.tzx.size());
-    if (!ok) std::fprintf(stderr, "bench_caslst: cannot write the tapes to %s\n", dir.c_str());
-    return ok ? 0 : 1;
+    return writeFiles(argv[2], "tapes", "FULL.TAP", t.tap, "FULL.TZX", t.tzx);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
