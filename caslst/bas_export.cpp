@@ -4,7 +4,6 @@
 #include <string>
 
 #include "caslst/tape_block.h"
-#include "spectrum/zmakebas_text.h"
 
 namespace zx::caslst {
 
@@ -18,14 +17,18 @@ bool writeProgram(ListingState& state, std::string_view tapeName, std::size_t bl
   origin.name = {reinterpret_cast<const char*>(header.name.data()), header.name.size()};
   if (header.start < kNoAutostart) origin.autostart = header.start;
   origin.source = "tape block " + std::to_string(blockNumber) + " of " + std::string(tapeName);
-  // The header's program length splits program from variables; zmakebas makes no variables.
-  const std::size_t length = header.programLength;
-  std::string text = first ? "" : "\n";
-  spectrum::appendZmakebasProgram(text, origin, length, body.first(std::min(length, body.size())));
-  return state.writeText(text);
+  return writeBasicText(state, origin, header.programLength, body, first);
 }
 
 }  // namespace
+
+bool writeBasicText(ListingState& state, const spectrum::ProgramOrigin& origin, std::size_t programLength,
+                    std::span<const std::uint8_t> data, bool first) {
+  // The header's program length splits program from variables; zmakebas makes no variables.
+  std::string text = first ? "" : "\n";
+  spectrum::appendZmakebasProgram(text, origin, programLength, data.first(std::min(programLength, data.size())));
+  return state.writeText(text);
+}
 
 void writeBasicTexts(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
   tape::TapeReader reader = tape::openTape(tape);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "caslst/bas_export.h"
 #include "caslst/header_info.h"
 #include "common/filename.h"
 
@@ -53,6 +54,23 @@ bool listEntry(ListingState& state, const disk::DiskEntry& entry) {
   return true;
 }
 
+// The disk's catalogue; false, with the message set, when it has none to list.
+bool readCatalogue(ListingState& state, std::span<const std::uint8_t> image, disk::DiskFormat format,
+                   disk::DiskResult& read) {
+  read = disk::readDisk(format, image);
+  if (read.error != disk::DiskError::tooShort && read.error != disk::DiskError::notThisFormat) return true;
+  state.fail(read.error == disk::DiskError::tooShort ? kCutShort : kNotThisFormat);
+  state.reason = read.message;
+  return false;
+}
+
+// A disk cut short leaves its message once its files are out.
+void endCatalogue(ListingState& state, const disk::DiskResult& read) {
+  if (read.ok()) return;
+  state.fail(kCutShort);
+  state.reason = read.message;
+}
+
 }  // namespace
 
 std::optional<disk::DiskFormat> diskFormatOf(std::string_view name, std::span<const std::uint8_t> bytes) {
@@ -67,12 +85,8 @@ std::optional<disk::DiskFormat> diskFormatOf(std::string_view name, std::span<co
 }
 
 void listDisk(ListingState& state, std::span<const std::uint8_t> image, disk::DiskFormat format) {
-  const disk::DiskResult read = disk::readDisk(format, image);
-  if (read.error == disk::DiskError::tooShort || read.error == disk::DiskError::notThisFormat) {
-    state.fail(read.error == disk::DiskError::tooShort ? kCutShort : kNotThisFormat);
-    state.reason = read.message;
-    return;
-  }
+  disk::DiskResult read;
+  if (!readCatalogue(state, image, format, read)) return;
   const disk::Disk& disk = read.disk;
   if (!endOpenLines(state)) return;
   // H holds the disk line back as it holds back a header's line: an empty line.
@@ -80,10 +94,31 @@ void listDisk(ListingState& state, std::span<const std::uint8_t> image, disk::Di
   if (!disk.note.empty() && !state.writeLine("NOTE: " + disk.note)) return;
   for (const disk::DiskEntry& entry : disk.entries)
     if (!listEntry(state, entry)) return;
-  if (!read.ok()) {
-    state.fail(kCutShort);
-    state.reason = read.message;
+  endCatalogue(state, read);
+}
+
+void writeDiskBasicTexts(ListingState& state, std::string_view name, std::span<const std::uint8_t> image,
+                         disk::DiskFormat format) {
+  disk::DiskResult read;
+  if (!readCatalogue(state, image, format, read)) return;
+  bool first = true;
+  for (std::size_t i = 0; i < read.disk.entries.size(); ++i) {
+    const disk::DiskEntry& entry = read.disk.entries[i];
+    if (entry.kind != disk::EntryKind::program) continue;
+    const std::string where = "disk file " + std::to_string(i + 1) + " of " + std::string(name);
+    if (!entry.reason.empty()) {
+      if (!state.writeText("# " + where + " refused: " + entry.reason + "\n")) return;
+      state.blockRefused = true;
+      continue;
+    }
+    spectrum::ProgramOrigin origin;
+    origin.name = entry.name;
+    if (entry.param1 < disk::kNoAutostart) origin.autostart = entry.param1;
+    origin.source = where;
+    if (!writeBasicText(state, origin, entry.param2, entry.data(), first)) return;
+    first = false;
   }
+  endCatalogue(state, read);
 }
 
 }  // namespace zx::caslst

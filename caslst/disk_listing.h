@@ -21,4 +21,9 @@ std::optional<disk::DiskFormat> diskFormatOf(std::string_view name, std::span<co
 // cannot be read, or is cut short, leaves the message.
 void listDisk(ListingState& state, std::span<const std::uint8_t> image, disk::DiskFormat format);
 
+// --bas: every BASIC file of the disk as zmakebas text. A broken one leaves a
+// '#' line with its reason instead, and the exit status 1.
+void writeDiskBasicTexts(ListingState& state, std::string_view name, std::span<const std::uint8_t> image,
+                         disk::DiskFormat format);
+
 }  // namespace zx::caslst

@@ -113,8 +113,12 @@ ListerOptions parseListerOptions(const std::vector<std::string>& params) {
 Text tapeFileName(const std::string& param) { return shownTapeName(param, findInput(param, kTapeExtensions)); }
 
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
+  const auto diskFormat = diskFormatOf(name, tape);
   if (state.options.basText) {
-    writeBasicTexts(state, name, tape);
+    if (diskFormat)
+      writeDiskBasicTexts(state, name, tape, *diskFormat);
+    else
+      writeBasicTexts(state, name, tape);
     return;
   }
   state.out.writeLine();
@@ -127,8 +131,8 @@ void listTape(ListingState& state, std::string_view name, std::span<const std::u
     state.fail(kCannotWrite);
     return;
   }
-  if (const auto format = diskFormatOf(name, tape))
-    listDisk(state, tape, *format);
+  if (diskFormat)
+    listDisk(state, tape, *diskFormat);
   else
     walkTape(state, tape);
   if (state.headerLineOpen) {

@@ -284,6 +284,51 @@ TEST(DiskListing, anImageItsFormatCannotReadIsOneMessage) {
   }
 }
 
+// --bas: a disk's programs as the same bytes on a tape give them, but for
+// the lines that name the program and where it was found.
+TEST(DiskListing, basTextOfADiskProgramIsThatOfTheSameBytesOnATape) {
+  auto basText = [](std::string_view name, const Bytes& bytes) {
+    ListerOptions options;
+    options.basText = true;
+    Listing listing(options);
+    listTape(listing.state, name, bytes);
+    EXPECT_FALSE(finishListing(listing.state)) << name;
+    std::string kept, text = listing.text();
+    for (std::size_t at = 0, end; at < text.size(); at = end + 1) {
+      end = text.find('\n', at);
+      const std::string line = text.substr(at, end - at + 1);
+      if (!line.starts_with("# program:") && !line.starts_with("# source:")) kept += line;
+    }
+    return kept;
+  };
+  const Bytes tape = concat({headerBlock(0, "prog", static_cast<unsigned>(kData.size()), 10, kProgramLength),
+                             tapeBlock(255, kData)});
+  const std::string expected = basText("T.TAP", tape);
+  ASSERT_NE(expected.find("10 PRINT \"hi\"\n"), std::string::npos) << expected;
+  struct Case {
+    std::string name;
+    Bytes image;
+  } cases[] = {
+      {"T.TRD", img::trdImage({kTrCode, kTrProgram}, "LABEL")},
+      {"T.SCL", img::sclImage({kTrProgram})},
+      {"T.$B", img::hobetaFile(kTrProgram)},
+      {"T.DSK", img::plus3Dsk(img::plus3Data({{"prog", "BAS", img::plus3File(0, 10, kProgramLength, kData)}}), true)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(basText(c.name, c.image), expected);
+  }
+  ListerOptions options;
+  options.basText = true;
+  Listing listing(options);
+  Bytes broken = img::sclImage({kTrCode, kTrProgram});
+  broken.resize(broken.size() - 4 - 256);  // the program's sector and the sum
+  listTape(listing.state, "CUT.SCL", broken);
+  EXPECT_TRUE(finishListing(listing.state));
+  EXPECT_EQ(listing.text(), "# disk file 2 of CUT.SCL refused: the catalogue points outside the image\n");
+  EXPECT_EQ(listing.state.message, "Unexpected end of disk image!");
+}
+
 // A name without extension finds the disk after .TAP and .TZX; a broken
 // entry or a cut image makes the exit status 1, the cut one with its reason.
 TEST(DiskListing, theProgramFindsListsAndReportsADisk) {

@@ -44,7 +44,7 @@ for tap in "${taps[@]}"; do
   done
 done
 for disk in "${disks[@]}"; do
-  for opts in "" P V C PVC H HC W G PVU; do
+  for opts in "" P V C PVC H HC W G PVU --bas; do
     record "$out/caslst/$disk.txt" "$bin/caslst" "$disk" $opts
   done
 done
