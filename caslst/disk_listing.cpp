@@ -5,6 +5,7 @@
 #include "caslst/bas_export.h"
 #include "caslst/header_info.h"
 #include "common/filename.h"
+#include "tape/reader.h"
 
 namespace zx::caslst {
 
@@ -77,9 +78,11 @@ std::optional<disk::DiskFormat> diskFormatOf(std::string_view name, std::span<co
   const std::size_t dot = extensionStart(name);
   const Text extension = dot == std::string_view::npos ? Text() : upperCaseCopy(name.substr(dot + 1));
   // A tape's bytes may hold a weak disk signature (a TRD's two bytes, a
-  // Hobeta sum) by chance: a tape's name keeps it a tape.
+  // Hobeta sum) by chance: a tape's extension keeps it a tape.
   for (std::string_view tape : kTapeExtensionNames)
     if (extension == tape) return std::nullopt;
+  // So does the .TZX signature, whatever the name.
+  if (tape::openTape(bytes).tzx) return std::nullopt;
   if (const auto format = disk::detectDiskFormat(bytes)) return format;
   return disk::diskFormatForExtension(extension);
 }

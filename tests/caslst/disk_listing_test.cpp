@@ -239,6 +239,9 @@ TEST(DiskListing, anSclSumThatDiffersIsANoteAndOneMissingEndsAsACutFile) {
 TEST(DiskListing, aDiskIsKnownByItsSignatureThenItsExtensionAndATapeNameStaysATape) {
   const Bytes trd = img::trdImage({kTrCode}, "LABEL", 0x19);
   const Bytes tape = concat({headerBlock(3, "code", 4, 32768, 32768), tapeBlock(255, kCode)});
+  Bytes tzx = trd;  // a .TZX whose bytes hold a TRD's signature
+  const std::string_view tzxSignature = "ZXTape!\x1A\x01\x14";
+  std::copy(tzxSignature.begin(), tzxSignature.end(), tzx.begin());
   using disk::DiskFormat;
   struct Case {
     std::string name;
@@ -255,6 +258,7 @@ TEST(DiskListing, aDiskIsKnownByItsSignatureThenItsExtensionAndATapeNameStaysATa
       // A tape's bytes may hold a TRD's two bytes: its name keeps it a tape.
       {"GAME.TAP", trd, std::nullopt},
       {"GAME.tzx", trd, std::nullopt},
+      {"GAME.BIN", tzx, std::nullopt},
       {"GAME", tape, std::nullopt},
   };
   for (const Case& c : cases) {
