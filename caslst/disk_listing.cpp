@@ -25,9 +25,9 @@ Text bytesText(std::string_view text, const ListerOptions& options) {
 Text diskLine(const disk::Disk& disk, const ListerOptions& options) {
   Text line = "DISK  " + Text(disk::diskFormatName(disk.format));
   if (disk.label) line += "  \"" + bytesText(*disk.label, options) + "\"";
-  line += "  Files=" + countText(disk.fileCount, 6);
-  if (disk.format == disk::DiskFormat::trd) line += "  Deleted=" + countText(disk.deletedCount, 6);
-  if (disk.freeBytes) line += "  Free=" + countText(*disk.freeBytes, 7);
+  line += "  Files=" + countToText(disk.fileCount, 6);
+  if (disk.format == disk::DiskFormat::trd) line += "  Deleted=" + countToText(disk.deletedCount, 6);
+  if (disk.freeBytes) line += "  Free=" + countToText(*disk.freeBytes, 7);
   return line;
 }
 
@@ -35,7 +35,7 @@ Text diskLine(const disk::Disk& disk, const ListerOptions& options) {
 // then the TR-DOS type letter or the +3 extension.
 Text entryLine(const disk::DiskEntry& entry, const ListerOptions& options) {
   const Text name = bytesText(entry.name + "." + entry.extension, options);
-  if (entry.kind == disk::EntryKind::other) return Text(kOtherKind) + name + "\"  Len=" + countText(entry.length, 6) + "  ";
+  if (entry.kind == disk::EntryKind::other) return Text(kOtherKind) + name + "\"  Len=" + countToText(entry.length, 6) + "  ";
   return headerInfoLine(static_cast<std::uint8_t>(entry.kind), name, static_cast<std::uint16_t>(entry.length),
                         entry.param1, entry.param2);
 }

@@ -1,7 +1,6 @@
 #include "caslst/header_info.h"
 
 #include <algorithm>
-#include <string>
 
 #include "caslst/basic_lister.h"
 #include "caslst/char_map.h"
@@ -47,12 +46,6 @@ Text shownHeaderName(std::span<const std::uint8_t> name, const ListerOptions& op
   Text shown;
   for (std::uint8_t c : name) appendSpectrumUtf8(shown, c);
   return shown;
-}
-
-Text countText(std::size_t value, std::size_t width) {
-  if (value <= 0xFFFF) return numberToText(static_cast<std::uint16_t>(value), width);
-  Text digits = std::to_string(value);
-  return spaceString(width - std::min(width, digits.size())) + digits;
 }
 
 Text headerInfoLine(std::uint8_t type, std::string_view shownName, std::uint16_t dataLength, std::uint16_t start,
@@ -109,9 +102,9 @@ bool writeDataLine(ListingState& state, std::size_t length) {
   if (!endFileLine(state)) return false;
   if (state.headerLineOpen) {
     state.headerLineOpen = false;
-    return state.writeLine("Blk=" + countText(length, 5));
+    return state.writeLine("Blk=" + countToText(length, 5));
   }
-  return state.writeLine("BLOCK " + countText(length, 5));
+  return state.writeLine("BLOCK " + countToText(length, 5));
 }
 
 void listDataBody(ListingState& state, std::span<const std::uint8_t> body) {

@@ -20,8 +20,6 @@ Text headerInfoLine(const TapeHeader& header, const ListerOptions& options = {})
 // The line of a header of type 0 to 3 over its fields, the name as shown.
 Text headerInfoLine(std::uint8_t type, std::string_view shownName, std::uint16_t dataLength, std::uint16_t start,
                     std::uint16_t programLength);
-// numberToText for counts past 16 bits: the same text up to 65535.
-Text countText(std::size_t value, std::size_t width);
 
 // Ends the "FILE: " line and a header's line still open.
 bool endOpenLines(ListingState& state);

@@ -216,6 +216,23 @@ TEST(DiskListing, aBrokenEntryIsAStarLineAndTheNextIsListed) {
   }
 }
 
+// A +3 file without a PLUS3DOS header may pass 64K: its dump counts on.
+TEST(DiskListing, aHeaderlessFilePast64KIsDumpedWithOffsetsPast65535) {
+  Bytes big(70000);
+  for (std::size_t i = 0; i < big.size(); ++i) big[i] = static_cast<std::uint8_t>(i >> 8);
+  ListerOptions code;
+  code.code = true;
+  const std::string text = listed("BIG.DSK", img::plus3Dsk(img::plus3Data({{"BIG", "BIN", big}}), false), code);
+  // 547 records of 128 bytes; the last 16 bytes are the record's filling.
+  EXPECT_NE(text.find("\nOTHER \"BIG     .BIN\"  Len= 70016  Blk=70016\n     0: 00 00"), std::string::npos) << text.substr(0, 200);
+  EXPECT_NE(text.find("\n 65520: FF FF FF FF FF FF FF FF  FF FF FF FF FF FF FF FF   ........ ........\n"
+                      " 65536: 00 00 00 00 00 00 00 00  00 00 00 00 00 00 00 00   ........ ........\n"),
+            std::string::npos);
+  EXPECT_NE(text.find("\n 69984: 11 11 11 11 11 11 11 11  11 11 11 11 11 11 11 11   ........ ........\n"
+                      " 70000: E5 E5 E5 E5 E5 E5 E5 E5  E5 E5 E5 E5 E5 E5 E5 E5   ........ ........\n\n"),
+            std::string::npos);
+}
+
 TEST(DiskListing, anSclSumThatDiffersIsANoteAndOneMissingEndsAsACutFile) {
   Bytes wrongSum = img::sclImage({kTrCode});
   wrongSum.back() ^= 1;
