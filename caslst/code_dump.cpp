@@ -1,6 +1,7 @@
 #include "caslst/code_dump.h"
 
 #include <algorithm>
+#include <charconv>
 #include <iterator>
 
 #include "common/text.h"
@@ -28,8 +29,12 @@ std::size_t formatDumpLine(char* line, std::span<const std::uint8_t> bytes, std:
   const std::size_t k = std::min(bytes.size(), kBytesPerLine);
   // Filled with blanks first: empty slots and separators need no writing.
   std::fill(line, line + kLineCapacity, ' ');
-  const Text number = countToText(offset, kOffsetWidth);
-  std::size_t at = number.copy(line, kMaxOffsetDigits);
+  // Right-aligned in kOffsetWidth columns, or as wide as its digits.
+  char digits[kMaxOffsetDigits];
+  char* end = std::to_chars(digits, digits + kMaxOffsetDigits, offset).ptr;
+  const auto count = static_cast<std::size_t>(end - digits);
+  std::size_t at = std::max(count, kOffsetWidth);
+  std::copy(digits, end, line + at - count);
   line[at++] = ':';
   ++at;
   for (std::size_t slot = 0; slot < k; ++slot) {
