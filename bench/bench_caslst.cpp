@@ -2,6 +2,8 @@
 // the same block as a whole .TAP and as a whole .TZX tape, listed and as
 // zmakebas text (--bas).
 //   bench_caslst --write-tapes DIR   writes those tapes (FULL.TAP, FULL.TZX) for whole runs
+//   bench_caslst --write-disk DIR    writes a full 640K TR-DOS disk (FULL640.TRD) and
+//                                    a tape of the same files (FULL640.TAP)
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -14,6 +16,7 @@
 #include "caslst/lister.h"
 #include "caslst/tape_block.h"
 #include "common/files.h"
+#include "tests/support/disk_images.h"
 #include "tests/support/tzx_blocks.h"
 
 namespace {
@@ -155,16 +158,66 @@ BENCHMARK_CAPTURE(listWholeTape, tzx, true, "")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(listWholeTape, tapP, false, "P")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(listWholeTape, tapBas, false, "", true)->Unit(benchmark::kMicrosecond);
 
+namespace img = zx::test::disk;
+
+struct FullDisk {
+  Bytes trd;
+  Bytes tap;
+};
+
+// The FULL program (193 sectors with its autostart line), then code files of
+// 48K (192 sectors) and one of what is left: the 2544 sectors of an 80-track,
+// two-sided disk behind its catalogue track, every one taken. The tape holds
+// the same files, each a header and a data block.
+FullDisk fullDisk() {
+  constexpr std::size_t kFreeSectors = 159 * 16;
+  constexpr std::size_t kCodeSize = 49152;
+  std::uint16_t programLength = 0;
+  const Bytes program = fullBlock(programLength);
+  std::vector<img::TrdosFile> files = {img::trdosBasic("full", program, programLength, 10)};
+  FullDisk d;
+  auto addTapeFile = [&](unsigned type, const std::string& name, unsigned param1, unsigned param2, const Bytes& data) {
+    const Bytes header = tzx::blockData(0, tzx::headerBody(type, name, static_cast<unsigned>(data.size()), param1, param2));
+    const Bytes block = tzx::blockData(255, data);
+    for (const Bytes* b : {&header, &block}) {
+      addWord(d.tap, static_cast<unsigned>(b->size()));
+      d.tap.insert(d.tap.end(), b->begin(), b->end());
+    }
+  };
+  addTapeFile(0, "full", 10, programLength, program);
+  std::size_t used = files[0].sectors.size() / img::kTrdosSector;
+  for (unsigned n = 1; used < kFreeSectors; ++n) {
+    const std::size_t size = std::min(kCodeSize, (kFreeSectors - used) * img::kTrdosSector);
+    Bytes code(size);
+    for (std::size_t i = 0; i < size; ++i) code[i] = static_cast<std::uint8_t>(i * 7 + n);
+    const std::string name = "code" + std::to_string(n);
+    files.push_back(img::trdosCode(name, 32768, code));
+    addTapeFile(3, name, 32768, 32768, code);
+    used += img::sectorsFor(size);
+  }
+  d.trd = img::trdImage(files, "FULL640");
+  return d;
+}
+
 }  // namespace
 
+// Writes two files into dir; the exit status.
+int writeFiles(const std::string& dir, const char* what, const char* firstName, const Bytes& first,
+               const char* secondName, const Bytes& second) {
+  const bool ok = zx::writeFileAtomic(dir + "/" + firstName, first.data(), first.size()) &&
+                  zx::writeFileAtomic(dir + "/" + secondName, second.data(), second.size());
+  if (!ok) std::fprintf(stderr, "bench_caslst: cannot write the %s to %s\n", what, dir.c_str());
+  return ok ? 0 : 1;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-disk") == 0) {
+    const FullDisk d = fullDisk();
+    return writeFiles(argv[2], "disk", "FULL640.TRD", d.trd, "FULL640.TAP", d.tap);
+  }
   if (argc == 3 && std::strcmp(argv[1], "--write-tapes") == 0) {
     const FullTapes t = fullTapes();
-    const std::string dir = argv[2];
-    const bool ok = zx::writeFileAtomic(dir + "/FULL.TAP", t.tap.data(), t.tap.size()) &&
-                    zx::writeFileAtomic(dir + "/FULL.TZX", t.tzx.data(), t.tzx.size());
-    if (!ok) std::fprintf(stderr, "bench_caslst: cannot write the tapes to %s\n", dir.c_str());
-    return ok ? 0 : 1;
+    return writeFiles(argv[2], "tapes", "FULL.TAP", t.tap, "FULL.TZX", t.tzx);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

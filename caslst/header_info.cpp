@@ -42,35 +42,53 @@ Text cleanHeaderName(std::string_view name) {
   return clean;
 }
 
-Text headerInfoLine(const TapeHeader& header, const ListerOptions& options) {
-  const HeaderLabels& labels = kLabels[std::min<std::uint8_t>(header.type, tape::kLastHeaderType)];
+Text shownHeaderName(std::span<const std::uint8_t> name, const ListerOptions& options) {
+  if (!options.writesUtf8()) return cleanHeaderName(std::string_view(reinterpret_cast<const char*>(name.data()), name.size()));
+  Text shown;
+  for (std::uint8_t c : name) appendSpectrumUtf8(shown, c);
+  return shown;
+}
+
+Text headerInfoLine(std::uint8_t type, std::string_view shownName, std::uint16_t dataLength, std::uint16_t start,
+                    std::uint16_t programLength) {
+  const HeaderLabels& labels = kLabels[std::min<std::uint8_t>(type, tape::kLastHeaderType)];
   Text line(labels.kind);
-  if (options.writesUtf8()) {
-    for (std::uint8_t c : header.name) appendSpectrumUtf8(line, c);
-  } else {
-    line += cleanHeaderName(std::string_view(reinterpret_cast<const char*>(header.name.data()), header.name.size()));
-  }
+  line += shownName;
   line += "\"  Len=";
-  line += numberToText(header.dataLength, 6);
+  line += numberToText(dataLength, 6);
   line += labels.start;
-  line += numberToText(header.start, 6);
+  line += numberToText(start, 6);
   line += labels.programLength;
-  line += numberToText(header.programLength, 6);
+  line += numberToText(programLength, 6);
   line += "  ";
   return line;
 }
 
-bool writeHeaderInfo(ListingState& state, const TapeHeader& header) {
+Text headerInfoLine(const TapeHeader& header, const ListerOptions& options) {
+  return headerInfoLine(header.type, shownHeaderName(header.name, options), header.dataLength, header.start,
+                        header.programLength);
+}
+
+bool endOpenLines(ListingState& state) {
   if (!endFileLine(state)) return false;
-  if (state.headerLineOpen) {
-    state.headerLineOpen = false;
-    if (!state.writeLine()) return false;
-  }
+  if (!state.headerLineOpen) return true;
+  state.headerLineOpen = false;
+  return state.writeLine();
+}
+
+bool writeHeaderInfo(ListingState& state, const TapeHeader& header) {
+  if (!endOpenLines(state)) return false;
   if (header.type > tape::kLastHeaderType) return state.fail("Wrong type of header!");
-  if (!state.out.writeText(headerInfoLine(header, state.options))) return state.fail("Error during output of header infos!");
+  return openInfoLine(state, headerInfoLine(header, state.options), header.type == tape::kProgramType,
+                      header.programLength);
+}
+
+bool openInfoLine(ListingState& state, std::string_view line, bool program, std::uint16_t programLength) {
+  if (!endOpenLines(state)) return false;
+  if (!state.out.writeText(line)) return state.fail("Error during output of header infos!");
   // Any header decides what the next data block is: a program's only after a program header.
-  state.programPending = header.type == tape::kProgramType;
-  state.programLength = state.programPending ? header.programLength : 0;
+  state.programPending = program;
+  state.programLength = program ? programLength : 0;
   state.headerLineOpen = true;
   return true;
 }
@@ -81,16 +99,22 @@ Text unloadedBytesNote(std::size_t unloaded) {
 }
 
 bool handleDataBlock(ListingState& state, std::span<const std::uint8_t> body, std::size_t unloaded) {
+  if (!writeDataLine(state, body.size())) return false;
+  if (unloaded != 0 && !state.writeLine(unloadedBytesNote(unloaded))) return false;
+  listDataBody(state, body);
+  return true;
+}
+
+bool writeDataLine(ListingState& state, std::size_t length) {
   if (!endFileLine(state)) return false;
-  const auto length = static_cast<std::uint16_t>(body.size());
   if (state.headerLineOpen) {
     state.headerLineOpen = false;
-    if (!state.writeLine("Blk=" + numberToText(length, 5))) return false;
-  } else if (!state.writeLine("BLOCK " + numberToText(length, 5))) {
-    return false;
+    return state.writeLine("Blk=" + countToText(length, 5));
   }
-  if (unloaded != 0 && !state.writeLine(unloadedBytesNote(unloaded))) return false;
+  return state.writeLine("BLOCK " + countToText(length, 5));
+}
 
+void listDataBody(ListingState& state, std::span<const std::uint8_t> body) {
   if (state.programPending) {
     const bool cut = state.programLength > body.size();
     const std::size_t programSize = std::min<std::size_t>(state.programLength, body.size());
@@ -103,7 +127,6 @@ bool handleDataBlock(ListingState& state, std::span<const std::uint8_t> body, st
   } else if (state.options.code) {
     dumpCode(state, body);
   }
-  return true;
 }
 
 }  // namespace zx::caslst

@@ -510,7 +510,7 @@ void writeDiskJson(ListingState& state, std::string_view file, const disk::DiskR
     sink.spill();
   }
   out.push_back(']');
-  if (!result.ok()) appendError(out, result.status.reason, {});
+  if (!result.ok()) appendError(out, result.message, {});
   writeObject(sink);
 }
 

@@ -10,6 +10,7 @@
 #include "caslst/bas_export.h"
 #include "caslst/snapshot_listing.h"
 #include "caslst/json_listing.h"
+#include "caslst/disk_listing.h"
 #include "caslst/tape_block.h"
 #include "common/console.h"
 #include "common/fatal.h"
@@ -30,7 +31,8 @@ constexpr std::string_view kWrongParameters = "Wrong number of parameters!";
 // hundred KB): a larger file is refused from its size, before it is read.
 constexpr std::size_t kTapeFileLimit = std::size_t{64} << 20;
 constexpr std::string_view kTapeTooLarge = "larger than any tape image (64 MB)";
-constexpr std::string_view kTapeExtensions[] = {".TAP", ".TZX"};
+// A name without extension is a tape first, then a disk.
+constexpr std::string_view kTapeExtensions[] = {".TAP", ".TZX", ".TRD", ".SCL", ".DSK", ".$B", ".$C", ".$D", ".$#"};
 // A tape inside an archive is unpacked into memory whole before it is listed;
 // a member stating more is refused unread, so a small archive cannot make
 // the run take a gigabyte and seconds.
@@ -142,16 +144,27 @@ bool writeFileLine(ListingState& state, std::string_view name) {
 
 void listTape(ListingState& state, std::string_view name, std::span<const std::uint8_t> tape) {
   state.announcedLength.reset();  // a header on another tape announces nothing here
+  const auto diskFormat = diskFormatOf(name, tape);
   if (state.options.basText) {
-    writeBasicTexts(state, name, tape);
+    if (diskFormat)
+      writeDiskBasicTexts(state, name, tape, *diskFormat);
+    else
+      writeBasicTexts(state, name, tape);
     return;
   }
   if (state.options.json) {
-    writeTapeJson(state, state.typedName.empty() ? name : std::string_view(state.typedName), tape);
+    const std::string_view file = state.typedName.empty() ? name : std::string_view(state.typedName);
+    if (diskFormat)
+      writeDiskJson(state, file, disk::readDisk(*diskFormat, tape));
+    else
+      writeTapeJson(state, file, tape);
     return;
   }
   if (!writeFileLine(state, name)) return;
-  walkTape(state, tape);
+  if (diskFormat)
+    listDisk(state, tape, *diskFormat);
+  else
+    walkTape(state, tape);
   if (state.headerLineOpen) {
     state.headerLineOpen = false;
     state.writeLine();

@@ -1,6 +1,7 @@
 #include "common/text.h"
 
 #include <algorithm>
+#include <string>
 
 namespace zx {
 
@@ -24,6 +25,12 @@ Text numberToText(std::uint16_t value, std::size_t width) {
     value %= kPlaceValues[place];
   }
   return result;
+}
+
+Text countToText(std::size_t value, std::size_t width) {
+  if (value <= 0xFFFF) return numberToText(static_cast<std::uint16_t>(value), width);
+  const Text digits = std::to_string(value);
+  return Text(width - std::min(width, digits.size()), kBlank) + digits;
 }
 
 Text spaceString(std::size_t n) { return Text(n, kBlank); }

@@ -17,6 +17,8 @@ using Text = std::string;
 constexpr std::size_t kTextCapacity = 255;
 
 Text numberToText(std::uint16_t value, std::size_t width);
+// The same for counts and offsets past 16 bits (a disk's files, its free space).
+Text countToText(std::size_t value, std::size_t width);
 Text spaceString(std::size_t n);
 Text nthField(std::string_view text, std::size_t n);
 std::size_t fieldCount(std::string_view text);

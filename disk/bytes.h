@@ -20,9 +20,10 @@ inline DiskResult emptyDisk(DiskFormat format) {
   return result;
 }
 // An image the reader cannot take: why, in words.
-inline DiskResult refused(DiskFormat format, std::string reason) {
+inline DiskResult refused(DiskFormat format, DiskError error, std::string message) {
   DiskResult result = emptyDisk(format);
-  result.status = failed(std::move(reason));
+  result.error = error;
+  result.message = std::move(message);
   return result;
 }
 

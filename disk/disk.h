@@ -12,8 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#include "common/status.h"
-
 namespace zx::disk {
 
 enum class DiskFormat : std::uint8_t { trd, scl, hobeta, plus3Dsk };
@@ -74,10 +72,18 @@ struct Disk {
   std::vector<DiskEntry> entries;           // the files to list, in catalogue order
 };
 
+enum class DiskError : std::uint8_t {
+  none,
+  tooShort,      // the image ends before the format's fixed parts
+  notThisFormat, // signature or layout missing
+  cutShort,      // the image ends before a part it announces (SCL: its sum)
+};
+
 struct DiskResult {
-  Status status;  // a refusal's words; the disk holds what was read before it
+  DiskError error = DiskError::none;
+  std::string message;  // set with error; the disk holds what was read before it
   Disk disk;
-  bool ok() const { return status.ok; }
+  bool ok() const { return error == DiskError::none; }
 };
 
 DiskResult readTrd(std::span<const std::uint8_t> image);

@@ -34,7 +34,7 @@ bool looksLikeHobeta(std::span<const std::uint8_t> image) {
 
 DiskResult readHobeta(std::span<const std::uint8_t> image) {
   if (image.size() < kHeaderSize)
-    return refused(DiskFormat::hobeta, "the image ends inside the Hobeta header");
+    return refused(DiskFormat::hobeta, DiskError::tooShort, "the image ends inside the Hobeta header");
   DiskResult result = emptyDisk(DiskFormat::hobeta);
   Disk& disk = result.disk;
   // The 14-byte TR-DOS header, its sector count taken from the count word.

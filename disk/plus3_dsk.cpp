@@ -322,17 +322,18 @@ bool looksLikePlus3Dsk(std::span<const std::uint8_t> image) {
 
 DiskResult readPlus3Dsk(std::span<const std::uint8_t> image) {
   if (!looksLikePlus3Dsk(image))
-    return refused(DiskFormat::plus3Dsk, "no DSK disk information block");
+    return refused(DiskFormat::plus3Dsk, image.size() < kInfoBlockSize ? DiskError::tooShort : DiskError::notThisFormat,
+                   "no DSK disk information block");
   // Sectors are kept by 32-bit offsets.
   if (image.size() > kLargestImage)
-    return refused(DiskFormat::plus3Dsk, "the image is larger than any disk");
+    return refused(DiskFormat::plus3Dsk, DiskError::notThisFormat, "the image is larger than any disk");
   const Image sectors = indexSectors(image, startsWith(image, kExtendedSignature));
   FileSystem fs{sectors, readFormat(sectors)};
   const Format& f = fs.format;
   fs.blocks = (f.tracks * f.sides - f.reserved) * f.sectors * f.sectorSize / f.blockSize;
   fs.wideBlocks = fs.blocks > 256;
   if (fs.blocks <= f.dirBlocks)
-    return refused(DiskFormat::plus3Dsk, "the disk's format record leaves no room for files");
+    return refused(DiskFormat::plus3Dsk, DiskError::notThisFormat, "the disk's format record leaves no room for files");
   DiskResult result = emptyDisk(DiskFormat::plus3Dsk);
   Disk& disk = result.disk;
 

@@ -26,13 +26,15 @@ bool looksLikeScl(std::span<const std::uint8_t> image) {
 
 DiskResult readScl(std::span<const std::uint8_t> image) {
   if (!looksLikeScl(image))
-    return refused(DiskFormat::scl, "no SCL signature \"SINCLAIR\"");
+    return refused(DiskFormat::scl, image.size() < kHeadersOffset ? DiskError::tooShort : DiskError::notThisFormat,
+                   "no SCL signature \"SINCLAIR\"");
   DiskResult result = emptyDisk(DiskFormat::scl);
   Disk& disk = result.disk;
   disk.fileCount = image[kCountOffset];
   const std::size_t dataStart = kHeadersOffset + disk.fileCount * trdos::kHeaderSize;
   if (image.size() < dataStart) {
-    result.status = failed("the image ends inside the SCL catalogue");
+    result.error = DiskError::cutShort;
+    result.message = "the image ends inside the SCL catalogue";
   }
   std::size_t at = dataStart;
   for (std::size_t i = 0; i < disk.fileCount; ++i) {
@@ -49,7 +51,8 @@ DiskResult readScl(std::span<const std::uint8_t> image) {
   if (image.size() < at + kSumSize) {
     // Files cut short say so themselves; the sum missing behind whole files
     // is the image's own cut.
-    result.status = failed("the image ends before the SCL sum");
+    result.error = DiskError::cutShort;
+    result.message = "the image ends before the SCL sum";
     return result;
   }
   std::uint32_t sum = 0;

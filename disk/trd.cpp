@@ -73,7 +73,7 @@ bool looksLikeTrd(std::span<const std::uint8_t> image) {
 
 DiskResult readTrd(std::span<const std::uint8_t> image) {
   if (image.size() < kInfoEnd)
-    return refused(DiskFormat::trd, "the image ends before the TR-DOS disk information sector");
+    return refused(DiskFormat::trd, DiskError::tooShort, "the image ends before the TR-DOS disk information sector");
   DiskResult result = emptyDisk(DiskFormat::trd);
   Disk& disk = result.disk;
   disk.fileCount = image[kFileCountOffset];

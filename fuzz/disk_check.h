@@ -17,7 +17,7 @@ namespace zx::disk::fuzz {
 inline void checkDisk(std::span<const std::uint8_t> image, const DiskResult& r, DiskFormat format,
                       std::size_t maxEntries) {
   ZX_FUZZ_EXPECT(r.disk.format == format);
-  ZX_FUZZ_EXPECT(r.ok() == r.status.reason.empty());
+  ZX_FUZZ_EXPECT(r.ok() == r.message.empty());
   ZX_FUZZ_EXPECT(r.disk.entries.size() <= maxEntries);
   std::size_t gathered = 0;
   for (const DiskEntry& e : r.disk.entries) {

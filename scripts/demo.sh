@@ -9,7 +9,8 @@ cmake --build build -j "$(nproc)" >/dev/null
 
 out=build/demo
 rm -rf "$out" && mkdir -p "$out"
-cp examples/*.Z80 examples/*.SNA examples/*.SP examples/*.PRG examples/*.SZX examples/*.SCR examples/*.TAP examples/*.TZX "$out"/
+cp examples/*.Z80 examples/*.SNA examples/*.SP examples/*.PRG examples/*.SZX examples/*.SCR examples/*.TAP examples/*.TZX \
+   examples/*.TRD examples/*.SCL examples/*.DSK examples/*.\$B "$out"/
 cd "$out"
 bin=../bin
 
@@ -48,6 +49,12 @@ echo "== caslst BASIC.TZX (the same program on turbo and pure data blocks)"
 $bin/caslst BASIC.TZX P V C > BASIC-TZX.LST
 head -n 3 BASIC-TZX.LST
 cmp -s <(tail -n +3 BASIC.LST) <(tail -n +3 BASIC-TZX.LST) && echo "(lists as BASIC.TAP does)"
+
+echo "== caslst DISK.TRD (the tapes' files on a TR-DOS disk; DISK.SCL, EXAMPLE.\$B and DISK.DSK too)"
+$bin/caslst DISK.TRD
+for f in DISK.TRD DISK.SCL 'EXAMPLE.$B' DISK.DSK; do
+  $bin/caslst "$f" P V C > "${f%.*}-${f##*.}.LST"
+done
 
 echo "== caslst BASIC.TAP --bas: the program as zmakebas text"
 $bin/caslst BASIC.TAP --bas > basic.bas

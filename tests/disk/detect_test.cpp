@@ -74,7 +74,7 @@ TEST(DiskExamples, everyExampleDiskReadsSound) {
     ASSERT_TRUE(readWholeFile(std::string(ZX_EXAMPLES_DIR) + "/" + c.file, image, 1 << 20));
     ASSERT_EQ(detectDiskFormat(image), c.format);
     const DiskResult r = readDisk(c.format, image);
-    ASSERT_TRUE(r.ok()) << r.status.reason;
+    ASSERT_TRUE(r.ok()) << r.message;
     EXPECT_EQ(r.disk.note, "");
     ASSERT_EQ(r.disk.entries.size(), c.entries);
     for (const DiskEntry& e : r.disk.entries) EXPECT_EQ(e.reason, "") << e.name;

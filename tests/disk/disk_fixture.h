@@ -36,7 +36,7 @@ inline void expectEntry(const DiskEntry& e, const Expected& x) {
 
 // A sound disk of the format that counts and lists files files.
 inline ::testing::AssertionResult soundDisk(const DiskResult& r, DiskFormat format, std::size_t files) {
-  if (!r.ok()) return ::testing::AssertionFailure() << "refused: " << r.status.reason;
+  if (!r.ok()) return ::testing::AssertionFailure() << "refused: " << r.message;
   if (r.disk.format != format) return ::testing::AssertionFailure() << "another format";
   if (r.disk.fileCount != files || r.disk.entries.size() != files)
     return ::testing::AssertionFailure() << r.disk.fileCount << " files counted, " << r.disk.entries.size() << " listed";

@@ -71,7 +71,7 @@ TEST(Plus3DskReader, formatRecordInTrackZeroDescribesTheDisk) {
                       2,      // directory blocks
                       0x2A, 0x52};
   const DiskResult r = readPlus3Dsk(img::plus3Dsk(data, true, record));
-  ASSERT_TRUE(r.ok()) << r.status.reason;
+  ASSERT_TRUE(r.ok()) << r.message;
   ASSERT_EQ(r.disk.entries.size(), 5u);
   EXPECT_EQ(r.disk.entries[0].reason, "");
   EXPECT_EQ(asBytes(r.disk.entries[0].data()), program());
@@ -219,7 +219,7 @@ TEST(Plus3DskReader, imageCutInsideAFileReadsAsFarAsItHolds) {
   ASSERT_EQ(r.disk.entries.size(), 5u);
   EXPECT_EQ(r.disk.entries[0].reason, "");
   for (std::size_t i = 1; i < 5; ++i) EXPECT_EQ(r.disk.entries[i].reason, "file cut short by the image's end");
-  EXPECT_EQ(readPlus3Dsk(Bytes(255, 'M')).status.reason, "no DSK disk information block");
+  EXPECT_EQ(readPlus3Dsk(Bytes(255, 'M')).error, DiskError::tooShort);
 }
 
 }  // namespace

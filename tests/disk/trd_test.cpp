@@ -18,7 +18,7 @@ TEST(TrdReader, catalogueGivesEveryKindAndTheDiskLine) {
                                      img::trdosFile("log", '#', 0, 40, stream)},
                                     "MY DISK", 0x16);
   const DiskResult r = readTrd(image);
-  ASSERT_TRUE(r.ok()) << r.status.reason;
+  ASSERT_TRUE(r.ok()) << r.message;
   EXPECT_EQ(r.disk.format, DiskFormat::trd);
   EXPECT_EQ(r.disk.fileCount, 6u);
   EXPECT_EQ(r.disk.deletedCount, 1u);
@@ -161,7 +161,8 @@ TEST(TrdReader, catalogueOf128EntriesAtTheImageEndIsBounded) {
 
 TEST(TrdReader, imageBeforeItsInformationSectorIsAnError) {
   const DiskResult r = readTrd(Bytes(9 * 256 - 1, 0));
-  EXPECT_EQ(r.status.reason, "the image ends before the TR-DOS disk information sector");
+  EXPECT_EQ(r.error, DiskError::tooShort);
+  EXPECT_EQ(r.message, "the image ends before the TR-DOS disk information sector");
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ TEST(HobetaReader, brokenFilesKeepTheirEntry) {
     EXPECT_EQ(r.disk.entries[0].reason, c.reason);
     EXPECT_EQ(r.disk.entries[0].data().size(), c.data);
   }
-  EXPECT_EQ(readHobeta(Bytes(16, 0)).status.reason, "the image ends inside the Hobeta header");
+  EXPECT_EQ(readHobeta(Bytes(16, 0)).error, DiskError::tooShort);
 }
 
 // Two files: a BASIC program of 5 bytes with autostart line 10, then 3 bytes
@@ -99,7 +99,8 @@ TEST(SclReader, wrongSumIsANoteAndAMissingOneAnError) {
 
   image.resize(image.size() - 4);
   r = readScl(image);
-  EXPECT_EQ(r.status.reason, "the image ends before the SCL sum");
+  EXPECT_EQ(r.error, DiskError::cutShort);
+  EXPECT_EQ(r.message, "the image ends before the SCL sum");
   ASSERT_EQ(r.disk.entries.size(), 2u);
   EXPECT_EQ(r.disk.entries[1].reason, "");
 }
@@ -108,7 +109,7 @@ TEST(SclReader, cutImageListsWhatItHolds) {
   Bytes image = sclTwoFiles();
   image.resize(9 + 28 + 256 + 1);  // one byte of the code file
   DiskResult r = readScl(image);
-  EXPECT_EQ(r.status.reason, "the image ends before the SCL sum");
+  EXPECT_EQ(r.error, DiskError::cutShort);
   ASSERT_EQ(r.disk.entries.size(), 2u);
   EXPECT_EQ(r.disk.entries[0].reason, "");
   EXPECT_EQ(r.disk.entries[1].reason, "file cut short by the image's end: 1 of 3 bytes");
@@ -118,7 +119,8 @@ TEST(SclReader, cutImageListsWhatItHolds) {
   image[8] = 255;
   image.resize(9 + 28);
   r = readScl(image);
-  EXPECT_EQ(r.status.reason, "the image ends inside the SCL catalogue");
+  EXPECT_EQ(r.error, DiskError::cutShort);
+  EXPECT_EQ(r.message, "the image ends inside the SCL catalogue");
   EXPECT_EQ(r.disk.fileCount, 255u);
   ASSERT_EQ(r.disk.entries.size(), 2u);
   EXPECT_EQ(r.disk.entries[0].reason, "the catalogue points outside the image");

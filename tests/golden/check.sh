@@ -36,6 +36,7 @@ record() {
 }
 
 taps=(BASIC.TAP CODE.TAP NOHEADER.TAP SCREEN.TAP)
+disks=(DISK.TRD DISK.SCL EXAMPLE.\$B DISK.DSK)
 snapshots=(DEMO1.Z80 DEMO2.Z80 DEMO3.Z80 DEMO128.Z80 DEMO.SNA DEMO.SP DEMOVGA.SP DEMO.PRG DEMO.SZX
            DEMO16K.SZX DEMOP2.Z80 DEMOP2A.SZX DEMOP3.Z80 DEMOPENT.Z80 DEMOSCRP.SZX DEMOTC.Z80)
 
@@ -54,6 +55,13 @@ for tap in "${taps[@]}"; do
     LC_ALL=C.UTF-8 record "$out/caslst/$tap.utf-8.txt" "$bin/caslst" "$tap" $opts
   done
 done
+for disk in "${disks[@]}"; do
+  for opts in "" P V C PVC H HC W G PVU --bas; do
+    record "$out/caslst/$disk.txt" "$bin/caslst" "$disk" $opts
+  done
+done
+# A name without extension: no DISK.TAP or DISK.TZX, so DISK.TRD.
+record "$out/caslst/DISK.txt" "$bin/caslst" DISK
 record "$out/caslst/errors.txt" "$bin/caslst"
 record "$out/caslst/errors.txt" "$bin/caslst" MISSING.TAP
 # A snapshot's program as zmakebas text.
