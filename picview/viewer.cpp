@@ -6,8 +6,11 @@
 #include "common/files.h"
 #include "common/png_image.h"
 #include "frame/command_line.h"
+#include "frame/gif_file.h"
 #include "frame/png_file.h"
 #include "frame/snapshot_input.h"
+#include "picview/displayed_screen.h"
+#include "picview/picture_input.h"
 #include "screen/screen_image.h"
 
 namespace zx::picview {
@@ -36,14 +39,20 @@ constexpr std::string_view kUsageLines[] = {
     "Usage:  PICVIEW <filename>.<extension> [<options>]",
     "",
     "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG  *.SZX",
+    "  and the loading screen of a tape or disk:",
+    "                     *.TAP  *.TZX  *.TRD  *.SCL  *.DSK  *.$C (Hobeta)",
     "",
     "Options (single letters):",
     " P-output for printer",
     " A-no colour-attributes",
     " C-no colour emulation",
     " B-border stored in the file",
+    " S-the other screen (128K bank 5 or 7, Timex screen 0 or 1)",
+    " F-no flashing",
     "",
     " --png FILE     the picture as a PNG image, no window",
+    "                (- writes it to standard output)",
+    " --gif FILE     the picture as a GIF image, FLASH flashing",
     "                (- writes it to standard output)",
     " --scale N      every pixel N x N in the image (1 to 8)",
     " --format NAME  the format of the input: scr z80 sna sp sem prg szx",
@@ -55,9 +64,14 @@ constexpr std::string_view kTitlePrefix = "PICVIEW - ";
 constexpr int kFramePictureWidth = 2 * kScreenWidth;  // each Spectrum pixel two frame pixels wide
 constexpr int kLargestScale = 8;
 
+// Each FLASH phase lasts 16 frames of the 50 Hz television.
+constexpr int kFlashPhaseCentiseconds = 32;
+
 constexpr std::string_view kPngOption = "png";
+constexpr std::string_view kGifOption = "gif";
 constexpr std::string_view kScaleOption = "scale";
 constexpr LongOption kLongOptions[] = {{kPngOption, LongOptionValue::required},
+                                       {kGifOption, LongOptionValue::required},
                                        {kScaleOption, LongOptionValue::required},
                                        {kFormatOption, LongOptionValue::required}};
 
@@ -68,24 +82,73 @@ constexpr OptionLetter<ViewerOptions> kLetters[] = {
     {'A', &ViewerOptions::colourAttributes},
     {'C', &ViewerOptions::colourEmulation},
     {'B', &ViewerOptions::storedBorder},
+    {'S', &ViewerOptions::otherScreen},
+    {'F', &ViewerOptions::flashing},
 };
 
-// The picture as the window and the image both show it.
-IndexedImage picture(const ViewerOptions& options, const Snapshot& snapshot) {
-  return renderScreen(ScreenBytes(snapshot.ram.data(), kScreenBytes),
-                      {.border = pictureBorder(snapshot, options.storedBorder),
-                       .twoColour = options.twoColour,
-                       .useAttributes = options.colourAttributes,
-                       .fixedAttribute = pictureAttrP(snapshot),
-                       .spectrumColours = options.colourEmulation});
+// The picture as the window and the images show it, in one FLASH phase.
+IndexedImage picture(const ViewerOptions& options, const Snapshot& snapshot, bool flashPhase = false) {
+  return displayedPicture(snapshot,
+                          {.border = pictureBorder(snapshot, options.storedBorder),
+                           .twoColour = options.twoColour,
+                           .useAttributes = options.colourAttributes,
+                           .fixedAttribute = pictureAttrP(snapshot),
+                           .spectrumColours = options.colourEmulation,
+                           .flashPhase = flashPhase},
+                          options.otherScreen);
 }
 
+// Both FLASH phases; one picture where no FLASH cell shows a difference.
+std::vector<IndexedImage> flashPhases(const ViewerOptions& options, const Snapshot& snapshot) {
+  std::vector<IndexedImage> phases{picture(options, snapshot)};
+  IndexedImage second = picture(options, snapshot, true);
+  if (second.pixels != phases.front().pixels) phases.push_back(std::move(second));
+  return phases;
+}
+
+// The display's clock in hundredths since midnight.
+long hundredthsOf(TimeOfDay t) { return ((t.hour * 60L + t.minute) * 60L + t.second) * 100L + t.hundredth; }
+
+// Sleeps in the display's key wait between the phase changes, by the
+// display's clock: no wake-up but those and the keys.
 void showPicture(Display& display, const ViewerOptions& options, const Snapshot& snapshot) {
-  placeOnFrame(picture(options, snapshot), display.frame());
-  // An extended key arrives as 0 and its code: take it whole.
-  while (display.readKey() == 0) {
+  constexpr long kHundredthsPerDay = 24L * 60 * 60 * 100;
+  const std::vector<IndexedImage> phases =
+      options.flashing ? flashPhases(options, snapshot) : std::vector<IndexedImage>{picture(options, snapshot)};
+  std::size_t shown = 0;
+  placeOnFrame(phases[shown], display.frame());
+  long changed = hundredthsOf(display.timeOfDay());
+  for (;;) {
+    while (phases.size() > 1 && !display.keyWaiting()) {
+      // Past midnight the clock starts again at 0.
+      const long passed = (hundredthsOf(display.timeOfDay()) - changed + kHundredthsPerDay) % kHundredthsPerDay;
+      if (passed < kFlashPhaseCentiseconds) {
+        display.waitForInput(static_cast<int>(10 * (kFlashPhaseCentiseconds - passed)));
+        continue;
+      }
+      shown = 1 - shown;
+      placeOnFrame(phases[shown], display.frame());
+      changed = (changed + kFlashPhaseCentiseconds * (passed / kFlashPhaseCentiseconds)) % kHundredthsPerDay;
+    }
+    // An extended key arrives as 0 and its code: take it whole.
+    if (display.readKey() != 0) break;
   }
   display.leaveMode();
+}
+
+Status writeImages(const CommandLine& line, const ViewerOptions& options, const Snapshot& snapshot,
+                   const std::string& inputPath, int scale, std::string_view& reasonName) {
+  if (const std::string* pngName = line.value(kPngOption)) {
+    reasonName = *pngName;
+    if (Status s = imageTargetReason(*pngName, inputPath); !s) return s;
+    if (Status s = writePngFile(*pngName, picture(options, snapshot), scale); !s) return s;
+  }
+  if (const std::string* gifName = line.value(kGifOption)) {
+    reasonName = *gifName;
+    if (Status s = imageTargetReason(*gifName, inputPath); !s) return s;
+    return writeGifFile(*gifName, flashPhases(options, snapshot), kFlashPhaseCentiseconds, scale);
+  }
+  return succeeded();
 }
 
 // 1 to 8, all digits; a scale needs an image. A refusal names the range.
@@ -93,7 +156,7 @@ Status readScale(const CommandLine& line, int& scale) {
   const std::string* text = line.value(kScaleOption);
   if (text == nullptr) return succeeded();
   const std::string given = "--" + std::string(kScaleOption) + " " + *text;
-  if (!line.has(kPngOption)) return failed(given + ": a scale needs --png FILE");
+  if (!line.has(kPngOption) && !line.has(kGifOption)) return failed(given + ": a scale needs --png FILE or --gif FILE");
   int value = 0;
   auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
   if (error != std::errc{} || end != text->data() + text->size() || value < 1 || value > kLargestScale)
@@ -115,15 +178,19 @@ extern constexpr ErrorBox kPicviewBox{kBoxLines, "", "\a\a", kUsageLines};
 extern constexpr ToolInfo kPicviewTool{"picview", kPicviewBox, kInvalidCommandLine, kLongOptions};
 
 void placeOnFrame(const IndexedImage& picture, IndexedImage& frame) {
-  const int x0 = (frame.width - 1 - kFramePictureWidth) / 2;
-  const int y0 = (frame.height - 1 - kScreenHeight) / 2;
+  const int x0 = (frame.width - kFramePictureWidth) / 2;
+  const int y0 = (frame.height - kScreenHeight) / 2;
   // The screen's corner is border wherever the picture sits.
   frame = blankImage(frame.width, frame.height, picture.at(0, 0), picture.palette);
-  if (x0 < 0 || y0 < 0 || picture.width < kScreenImageWidth || picture.height < kScreenImageHeight) return;
+  if (x0 < 0 || y0 < 0 || picture.height < kScreenImageHeight) return;
+  const bool hiRes = picture.width >= kHiResImageWidth;
+  if (!hiRes && picture.width < kScreenImageWidth) return;
+  const int border = hiRes ? kHiResBorderWidth : kBorderWidth;
+  const int widen = hiRes ? 1 : 2;
   for (int y = 0; y < kScreenHeight; ++y) {
-    const std::uint8_t* from = picture.row(kBorderHeight + y) + kBorderWidth;
+    const std::uint8_t* from = picture.row(kBorderHeight + y) + border;
     std::uint8_t* to = frame.row(y0 + y) + x0;
-    for (int x = 0; x < kScreenWidth; ++x) to[2 * x] = to[2 * x + 1] = from[x];
+    for (int x = 0; x < kFramePictureWidth; ++x) to[x] = from[x / widen];
   }
 }
 
@@ -159,26 +226,22 @@ int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay) {
   // One snapshot per run.
   static Snapshot snapshot;
   const std::vector<std::string>& params = line.words;
-  const std::string* pngName = line.value(kPngOption);
   int scale = 1;
   ViewerOptions options;
   std::string_view message;
   std::string_view reasonName;
   Status reason;
   Display* display = nullptr;
-  SnapshotInput input;
+  std::string inputPath;
   const std::string* formatName = line.value(kFormatOption);
   if (!(reason = checkCommandLine(line, scale)) || !parseViewerOptions(params, options)) {
     message = kInvalidCommandLine;
-  } else if (!(reason = loadSnapshotInput(params[0], true, snapshot, input,
-                                          formatName != nullptr ? *formatName : ""))) {
+  } else if (!(reason = loadPictureInput(params[0], formatName != nullptr ? *formatName : "", snapshot,
+                                         inputPath))) {
     message = kCannotLoad;
     reasonName = params[0];
-  } else if (pngName != nullptr) {
-    reasonName = *pngName;
-    if (!(reason = imageTargetReason(*pngName, input.path)) ||
-        !(reason = writePngFile(*pngName, picture(options, snapshot), scale)))
-      message = kCannotWriteImage;
+  } else if (line.has(kPngOption) || line.has(kGifOption)) {
+    if (!(reason = writeImages(line, options, snapshot, inputPath, scale, reasonName))) message = kCannotWriteImage;
   } else if ((display = makeDisplay(std::string(kTitlePrefix) + params[0])) == nullptr ||
              !display->prepareDriver()) {
     message = kGraphicsInit;

@@ -19,8 +19,8 @@ constexpr FormatRow kFormats[] = {
     {SnapshotFormat::Z80, ".Z80", "Z80", readZ80, nullptr, kWholeFileLimit, true},
     {SnapshotFormat::SpectrumSp, ".SP", "SPECTRUM", readSpectrumSp, claimsSpectrumSp, 49191, false},
     {SnapshotFormat::VgaspecSp, ".SP", "VGASPEC", readVgaspecSp, nullptr, 49191, false},
-    // Up to the +3DOS-headed size plus one.
-    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 7041, false},
+    // Up to the largest kind (Timex hi-res with a ULAplus palette) plus one.
+    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 12354, false},
     // Up to the longer 128K size plus one, to tell that size from a longer file.
     {SnapshotFormat::Sna, ".SNA", "JPP", readSna, nullptr, 147488, false},
     {SnapshotFormat::Sem, ".SEM", "SPECEMU", readSem, nullptr, 49198, false},
