@@ -117,7 +117,7 @@ class FlashWatch : public MemoryDisplay {
   std::vector<int> waits;
 };
 
-TEST(PicviewWindow, flashCellsChangeEvery32HundredthsAndFStopsThem) {
+TEST(PicviewFlash, windowFlashCellsChangeEvery32HundredthsAndFStopsThem) {
   test::TempDir dir;
   dir.write("FLASH.SCR", flashingScreen(true));
   const struct {
