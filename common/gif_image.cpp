@@ -52,7 +52,28 @@ bool putLoop(GifFileType* file) {
          EGifPutExtensionTrailer(file) == GIF_OK;
 }
 
-bool putFrame(GifFileType* file, const IndexedImage& frame, int delay, int scale, bool animated) {
+// The part of a frame to write: the whole first one; of the others only the
+// rectangle around the pixels that differ from the frame before (each frame
+// is drawn over the one before), at least one pixel.
+struct Area {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+Area changedArea(const IndexedImage& before, const IndexedImage& frame) {
+  int left = frame.width, right = -1, top = frame.height, bottom = -1;
+  for (int y = 0; y < frame.height; ++y) {
+    const std::uint8_t* a = before.row(y);
+    const std::uint8_t* b = frame.row(y);
+    if (std::equal(a, a + frame.width, b)) continue;
+    top = std::min(top, y), bottom = y;
+    for (int x = 0; x < frame.width; ++x)
+      if (a[x] != b[x]) left = std::min(left, x), right = std::max(right, x);
+  }
+  if (right < 0) return {0, 0, 1, 1};
+  return {left, top, right - left + 1, bottom - top + 1};
+}
+
+bool putFrame(GifFileType* file, const IndexedImage& frame, Area area, int delay, int scale, bool animated) {
   if (animated) {
     GraphicsControlBlock control{.DisposalMode = DISPOSE_DO_NOT,
                                  .UserInputFlag = false,
@@ -62,11 +83,13 @@ bool putFrame(GifFileType* file, const IndexedImage& frame, int delay, int scale
     EGifGCBToExtension(&control, extension.data());
     if (EGifPutExtension(file, GRAPHICS_EXT_FUNC_CODE, extension.size(), extension.data()) != GIF_OK) return false;
   }
-  const int width = frame.width * scale;
-  if (EGifPutImageDesc(file, 0, 0, width, frame.height * scale, false, nullptr) != GIF_OK) return false;
+  const int width = area.width * scale;
+  if (EGifPutImageDesc(file, area.left * scale, area.top * scale, width, area.height * scale, false, nullptr) !=
+      GIF_OK)
+    return false;
   std::vector<GifPixelType> line(static_cast<std::size_t>(width));
-  for (int y = 0; y < frame.height; ++y) {
-    const std::uint8_t* from = frame.row(y);
+  for (int y = area.top; y < area.top + area.height; ++y) {
+    const std::uint8_t* from = frame.row(y) + area.left;
     for (int x = 0; x < width; ++x) line[static_cast<std::size_t>(x)] = from[x / scale];
     for (int repeat = 0; repeat < scale; ++repeat)
       if (EGifPutLine(file, line.data(), width) != GIF_OK) return false;
@@ -89,7 +112,10 @@ bool encodeGif(std::span<const IndexedImage> frames, int delayCentiseconds, int 
   bool written = map != nullptr &&
                  EGifPutScreenDesc(file, first.width * scale, first.height * scale, map->BitsPerPixel, 0, map) == GIF_OK &&
                  (!animated || putLoop(file));
-  for (const IndexedImage& frame : frames) written = written && putFrame(file, frame, delayCentiseconds, scale, animated);
+  for (std::size_t i = 0; i < frames.size() && written; ++i) {
+    const Area area = i == 0 ? Area{0, 0, first.width, first.height} : changedArea(frames[i - 1], frames[i]);
+    written = putFrame(file, frames[i], area, delayCentiseconds, scale, animated);
+  }
   GifFreeMapObject(map);
   if (EGifCloseFile(file, &error) != GIF_OK) written = false;
   if (!written) gif.clear();

@@ -49,10 +49,16 @@ ReadGif readGif(const std::string& path) {
     out.width = gif->SWidth;
     out.height = gif->SHeight;
     for (int i = 0; i < gif->ImageCount; ++i) {
+      // Each frame drawn over the one before, as a browser shows it.
       const SavedImage& image = gif->SavedImages[i];
       GifFrame frame;
-      frame.width = image.ImageDesc.Width;
-      frame.pixels.assign(image.RasterBits, image.RasterBits + image.ImageDesc.Width * image.ImageDesc.Height);
+      frame.width = out.width;
+      frame.pixels = out.frames.empty() ? std::vector<GifByteType>(static_cast<std::size_t>(out.width * out.height), 0)
+                                        : out.frames.back().pixels;
+      const GifImageDesc& d = image.ImageDesc;
+      for (int y = 0; y < d.Height; ++y)
+        for (int x = 0; x < d.Width; ++x)
+          frame.pixels[static_cast<std::size_t>((d.Top + y) * out.width + d.Left + x)] = image.RasterBits[y * d.Width + x];
       GraphicsControlBlock control;
       if (DGifSavedExtensionToGCB(gif, i, &control) == GIF_OK) frame.delay = control.DelayTime;
       for (int e = 0; e + 1 < image.ExtensionBlockCount; ++e) {
