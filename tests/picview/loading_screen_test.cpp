@@ -10,7 +10,11 @@
 #include "disk/disk.h"
 #include "picview/displayed_screen.h"
 #include "picview/find_screen.h"
+#include "picview/viewer.h"
+#include "screen_files.h"
 #include "support/disk_images.h"
+#include "support/temp_dir.h"
+#include "support/tzx_blocks.h"
 #include "tape/tap.h"
 
 namespace zx::picview {
@@ -93,6 +97,32 @@ TEST(FindScreen, aDiskGivesItsFirstCodeFileOf6912BytesAt16384) {
   const disk::DiskResult none = disk::readTrd(test::disk::trdImage({test::disk::trdosCode("LOADER", 32768, screenMarked(9))}, "NONE"));
   ASSERT_TRUE(none.ok());
   EXPECT_FALSE(findDiskScreen(none.disk).has_value());
+}
+
+// A TZX with a SCREEN$ block whose top-left cell is ink 2 on black, its top-left pixel set.
+Bytes tzxWithScreen() {
+  namespace tzx = test::tzx;
+  Bytes screen(kScreenBytes, 0);
+  screen[0] = 0x80;
+  screen[kScreenBitmapBytes] = 0x02;
+  Bytes file = tzx::fileHeader();
+  tzx::add(file, tzx::standardBlock(tzx::blockData(0, tzx::headerBody(3, "SCREEN", 6912, 16384, 32768))));
+  tzx::add(file, tzx::standardBlock(tzx::blockData(255, screen)));
+  return file;
+}
+
+TEST(FindScreen, picviewShowsATapesScreenByItsNameOrItsSignatureInABlackBorder) {
+  test::TempDir dir;
+  const Bytes tzx = tzxWithScreen();
+  for (const char* name : {"GAME.TZX", "GAME.TAP", "GAME.BIN", "GAME"}) {
+    dir.write(name, tzx);
+    test::RecordingDisplay display;
+    display.pressKey(' ');
+    EXPECT_EQ(runPicview({dir.file(name)}, [&](const std::string&) { return &display; }), 0) << name;
+    ASSERT_EQ(display.pixelsAtKey.size(), 640u * 200u) << name;
+    EXPECT_EQ(display.pixelsAtKey[4 * 640 + 64], spectrumColourIndex[0][2]) << name;  // the screen's top-left pixel
+    EXPECT_EQ(display.pixelsAtKey[0], spectrumColourIndex[0][0]) << name;             // the border
+  }
 }
 
 // A 128K snapshot whose bank 5 shows ink 1 and bank 7 ink 2 in the top-left cell.
