@@ -38,7 +38,7 @@ while IFS='|' read -r line expected; do
   [ "$actual" = "$expected" ] || { echo "[$line] offers [$actual], expected [$expected]"; status=1; }
 done <<'CASES'
 basview |GAME.SNA game.z80 out.sem sub
-picview |GAME.SNA game.z80 out.sem shot.scr sub
+picview |GAME.SNA TAPE.TZX disk.SCL disk.trd game.z80 out.sem shot.scr sub tape.tap x.$B y.!C
 caslst |TAPE.TZX disk.SCL disk.trd sub tape.tap x.$B y.!C
 repacker |GAME.SNA game.z80 out.sem sub
 repacker game.z80 |out.sem sub
