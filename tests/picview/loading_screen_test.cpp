@@ -13,6 +13,7 @@
 #include "picview/viewer.h"
 #include "screen_files.h"
 #include "support/disk_images.h"
+#include "support/snapshot_files.h"
 #include "support/temp_dir.h"
 #include "support/tzx_blocks.h"
 #include "tape/tap.h"
@@ -190,6 +191,47 @@ TEST(DisplayedScreen, aTimexPortFFValueShowsItsModeAndAUlaPlusPaletteOnlyWhenOn)
   const IndexedImage ulaPlus = displayedPicture(*snapshot, {}, false);
   EXPECT_EQ(ulaPlus.palette.size(), 64u);
   EXPECT_EQ(ulaPlus.at(kBorderWidth, kBorderHeight), 1);  // ink 1 of the first set
+}
+
+// What the window shows for a file: the top-left screen pixel's colour number
+// and the palette's size.
+struct Shown {
+  std::uint8_t topLeft = 0xFF;
+  std::size_t colours = 0;
+  Rgb8 topLeftColour{};
+};
+
+Shown shownFor(const test::TempDir& dir, const char* name, const Bytes& file, const char* letters = "") {
+  dir.write(name, file);
+  test::RecordingDisplay display;
+  display.pressKey(' ');
+  std::vector<std::string> params{dir.file(name)};
+  if (*letters != 0) params.push_back(letters);
+  EXPECT_EQ(runPicview(params, [&](const std::string&) { return &display; }), 0) << name;
+  if (display.pixelsAtKey.size() != 640u * 200u) return {};
+  const std::uint8_t index = display.pixelsAtKey[4 * 640 + 64];
+  return {index, display.shownAtKey.size(), display.shownAtKey.at(index)};
+}
+
+TEST(DisplayedScreen, anSzxShowsBank7ByItsSpcrAndItsPaletteByItsPltt) {
+  test::TempDir dir;
+  const test::MachineState state = test::machineShowing(test::testPattern());
+  // 128K (machine id 2): bank 7 is filled with 0x67, its top-left pixel paper: bright green.
+  const Bytes shadow = test::makeSzx(state, 2, 0x08);
+  const Shown bank7 = shownFor(dir, "SHADOW.SZX", shadow);
+  EXPECT_EQ(bank7.topLeft, spectrumColourIndex[1][4]);
+  EXPECT_EQ(shownFor(dir, "SHADOW.SZX", shadow, "S").topLeft, spectrumColourIndex[0][1]);
+  EXPECT_EQ(shownFor(dir, "NORMAL.SZX", test::makeSzx(state, 2, 0x00)).topLeft, spectrumColourIndex[0][1]);
+
+  for (std::uint8_t flags : {0, 1}) {
+    Bytes file = test::makeSzx(state, 1);
+    Bytes pltt{flags, 0};
+    for (unsigned n = 0; n < 64; ++n) pltt.push_back(static_cast<std::uint8_t>(n == 1 ? 0x1C : n));
+    test::appendSzxBlock(file, "PLTT", pltt);
+    const Shown shown = shownFor(dir, "ULAPLUS.SZX", file);
+    EXPECT_EQ(shown.colours, flags ? 64u : 16u);
+    if (flags) EXPECT_EQ(shown.topLeftColour, (Rgb8{255, 0, 0}));  // ink 1 of the first set: entry 1, red
+  }
 }
 
 }  // namespace

@@ -1,11 +1,13 @@
 // Every .SCR kind read and shown: the colours each can show, cell by cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
 #include "common/colours.h"
 #include "picview/displayed_screen.h"
+#include "picview/viewer.h"
 #include "screen/screen_image.h"
 #include "snapshot/snapshot.h"
 
@@ -98,6 +100,31 @@ TEST(ScrKinds, aHiResScreenInterleavesItsBitmapsInTheModeBytesColours) {
     EXPECT_EQ(image.at(left + 15, top), inkIndex) << int(ink);
     EXPECT_EQ(image.at(left + 14, top), paperIndex) << int(ink);
     EXPECT_EQ(image.at(0, 0), paperIndex) << int(ink);  // the border is the paper
+  }
+}
+
+TEST(ScrKinds, theWindowShowsAHiResPixelAsOneFramePixelAndTheStandardOneAsTwo) {
+  Bytes hiRes(2 * kScreenBitmapBytes, 0);
+  hiRes[0] = 0xA0;                   // pixels 0 and 2
+  hiRes[kScreenBitmapBytes] = 0x01;  // pixel 15
+  hiRes.push_back(0x06);             // black ink on white
+  Bytes standard(kScreenBytes, 0);
+  standard[0] = 0xA0;
+  standard[kScreenBitmapBytes] = 0x07;  // white ink on black
+  const struct {
+    const char* name;
+    Bytes file;
+    std::vector<int> inkColumns;  // frame columns from the screen's left edge, of the first 16
+    std::uint8_t ink;
+  } cases[] = {{"hi-res", hiRes, {0, 2, 15}, spectrumColourIndex[1][0]},
+               {"standard", standard, {0, 1, 4, 5}, spectrumColourIndex[0][7]}};
+  for (const auto& c : cases) {
+    IndexedImage frame = blankImage(640, 200, 0, {});
+    placeOnFrame(shown(c.file), frame);
+    for (int x = 0; x < 16; ++x) {
+      const bool ink = std::find(c.inkColumns.begin(), c.inkColumns.end(), x) != c.inkColumns.end();
+      EXPECT_EQ(frame.at(64 + x, 4) == c.ink, ink) << c.name << " " << x;
+    }
   }
 }
 
