@@ -234,5 +234,22 @@ TEST(DisplayedScreen, anSzxShowsBank7ByItsSpcrAndItsPaletteByItsPltt) {
   }
 }
 
+TEST(DisplayedScreen, aTimexZ80ShowsTheModeItsPortFFByteSets) {
+  test::TempDir dir;
+  // TC2048 (hardware mode 14), its RAM as a 48K's.
+  Bytes file = test::makeZ80Family(test::machineShowing(test::testPattern()), 14, false, 0, 0, false,
+                                   {{5, 2, 0}, 1 << 5 | 1 << 2 | 1});
+  constexpr std::size_t kPortFF = 36;
+  const struct {
+    std::uint8_t port;
+    std::uint8_t topLeft;
+  } cases[] = {{0x00, spectrumColourIndex[0][1]},   // screen 0: the pattern's blue ink
+               {0x0E, spectrumColourIndex[1][1]}};  // hi-res, ink 1: bright blue
+  for (const auto& c : cases) {
+    file[kPortFF] = c.port;
+    EXPECT_EQ(shownFor(dir, "TIMEX.Z80", file).topLeft, c.topLeft) << int(c.port);
+  }
+}
+
 }  // namespace
 }  // namespace zx::picview
