@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/gif_image.h"
 #include "common/png_image.h"
 #include "picview/viewer.h"
 #include "screen/screen_image.h"
@@ -43,6 +44,21 @@ void BM_encodeScreenPng(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(png.size());
 }
 BENCHMARK(BM_encodeScreenPng)->Arg(1)->Arg(8)->Unit(benchmark::kMicrosecond);
+
+// The two FLASH phases of the same screen as an animated GIF, at scale 1.
+void BM_encodeScreenGif(benchmark::State& state) {
+  std::vector<std::uint8_t> screen = busyScreen();
+  const zx::ScreenBytes bytes(screen.data(), zx::kScreenBytes);
+  const std::vector<zx::IndexedImage> phases{zx::renderScreen(bytes, {.border = 2}),
+                                             zx::renderScreen(bytes, {.border = 2, .flashPhase = true})};
+  std::vector<std::uint8_t> gif;
+  for (auto _ : state) {
+    zx::encodeGif(phases, 32, 1, gif);
+    benchmark::DoNotOptimize(gif.data());
+  }
+  state.counters["bytes"] = static_cast<double>(gif.size());
+}
+BENCHMARK(BM_encodeScreenGif)->Unit(benchmark::kMicrosecond);
 
 // The whole run of `picview GAME.SNA --png out.png` in the process: the 48K
 // snapshot loaded, rendered, encoded and written beside it.

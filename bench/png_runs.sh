@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole runs of the viewers' --png beside an empty program, taking turns
-# (build/bin/alternate): picview of the example .SNA's screen and basview of a
-# listing of 70 rows (70 one-row lines put into the example .SNA).
+# (build/bin/alternate): picview of the example .SNA's screen, its FLASH as a
+# --gif, the loading screen of the example tape, and basview of a listing of
+# 70 rows (70 one-row lines put into the example .SNA).
 #
 #   bench/png_runs.sh [BIN_DIR] [ROUNDS] [OLD_BIN_DIR]
 #
@@ -13,7 +14,7 @@ rounds=${2:-500}
 old=${3:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/zx-png-runs.XXXXXX")
 trap 'rm -rf "$work"' EXIT
-cp "$root/examples/DEMO.SNA" "$work/"
+cp "$root/examples/DEMO.SNA" "$root/examples/SCREEN.TAP" "$work/"
 cd "$work"
 
 # 70 lines `n PRINT "LINE n"` from PROG on, VARS and E_LINE behind them.
@@ -34,7 +35,8 @@ put(23641, prog + len(lines) + 1)
 open('LIST70.SNA', 'wb').write(data)
 PY
 
-runs=(-- "$bin/noop" -- "$bin/picview" DEMO.SNA --png pic.png -- "$bin/basview" LIST70.SNA --png list.png)
+runs=(-- "$bin/noop" -- "$bin/picview" DEMO.SNA --png pic.png -- "$bin/picview" DEMO.SNA --gif pic.gif
+      -- "$bin/picview" SCREEN.TAP --png tape.png -- "$bin/basview" LIST70.SNA --png list.png)
 if [ -n "$old" ]; then
   old=$(cd "$old" && pwd)
   runs+=(-- "$old/picview" DEMO.SNA --png old-pic.png -- "$old/basview" LIST70.SNA --png old-list.png)

@@ -247,6 +247,68 @@ MachineState demoState16K() {
   return s;
 }
 
+// The .SCR kinds of the emulators beside the 6912-byte dump.
+constexpr std::size_t kBitmap = 6144;
+constexpr std::size_t kScreen = 6912;
+
+// A palette of warm and cool ramps: set 0 the reds, 1 the greens, 2 the
+// blues, 3 the greys; ink n at level n, paper n four levels off it
+// (GGGRRRBB).
+Bytes ulaPlusPalette() {
+  Bytes palette(64);
+  for (unsigned set = 0; set < 4; ++set)
+    for (unsigned i = 0; i < 16; ++i) {
+      const unsigned level = i < 8 ? i : 7 - (i - 8 + 4) % 8;
+      const unsigned blue = level >> 1;
+      const unsigned entry = set == 0   ? level << 2
+                             : set == 1 ? level << 5
+                             : set == 2 ? blue | (level / 2) << 5
+                                        : level << 5 | level << 2 | blue;
+      palette[set * 16 + i] = static_cast<std::uint8_t>(entry);
+    }
+  return palette;
+}
+
+// The demo screen with its palette: 6976 bytes.
+Bytes ulaPlusScr(const MachineState& s) {
+  Bytes file(s.ram.begin(), s.ram.begin() + kScreen);
+  // Every cell in one of the four sets by its row: FLASH and BRIGHT pick it.
+  for (std::size_t i = 0; i < 768; ++i)
+    file[kBitmap + i] = static_cast<std::uint8_t>(((i / 32) % 4) << 6 | ((i / 32) % 8) << 3 | (i % 8));
+  const Bytes palette = ulaPlusPalette();
+  file.insert(file.end(), palette.begin(), palette.end());
+  return file;
+}
+
+// Timex hi-colour: the demo bitmap, a colour for every 8x1 cell in bands
+// that run across the character rows; a FLASH band flashes. 12288 bytes.
+Bytes hiColourScr(const MachineState& s) {
+  Bytes file(s.ram.begin(), s.ram.begin() + kBitmap);
+  file.resize(2 * kBitmap);
+  for (std::size_t i = 0; i < kBitmap; ++i) {
+    const std::size_t line = (i / 2048) * 64 + (i / 32 % 8) * 8 + (i / 256 % 8);  // the pixel line
+    const std::size_t column = i % 32;
+    const unsigned paper = static_cast<unsigned>((line / 3 + column / 4) % 8);
+    const unsigned ink = 7 - paper;
+    file[kBitmap + i] = static_cast<std::uint8_t>((line / 24 == 5 ? 0x80 : 0) | (line % 2) << 6 | paper << 3 | ink);
+  }
+  return file;
+}
+
+// Timex hi-res: the demo bitmap beside a checked one, yellow ink on blue. 12289 bytes.
+Bytes hiResScr(const MachineState& s) {
+  Bytes file(s.ram.begin(), s.ram.begin() + kBitmap);
+  for (std::size_t i = 0; i < kBitmap; ++i) file.push_back((i / 256) % 2 ? 0xCC : 0x33);
+  file.push_back(0x06 | 6 << 3);  // port FF: hi-res, ink 6
+  return file;
+}
+
+Bytes withPalette(Bytes file) {
+  const Bytes palette = ulaPlusPalette();
+  file.insert(file.end(), palette.begin(), palette.end());
+  return file;
+}
+
 bool write(const std::string& folder, const std::string& name, const Bytes& bytes) {
   std::string path = folder + "/" + name;
   if (!zx::writeFileAtomic(path, bytes.data(), bytes.size())) {
@@ -276,6 +338,11 @@ int main(int argc, char** argv) {
       {"DEMOVGA.SP", zx::test::makeVgaspecSp(s)},
       {"DEMO.PRG", zx::test::makePrg(s)},
       {"SCREEN.SCR", zx::test::makeScr(s)},
+      {"ULAPLUS.SCR", ulaPlusScr(s)},
+      {"HICOLOUR.SCR", hiColourScr(s)},
+      {"HIRES.SCR", hiResScr(s)},
+      {"HICOLUP.SCR", withPalette(hiColourScr(s))},
+      {"HIRESUP.SCR", withPalette(hiResScr(s))},
       // The rest of the family, each with its paging ports as BASIC leaves them.
       {"DEMO16K.SZX", zx::test::makeSzxFamily(demoState16K(), 0, 0, 0, {{5, -1, -1}, 1 << 5})},
       {"DEMOP2.Z80", zx::test::makeZ80Family(s, 12, false, 0x10, 0, true, {{5, 2, 0}, 0xFF})},

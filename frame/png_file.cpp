@@ -27,12 +27,12 @@ Status imageFolderReason(std::string_view folder) {
   return failed("with several inputs --png names an existing folder");
 }
 
-std::string imageInFolder(std::string_view folder, std::string_view inputPath) {
+std::string imageInFolder(std::string_view folder, std::string_view inputPath, std::string_view suffix) {
   const std::size_t slash = inputPath.find_last_of('/');
   const std::string_view name = slash == std::string_view::npos ? inputPath : inputPath.substr(slash + 1);
   std::string image(folder);
   if (!image.ends_with('/')) image.push_back('/');
-  return image.append(name).append(".png");
+  return image.append(name).append(suffix);
 }
 
 Status imageTargetReason(std::string_view pngName, std::string_view inputPath, std::string_view archivePath) {

@@ -21,8 +21,8 @@ Status noDisplayReason(const Display* shown, std::string_view imageOf);
 // With several inputs --png names a folder: the reason to refuse one that is
 // not an existing folder; ok otherwise.
 Status imageFolderReason(std::string_view folder);
-// folder/NAME.png for the input file NAME (its last component).
-std::string imageInFolder(std::string_view folder, std::string_view inputPath);
+// folder/NAME.png (or another suffix) for the input file NAME (its last component).
+std::string imageInFolder(std::string_view folder, std::string_view inputPath, std::string_view suffix = ".png");
 
 // The reason to refuse a --png that names the input file itself, or the
 // archive it came from (archivePath, empty for none); ok otherwise.

@@ -23,6 +23,8 @@ struct ViewerOptions {
   bool twoColour = false;        // option P toggles
   bool colourAttributes = true;  // option A toggles
   bool storedBorder = false;     // option B toggles: the file's border, not BORDCR
+  bool otherScreen = false;      // option S toggles: the screen the machine did not show
+  bool flashing = true;          // option F toggles: FLASH cells flash in the window
 };
 
 // The colours the picture takes from the snapshot: border 0 to 7 and ATTR_P.
@@ -38,8 +40,9 @@ extern const ErrorBox kPicviewBox;
 extern const ToolInfo kPicviewTool;
 
 // The window's frame (the 640x200 mode): the picture's border colour all
-// over, its screen centred with each Spectrum pixel two frame pixels wide;
-// the frame keeps its size and takes the picture's palette.
+// over, its screen centred to the pixel, each Spectrum pixel two frame pixels
+// wide (a Timex hi-res pixel one); the frame keeps its size and takes the
+// picture's palette.
 void placeOnFrame(const IndexedImage& picture, IndexedImage& frame);
 
 // Gives the display to draw on once the file is loaded; the title names the
@@ -47,8 +50,8 @@ void placeOnFrame(const IndexedImage& picture, IndexedImage& frame);
 using DisplayFactory = std::function<Display*(const std::string& title)>;
 
 // The whole run after the fatal-error report is installed; returns the exit
-// status (0 after a display or an image, 1 after a message). With --png no
-// display is asked for.
+// status (0 after a display or an image, 1 after a message). With --png or
+// --gif no display is asked for.
 int runPicview(const CommandLine& line, const DisplayFactory& makeDisplay);
 // params: the words alone, no long options.
 int runPicview(const std::vector<std::string>& params, const DisplayFactory& makeDisplay);

@@ -26,16 +26,37 @@ constexpr std::uint8_t kColourMask = 7;
 constexpr std::uint8_t kTwoColourPaper = 0;  // colour 0, bright 0
 constexpr std::uint8_t kTwoColourInk = 15;   // colour 7, bright 1
 
+// ULAplus: a set of 16 entries per FLASH and BRIGHT pair, inks first.
+constexpr std::size_t kUlaPlusColours = 64;
+constexpr unsigned kUlaPlusSetSize = 16;
+constexpr unsigned kUlaPlusPaperBase = 8;
+// An entry: green in bits 5 to 7, red in 2 to 4, blue in 0 and 1.
+constexpr unsigned kGreenShift = 5;
+constexpr unsigned kRedShift = 2;
+constexpr std::uint8_t kThreeBits = 7;
+constexpr std::uint8_t kTwoBits = 3;
+
 struct CellColours {
   std::uint8_t paper;
   std::uint8_t ink;
 };
 
+bool usesUlaPlus(const ScreenColours& colours) {
+  return colours.ulaPlus != nullptr && !colours.twoColour && colours.spectrumColours;
+}
+
+// The attribute's FLASH bit picks a palette set under ULAplus: nothing flashes.
 CellColours cellColours(std::uint8_t attr, const ScreenColours& colours) {
   if (colours.twoColour) return {kTwoColourPaper, kTwoColourInk};
+  const unsigned ink = attr & kColourMask;
+  const unsigned paper = (attr >> kPaperShift) & kColourMask;
+  if (usesUlaPlus(colours)) {
+    const unsigned set = ((attr & kFlashBit) != 0 ? 2u : 0u) + ((attr & kBrightBit) != 0 ? 1u : 0u);
+    return {static_cast<std::uint8_t>(set * kUlaPlusSetSize + kUlaPlusPaperBase + paper),
+            static_cast<std::uint8_t>(set * kUlaPlusSetSize + ink)};
+  }
   const int bright = (attr & kBrightBit) != 0 ? 1 : 0;
-  CellColours cell{spectrumColourIndex[bright][(attr >> kPaperShift) & kColourMask],
-                   spectrumColourIndex[bright][attr & kColourMask]};
+  CellColours cell{spectrumColourIndex[bright][paper], spectrumColourIndex[bright][ink]};
   if (colours.flashPhase && (attr & kFlashBit) != 0) std::swap(cell.paper, cell.ink);
   return cell;
 }
@@ -46,29 +67,86 @@ std::size_t bitmapRowOffset(int y) {
          kRowStride * static_cast<std::size_t>(y / kCellSide % kCellSide);
 }
 
-}  // namespace
+std::vector<Rgb8> paletteFor(const ScreenColours& colours) {
+  if (usesUlaPlus(colours)) {
+    std::vector<Rgb8> palette(kUlaPlusColours);
+    std::transform(colours.ulaPlus->begin(), colours.ulaPlus->end(), palette.begin(), ulaPlusColour);
+    return palette;
+  }
+  return colours.spectrumColours ? spectrumPalette() : standardPalette();
+}
 
-IndexedImage renderScreen(ScreenBytes screen, const ScreenColours& colours) {
-  const std::uint8_t border = colours.twoColour ? kTwoColourPaper : spectrumColourIndex[0][colours.border & kColourMask];
-  IndexedImage image = blankImage(kScreenImageWidth, kScreenImageHeight, border,
-                                  colours.spectrumColours ? spectrumPalette() : standardPalette());
-  const std::uint8_t* attributes = screen.data() + kScreenBitmapBytes;
-  std::array<CellColours, kColumns> cells{};
+// The border under ULAplus is paper colour of the first set.
+std::uint8_t borderIndex(std::uint8_t border, const ScreenColours& colours) {
+  if (colours.twoColour) return kTwoColourPaper;
+  if (usesUlaPlus(colours)) return static_cast<std::uint8_t>(kUlaPlusPaperBase + (border & kColourMask));
+  return spectrumColourIndex[0][border & kColourMask];
+}
+
+// The 256x192 screen with a standard border; attributeOf(y, column) gives
+// the attribute of the cell that pixel row's byte is in.
+template <typename AttributeOf>
+IndexedImage renderCells(std::span<const std::uint8_t, kScreenBitmapBytes> bitmap, const ScreenColours& colours,
+                         AttributeOf attributeOf) {
+  IndexedImage image = blankImage(kScreenImageWidth, kScreenImageHeight, borderIndex(colours.border, colours),
+                                  paletteFor(colours));
   for (int y = 0; y < kScreenHeight; ++y) {
-    if (y % kCellSide == 0)
-      for (int column = 0; column < kColumns; ++column)
-        cells[static_cast<std::size_t>(column)] = cellColours(
-            colours.useAttributes ? attributes[static_cast<std::size_t>(y / kCellSide * kColumns + column)]
-                                  : colours.fixedAttribute,
-            colours);
-    const std::uint8_t* bits = screen.data() + bitmapRowOffset(y);
+    const std::uint8_t* bits = bitmap.data() + bitmapRowOffset(y);
     std::uint8_t* out = image.row(kBorderHeight + y) + kBorderWidth;
     for (int column = 0; column < kColumns; ++column, out += kCellSide) {
-      const CellColours cell = cells[static_cast<std::size_t>(column)];
+      const CellColours cell =
+          cellColours(colours.useAttributes ? attributeOf(y, column) : colours.fixedAttribute, colours);
       putBits(out, bits[column], cell.ink, cell.paper);
     }
   }
   return image;
+}
+
+IndexedImage renderHiRes(const TimexScreen& screen, const ScreenColours& colours) {
+  // The ink's attribute: bright, ink bits 0 to 2, the complement as paper.
+  const std::uint8_t ink = screen.hiResInk & kColourMask;
+  const std::uint8_t attr = static_cast<std::uint8_t>(kBrightBit | (kColourMask - ink) << kPaperShift | ink);
+  const CellColours cell = cellColours(attr, colours);
+  IndexedImage image = blankImage(kHiResImageWidth, kScreenImageHeight, cell.paper, paletteFor(colours));
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const std::size_t offset = bitmapRowOffset(y);
+    std::uint8_t* out = image.row(kBorderHeight + y) + kHiResBorderWidth;
+    for (int column = 0; column < kColumns; ++column) {
+      putBits(out, screen.first[offset + static_cast<std::size_t>(column)], cell.ink, cell.paper);
+      out += kCellSide;
+      putBits(out, screen.second[offset + static_cast<std::size_t>(column)], cell.ink, cell.paper);
+      out += kCellSide;
+    }
+  }
+  return image;
+}
+
+}  // namespace
+
+Rgb8 ulaPlusColour(std::uint8_t entry) {
+  // Three bits to eight by repeating them; blue's missing low bit is the OR
+  // of its two.
+  const auto eight = [](unsigned three) {
+    return static_cast<std::uint8_t>(three << 5 | three << 2 | three >> 1);
+  };
+  const unsigned blue = entry & kTwoBits;
+  return {eight((entry >> kRedShift) & kThreeBits), eight((entry >> kGreenShift) & kThreeBits),
+          eight(blue << 1 | (blue != 0 ? 1u : 0u))};
+}
+
+IndexedImage renderScreen(ScreenBytes screen, const ScreenColours& colours) {
+  const std::uint8_t* attributes = screen.data() + kScreenBitmapBytes;
+  return renderCells(screen.first<kScreenBitmapBytes>(), colours, [attributes](int y, int column) {
+    return attributes[static_cast<std::size_t>(y / kCellSide * kColumns + column)];
+  });
+}
+
+IndexedImage renderTimexScreen(const TimexScreen& screen, const ScreenColours& colours) {
+  if (screen.mode == TimexMode::hiRes) return renderHiRes(screen, colours);
+  const std::uint8_t* colourMap = screen.second.data();
+  return renderCells(screen.first, colours, [colourMap](int y, int column) {
+    return colourMap[bitmapRowOffset(y) + static_cast<std::size_t>(column)];
+  });
 }
 
 }  // namespace zx

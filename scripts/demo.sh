@@ -83,6 +83,10 @@ fi
 
 echo "== picview and basview as PNG images (no window): the README's pictures in docs/"
 $bin/picview DEMO.SNA --png ../../docs/picview-DEMO.SNA.png --scale 2
+# A tape's loading screen and every .SCR kind, each as a PNG and an animated GIF.
+for pic in SCREEN.TAP ULAPLUS.SCR HICOLOUR.SCR HIRES.SCR HICOLUP.SCR HIRESUP.SCR; do
+  $bin/picview $pic --png ../../docs/picview-$pic.png --gif ../../docs/picview-$pic.gif
+done
 $bin/basview DEMO2.Z80 --png ../../docs/basview-DEMO2.Z80.png
 
 # The viewers wait for a key in a window: only where someone can press one.

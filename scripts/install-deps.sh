@@ -6,7 +6,7 @@ set -euo pipefail
 
 # Build tools, the libraries the programs link, the character set's ROM
 # image, and dpkg-dev and file for `cpack -G DEB`.
-packages=(cmake g++ make pkgconf libsdl2-dev libpng-dev zlib1g-dev libzip-dev opense-basic dpkg-dev file)
+packages=(cmake g++ make pkgconf libsdl2-dev libpng-dev libgif-dev zlib1g-dev libzip-dev opense-basic dpkg-dev file)
 if [ "${1:-}" = "--tests" ]; then
   # Test frameworks, the window tests' X server and tools, the image and
   # man-page checks, whole-run timing, clang for fuzzing, zmakebas for the

@@ -25,8 +25,8 @@ constexpr FormatRow kFormats[] = {
     {SnapshotFormat::Sem, ".SEM", "SPECEMU", readSem, nullptr, 49198, false},
     {SnapshotFormat::Prg, ".PRG", "SPECEM", readPrg, nullptr, 49408, false},
     {SnapshotFormat::Szx, ".SZX", "SZX", readSzx, nullptr, kWholeFileLimit, true},
-    // Up to the +3DOS-headed size plus one.
-    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 7041, false},
+    // Up to the largest kind (Timex hi-res with a ULAplus palette) plus one.
+    {SnapshotFormat::Scr, ".SCR", "", readScr, nullptr, 12354, false},
 };
 
 const FormatRow* claimingRow(const FormatRow& detected, std::span<const std::uint8_t> bytes) {

@@ -95,6 +95,16 @@ for snap in "${snapshots[@]}" SCREEN.SCR DEMO.SEM; do
     record "$out/picview/$snap.txt" "$bin/golden_picview_frames" "$snap" $opts
   done
 done
+# The .SCR kinds, the loading screens of tapes and disks, the other screen.
+for pic in ULAPLUS.SCR HICOLOUR.SCR HIRES.SCR HICOLUP.SCR HIRESUP.SCR SCREEN.TAP DISK.TRD DISK.SCL DISK.DSK \
+           EXAMPLE.\$B BASIC.TAP; do
+  for opts in "" P C; do
+    record "$out/picview/$pic.txt" "$bin/golden_picview_frames" "$pic" $opts
+  done
+done
+for snap in DEMO128.Z80 DEMOP2A.SZX DEMOTC.Z80; do
+  record "$out/picview/$snap.txt" "$bin/golden_picview_frames" "$snap" S
+done
 record "$out/picview/errors.txt" "$bin/golden_picview_frames"
 record "$out/picview/errors.txt" "$bin/golden_picview_frames" MISSING.SNA
 

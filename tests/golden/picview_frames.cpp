@@ -12,8 +12,10 @@
 
 namespace {
 
+// Its key is always there: the picture it shows is the first FLASH phase.
 class ShotDisplay : public zx::MemoryDisplay {
  public:
+  bool keyWaiting() override { return true; }
   std::uint8_t readKey() override {
     std::fputs(zx::golden::frameLine(frame(), ++shots).c_str(), stdout);
     return 'x';

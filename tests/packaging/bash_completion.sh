@@ -38,8 +38,8 @@ while IFS='|' read -r line expected; do
   [ "$actual" = "$expected" ] || { echo "[$line] offers [$actual], expected [$expected]"; status=1; }
 done <<'CASES'
 basview |GAME.SNA game.z80 out.sem sub
-picview |GAME.SNA game.z80 out.sem shot.scr sub
-caslst |TAPE.TZX disk.SCL disk.trd sub tape.tap x.$B y.!C
+picview |GAME.SNA TAPE.TZX disk.SCL disk.trd game.z80 out.sem shot.scr sub tape.tap x.$B y.!C
+caslst |GAME.SNA TAPE.TZX disk.SCL disk.trd game.z80 out.sem sub tape.tap x.$B y.!C
 repacker |GAME.SNA game.z80 out.sem sub
 repacker game.z80 |out.sem sub
 repacker - |out.sem sub
@@ -49,7 +49,7 @@ basview game.z80 |
 basview --png x.png |GAME.SNA game.z80 out.sem sub
 basview --|--format= --help --png= --version
 picview --|--format= --gif= --help --png= --scale= --version
-caslst --|--charset= --help --version
+caslst --|--128 --bas --charset= --help --json --version
 repacker --|--format= --help --version
 reelmake --|--help --version
 picview --sc|--scale=

@@ -22,8 +22,8 @@ using test::RecordingDisplay;
 using test::TempDir;
 
 // The window's picture: 512x192 from (63, 3), two screen pixels per Spectrum pixel.
-constexpr int kWindowX0 = 63;
-constexpr int kWindowY0 = 3;
+constexpr int kWindowX0 = 64;
+constexpr int kWindowY0 = 4;
 constexpr int kImageWidth = 320;
 constexpr int kImageHeight = 240;
 constexpr int kBorderX = 32;
@@ -196,7 +196,7 @@ TEST(PicviewPng, aLongOptionWithoutItsValueOrUnknownIsAnInvalidCommandLine) {
       {{"PIC.SCR", "--png="}, ""},
       {{"PIC.SCR", "--pngfile", "a.png"}, ""},
       {{"PIC.SCR", "--png", "a.png", "--border", "1"}, ""},
-      {{"PIC.SCR", "--scale", "2"}, "picview: --scale 2: a scale needs --png FILE\n"},
+      {{"PIC.SCR", "--scale", "2"}, "picview: --scale 2: a scale needs --png FILE or --gif FILE\n"},
       {{"PIC.SCR", "--png", "a.png", "--scale", "0"}, "picview: --scale 0: the scale is 1 to 8\n"},
       {{"PIC.SCR", "--png", "a.png", "--scale", "9"}, "picview: --scale 9: the scale is 1 to 8\n"},
       {{"PIC.SCR", "--png", "a.png", "--scale=2x"}, "picview: --scale 2x: the scale is 1 to 8\n"},
@@ -245,10 +245,12 @@ TEST(PicviewPng, aFileThatCannotBeLoadedIsReportedAsTodayAndNoImageIsMade) {
   TempDir dir;
   dir.write("SHORT.SCR", std::vector<std::uint8_t>(6911, 0));
   dir.write("GAME.TAP", std::vector<std::uint8_t>(6912, 0));
+  dir.write("GAME.TXT", std::vector<std::uint8_t>(6912, 0));
   const std::pair<const char*, const char*> cases[] = {
       {"SHORT.SCR", "picview: SHORT.SCR: wrong size: the file holds 6911 bytes\n"},
       {"MISSING.SNA", "picview: MISSING.SNA: No such file or directory\n"},
-      {"GAME.TAP", "picview: GAME.TAP: no format has this extension\n"},
+      {"GAME.TAP", "picview: GAME.TAP: no screen on this tape\n"},
+      {"GAME.TXT", "picview: GAME.TXT: no format has this extension\n"},
       // A missing file is told as missing, whatever its extension.
       {"MISSING.TAP", "picview: MISSING.TAP: No such file or directory\n"},
       {"-", "picview: -: standard input needs --format=NAME (z80, sna, sp, sem, prg, szx, scr)\n"},

@@ -118,14 +118,20 @@ TEST(ErrorBox, holdsBannerMessageBellsAndUsage) {
       "Usage:  PICVIEW <filename>.<extension> [<options>]\n"
       "\n"
       "Avaiable extensions: *.SCR  *.Z80  *.SNA  *.SP  *.SEM  *.PRG  *.SZX\n"
+      "  and the loading screen of a tape or disk:\n"
+      "                     *.TAP  *.TZX  *.TRD  *.SCL  *.DSK  *.$C (Hobeta)\n"
       "\n"
       "Options (single letters):\n"
       " P-output for printer\n"
       " A-no colour-attributes\n"
       " C-no colour emulation\n"
       " B-border stored in the file\n"
+      " S-the other screen (128K bank 5 or 7, Timex screen 0 or 1)\n"
+      " F-no flashing\n"
       "\n"
       " --png FILE     the picture as a PNG image, no window\n"
+      "                (- writes it to standard output)\n"
+      " --gif FILE     the picture as a GIF image, FLASH flashing\n"
       "                (- writes it to standard output)\n"
       " --scale N      every pixel N x N in the image (1 to 8)\n"
       " --format NAME  the format of the input: scr z80 sna sp sem prg szx\n"
@@ -158,11 +164,13 @@ std::string boxWith(std::string_view message) { return errorBoxText(kPicviewBox,
 TEST(RunPicview, failuresBeforeTheDisplayNeverAskForIt) {
   TempDir dir;
   dir.write("SHORT.SCR", test::Bytes(6911, 0));
+  dir.write("GAME.TXT", test::makeScr(test::machineShowing(test::testPattern())));
   dir.write("GAME.TAP", test::makeScr(test::machineShowing(test::testPattern())));
   const std::pair<std::vector<std::string>, std::string> cases[] = {
       {{dir.file("MISSING.SCR")}, "No such file or directory"},
       {{dir.file("SHORT.SCR")}, "wrong size: the file holds 6911 bytes"},
-      {{dir.file("GAME.TAP")}, "no format has this extension"}};
+      {{dir.file("GAME.TXT")}, "no format has this extension"},
+      {{dir.file("GAME.TAP")}, "no screen on this tape"}};
   for (const auto& [params, reason] : cases) {
     RecordingDisplay display;
     ViewerRun run = runWith(params, display);
@@ -212,10 +220,10 @@ TEST(RunPicview, showsTheScreenInSpectrumColoursUntilOneWholeKey) {
   EXPECT_EQ(display.shownAtKey, spectrumPalette());
   auto at = [&](int x, int y) { return display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)]; };
   EXPECT_EQ(at(0, 0), 0);     // a .SCR has a black border
-  EXPECT_EQ(at(63, 3), 1);    // cell (0, 0): ink blue on black paper
-  EXPECT_EQ(at(65, 3), 0);
-  EXPECT_EQ(at(63 + 16 * 9, 3), 9);  // column 9: bright paper 1 -> 9
-  EXPECT_EQ(at(78, 11), 1);          // cell (1, 0), its full first pixel line
+  EXPECT_EQ(at(64, 4), 1);    // cell (0, 0): ink blue on black paper
+  EXPECT_EQ(at(66, 4), 0);
+  EXPECT_EQ(at(64 + 16 * 9, 4), 9);  // column 9: bright paper 1 -> 9
+  EXPECT_EQ(at(79, 12), 1);          // cell (1, 0), its full first pixel line
 }
 
 TEST(RunPicview, aBareBitmapShowsAsAfterClsAndAPlus3ScreenAsItsBytes) {
@@ -270,9 +278,9 @@ TEST(RunPicview, optionCLeavesThePaletteAndOptionAUsesAttrP) {
   EXPECT_EQ(display.shownAtKey.at(6), eightBit(DacColour{42, 21, 0}));
   auto at = [&](int x, int y) { return display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)]; };
   EXPECT_EQ(at(0, 0), 4);    // red border from BORDCR
-  EXPECT_EQ(at(63, 3), 6);   // ink 6 of ATTR_P
-  EXPECT_EQ(at(65, 3), 1);   // paper 1
-  EXPECT_EQ(at(63 + 16 * 9 + 2, 3), 1);
+  EXPECT_EQ(at(64, 4), 6);   // ink 6 of ATTR_P
+  EXPECT_EQ(at(66, 4), 1);   // paper 1
+  EXPECT_EQ(at(64 + 16 * 9 + 2, 4), 1);
 }
 
 TEST(RunPicview, optionBDrawsTheBorderTheFileStoresElseBordcr) {
@@ -315,7 +323,7 @@ TEST(RunPicview, aScrWithOptionADrawsWhiteOnBlack) {
       std::uint8_t c = display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)];
       ASSERT_TRUE(c == 0 || c == 7) << x << "," << y;
     }
-  EXPECT_EQ(display.pixelsAtKey[3 * 640 + 63], 7);
+  EXPECT_EQ(display.pixelsAtKey[4 * 640 + 64], 7);
   EXPECT_EQ(display.pixelsAtKey[3 * 640 + 65 + 16 * 9], 0);
 }
 
@@ -329,8 +337,8 @@ TEST(RunPicview, aClosedWindowEndsTheWaitAsAUserStop) {
   EXPECT_EQ(display.reads, 1);
   auto at = [&](int x, int y) { return display.pixelsAtKey[static_cast<std::size_t>(y * 640 + x)]; };
   EXPECT_EQ(at(0, 0), 0);    // two colours: the cyan border turns black
-  EXPECT_EQ(at(63, 3), 15);
-  EXPECT_EQ(at(65, 3), 0);
+  EXPECT_EQ(at(64, 4), 15);
+  EXPECT_EQ(at(66, 4), 0);
 }
 
 }  // namespace

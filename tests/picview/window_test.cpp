@@ -46,12 +46,12 @@ struct Expected {
 std::vector<Expected> expectedPlaces(std::uint8_t border) {
   std::vector<Expected> places = {
       {0, 0, spectrumColourIndex[0][border]},   {639, 199, spectrumColourIndex[0][border]},
-      {62, 100, spectrumColourIndex[0][border]}, {575, 100, spectrumColourIndex[0][border]},
-      {63, 3, 1}, {64, 3, 1}, {65, 3, 0}, {63, 11, 1}, {78, 11, 1}, {79, 11, spectrumColourIndex[0][1]}};
+      {63, 100, spectrumColourIndex[0][border]}, {576, 100, spectrumColourIndex[0][border]},
+      {64, 4, 1}, {65, 4, 1}, {66, 4, 0}, {64, 12, 1}, {79, 12, 1}, {80, 12, spectrumColourIndex[0][1]}};
   for (int row : {0, 12, 23})
     for (int col = 0; col < 32; ++col) {
       int bright = (col / 8) % 2, paper = col % 8;
-      places.push_back({63 + 16 * col + 8, 3 + 8 * row + 4, spectrumColourIndex[bright][paper]});
+      places.push_back({64 + 16 * col + 8, 4 + 8 * row + 4, spectrumColourIndex[bright][paper]});
     }
   return places;
 }

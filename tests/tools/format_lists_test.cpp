@@ -64,6 +64,8 @@ std::string section(const std::string& text, const std::string& from, const std:
 }
 
 const Names kNoScreen = {"SCR"};
+// PICVIEW also shows the loading screen of a tape or a disk.
+const Names kContainers = {"TAP", "TZX", "TRD", "SCL", "DSK"};
 const Names kSourcesOnly = {"SCR", "SEM"};  // REPACKER writes a .SEM, never reads one
 
 TEST(FormatLists, usageBoxesNameTheTableExtensions) {
@@ -71,14 +73,17 @@ TEST(FormatLists, usageBoxesNameTheTableExtensions) {
     const char* tool;
     const ErrorBox& box;
     Names refused;
+    Names added;
   } cases[] = {
-      {"basview", basview::kBasviewBox, kNoScreen},
-      {"picview", picview::kPicviewBox, {}},
-      {"repacker", repacker::kRepackerBox, kSourcesOnly},
+      {"basview", basview::kBasviewBox, kNoScreen, {}},
+      {"picview", picview::kPicviewBox, {}, kContainers},
+      {"repacker", repacker::kRepackerBox, kSourcesOnly, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.tool);
-    EXPECT_EQ(matches(usageText(c.box), R"(\*\.([A-Z0-9]+))"), tableExtensions(c.refused));
+    Names expected = tableExtensions(c.refused);
+    expected.insert(c.added.begin(), c.added.end());
+    EXPECT_EQ(matches(usageText(c.box), R"(\*\.([A-Z0-9]+))"), expected);
   }
 }
 
@@ -109,7 +114,7 @@ TEST(FormatLists, bashCompletionNamesTheTableExtensions) {
   ASSERT_FALSE(snapshots.empty());
   EXPECT_EQ(upper(matches(snapshots, R"(([a-z0-9]+)[|'])")), tableExtensions(kNoScreen));
   // PICVIEW alone adds the screen, to its operand and to --format.
-  EXPECT_NE(completion.find(R"(picview:1) echo "scr|$_zxtools_snapshots")"), std::string::npos);
+  EXPECT_NE(completion.find(R"(picview:1) echo "scr|$_zxtools_snapshots|$_zxtools_tapes")"), std::string::npos);
   EXPECT_NE(completion.find(R"([[ $tool == picview ]] && formats="scr $formats")"), std::string::npos);
 }
 
