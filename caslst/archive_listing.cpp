@@ -5,13 +5,17 @@
 #include "archive/archive.h"
 #include "caslst/json_listing.h"
 #include "caslst/lister.h"
+#include "caslst/snapshot_listing.h"
 
 namespace zx::caslst {
 
 namespace {
 
 constexpr std::string_view kReadError = "Disk read error!";
-constexpr std::string_view kTapeExtensions[] = {".TAP", ".TZX"};
+// Every kind CASLST lists: tapes, disks, then the snapshot formats (a .SCR,
+// a screen without BASIC, is not one).
+constexpr std::string_view kListedExtensions[] = {".TAP", ".TZX", ".TRD", ".SCL", ".DSK", ".$B", ".$C", ".$D",
+                                                  ".$#", ".Z80", ".SNA", ".SP",  ".SEM", ".PRG", ".SZX"};
 
 // What one tape's walk leaves behind is not the next one's.
 void startNextTape(ListingState& state) {
@@ -41,12 +45,12 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
   std::vector<const archive::Member*> members;
   if (status && !member.empty()) {
     const archive::Member* named = nullptr;
-    status = archive::chooseMember(zip, member, kTapeExtensions, named);
+    status = archive::chooseMember(zip, member, kListedExtensions, named);
     if (named != nullptr) members.push_back(named);
   } else if (status) {
-    members = archive::membersWithExtension(zip, kTapeExtensions);
+    members = archive::membersWithExtension(zip, kListedExtensions);
     const archive::Member* first = nullptr;
-    if (members.empty()) status = archive::chooseMember(zip, {}, kTapeExtensions, first);
+    if (members.empty()) status = archive::chooseMember(zip, {}, kListedExtensions, first);
   }
   if (!status) {
     state.fail(kReadError);
@@ -58,8 +62,22 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
   for (const archive::Member* m : members) {
     const Text before = state.message;
     state.message.clear();
-    status = zip.read(*m, limit, tape);
     const std::string typedMember = archive::memberFileName(typedZip, *m);
+    // A snapshot is read as the snapshot tools read one from an archive.
+    if (listsAsSnapshot(m->name)) {
+      startNextTape(state);
+      state.typedName = typedMember;
+      // The snapshot's machine sets the keywords for it alone.
+      const KeywordSet keywords = state.options.keywords;
+      listSnapshot(state, typedMember, archive::memberFileName(shownName, *m));
+      state.options.keywords = keywords;
+      if (!state.message.empty())
+        failedName = archive::memberFileName(typed, *m);
+      else
+        state.message = before;
+      continue;
+    }
+    status = zip.read(*m, limit, tape);
     if (status) {
       startNextTape(state);
       state.typedName = typedMember;

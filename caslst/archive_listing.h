@@ -16,7 +16,7 @@ namespace zx::caslst {
 // name ends in ".zip", or a member was named behind its ':'.
 bool listsAsArchive(std::string_view name, std::span<const std::uint8_t> bytes, std::string_view member);
 
-// Lists the member named, or else every .TAP and .TZX member in the
+// Lists the member named, or else every tape, disk and snapshot member in the
 // archive's order, each read up to limit bytes. A refused archive or member
 // leaves "Disk read error!" and its reason in state, and the other members
 // are listed; failedName becomes the name for the reason line of the last

@@ -1,9 +1,12 @@
 // The tape CASLST opens: the name as typed first, FIFOs and process
 // substitution read to their end, extensions of the name's own last part;
-// the tapes inside a .zip, or the one named behind the archive's name and a ':'.
+// the tapes, disks and snapshots inside a .zip, or the one named behind the
+// archive's name and a ':'.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "listing_fixture.h"
 #include "support/run_program.h"
@@ -148,6 +151,31 @@ Bytes gamesZip() {
       {"BETA.TAP", kTapeB, false},
   };
   return zx::test::buildZip(entries);
+}
+
+Bytes exampleFile(const std::string& name) {
+  std::ifstream in(std::string(ZX_EXAMPLES_DIR) + "/" + name, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+// A tape, a snapshot and a disk inside one archive list as each file alone
+// does, under ARCHIVE.ZIP:MEMBER, in the archive's order.
+TEST(CaslstFiles, everyKindInsideIsListedAsTheFileAloneIs) {
+  const std::vector<std::string> names = {"DISK.TRD", "BASIC.TAP", "DEMO2.Z80"};
+  TempDir dir;
+  std::vector<ZipEntry> entries;
+  std::string expected;
+  for (const std::string& name : names) {
+    dir.write(name, exampleFile(name));
+    entries.push_back({name, exampleFile(name), true});
+    std::string alone = caslstIn(dir, {name, "P", "V"}).out;
+    alone.replace(alone.find("FILE: "), 6, "FILE: ALL.ZIP:");
+    expected += alone;
+  }
+  dir.write("all.zip", zx::test::buildZip(entries));
+  const zx::test::RunResult run = caslstIn(dir, {"all.zip", "P", "V"});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.out, expected);
 }
 
 TEST(CaslstFiles, everyTapeInsideIsListedInTheArchivesOrder) {
