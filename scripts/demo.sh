@@ -27,6 +27,19 @@ $bin/caslst ../../examples/* P > EXAMPLES.LST || echo "(some files of the folder
 grep -c '^FILE: ' EXAMPLES.LST | sed 's/^/FILE: lines: /'
 grep '^SNAPSHOT' EXAMPLES.LST | head -n 3
 
+echo "== caslst --json: the same folder as JSON Lines, read by Python's json module"
+$bin/caslst ../../examples/* P V --json > EXAMPLES.jsonl || true
+python3 - EXAMPLES.jsonl <<'PY'
+import json, sys
+for line in open(sys.argv[1], encoding="utf-8"):
+    o = json.loads(line)
+    parts = o.get("blocks") or o.get("entries") or []
+    lines = sum(len((p.get("program") or {}).get("lines", [])) for p in parts)
+    lines += len((o.get("program") or {}).get("lines", []))
+    print(f'{o["file"]:<28} {str(o.get("format")):<6} {len(parts):>3} blocks or files, {lines:>3} BASIC lines' +
+          (f'  error: {o["error"]}' if "error" in o else ""))
+PY
+
 echo "== repacker *.Z80 in a scratch folder: every one a source, each to its .SEM"
 mkdir -p scratch
 cp ../../examples/*.Z80 scratch/
