@@ -17,9 +17,11 @@ for tool in listbasic tzxlist snapconv hyperfine; do
 done
 cp "$root"/examples/*.TAP "$root"/examples/*.TZX "$root"/examples/*.Z80 "$root"/examples/*.SCR "$dir/"
 "$bin/bench_caslst" --write-tapes "$dir"
+"$bin/bench_caslst" --write-disk "$dir"
 "$root/bench/long_listing.py" "$dir/LONG.SNA" 70
 head -c 6912 "$root/examples/SCREEN.SCR" >"$dir/scr.bin"
 cd "$dir"
+command -v zip >/dev/null && zip -q FULL.ZIP FULL.TAP
 
 # name|command: the names are what the ratios below refer to.
 cases=(
@@ -38,9 +40,18 @@ cases=(
   "snapconv DEMO2.Z80|snapconv -f DEMO2.Z80 out.sna"
   "cp scr.bin|cp scr.bin copy.bin"
   "reelmake scr.bin|$bin/reelmake scr.bin OUT.TAP screen 16384"
+  "caslst FULL.TAP P V --json|$bin/caslst FULL.TAP P V --json"
+  "caslst FULL.TAP P|$bin/caslst FULL.TAP P"
+  "caslst FULL.TAP --bas|$bin/caslst FULL.TAP --bas"
+  "caslst FULL640.TAP PVC|$bin/caslst FULL640.TAP PVC"
+  "caslst FULL640.TRD PVC|$bin/caslst FULL640.TRD PVC"
   "picview --png|$bin/picview SCREEN.SCR --png screen.png"
+  "picview --png /dev/null|$bin/picview SCREEN.SCR --png /dev/null"
+  "picview --gif|$bin/picview SCREEN.SCR --gif screen.gif"
   "basview --png 70 rows|$bin/basview LONG.SNA --png long.png"
+  "basview --png 70 rows /dev/null|$bin/basview LONG.SNA --png /dev/null"
 )
+[ -f FULL.ZIP ] && cases+=("caslst FULL.ZIP P V|$bin/caslst FULL.ZIP P V")
 args=()
 for c in "${cases[@]}"; do args+=(-n "${c%%|*}" "${c#*|}"); done
 hyperfine -N --warmup 20 --runs "$runs" --export-json "$dir/figures.json" "${args[@]}" >/dev/null
@@ -66,9 +77,17 @@ for a, b, goal in [
     ("caslst BASIC.TAP P V", "cat BASIC.TAP", 1.2),
     ("repacker DEMO2.Z80", "cp DEMO2.Z80", 1.2),
     ("reelmake scr.bin", "cp scr.bin", 1.2),
+    ("caslst FULL.TAP P V --json", "caslst FULL.TAP P V", 1.5),
+    ("caslst FULL.TAP --bas", "caslst FULL.TAP P", 1.5),
+    ("caslst FULL640.TRD PVC", "caslst FULL640.TAP PVC", 1.2),
+    ("caslst FULL.ZIP P V", "caslst FULL.TAP P V", 1.5),
     ("picview --png", "noop", 1.8),
+    ("picview --png /dev/null", "noop", 1.8),
+    ("picview --gif", "noop", 2.2),
     ("basview --png 70 rows", "noop", 2.5),
+    ("basview --png 70 rows /dev/null", "noop", 2.5),
 ]:
+    if a not in r or b not in r: continue
     ratio = med(a) / med(b)
     print(f"| `{a}` / `{b}` | {ratio:.2f} | {goal} {'ok' if ratio <= goal else 'OVER'} |")
 PY
