@@ -9,7 +9,8 @@ namespace {
 constexpr char kNotABlank = 0;  // what a line's text starts after
 
 bool standsForItself(std::uint8_t c, KeywordSet set) {
-  return !isToken(c, set) && c != kBackspaceCode && c != kCursorRightCode && c != kNumberMarker && !isColourCode(c);
+  if (c >= kFirstPrintableCode) return !isToken(c, set);
+  return c != kBackspaceCode && c != kCursorRightCode && c != kNumberMarker && !isColourCode(c);
 }
 
 // One line from its header on; pos ends behind it, or at the area's end where

@@ -90,6 +90,8 @@ bool VariablesDecoder::array(Variable& v) {
   }
   v.elementCount = elements;
   const bool characters = v.kind == VariableKind::charArray;
+  // Room for the elements the area can hold, taken once.
+  if (!characters) v.values.reserve(std::min(v.elementCount, (area_.size() - pos_) / kNumberSize));
   const std::size_t start = pos_;
   for (std::size_t e = 0; e < v.elementCount; ++e) {
     if (characters) {
@@ -123,7 +125,17 @@ bool VariablesDecoder::next(Variable& v) {
     broken_ = true;
     return false;
   }
-  v = Variable{};
+  // Every field anew, the vectors keeping their room for the next variable.
+  v.name.clear();
+  v.values.clear();
+  v.dimensions.clear();
+  v.dimensionCount = 0;
+  v.elementCount = 0;
+  v.text = {};
+  v.loopLine = 0;
+  v.loopStatement = 0;
+  v.stoppedIn = VariablePart::done;
+  v.fault = VariableFault::none;
   v.offset = pos_++;
   v.name.push_back(static_cast<char>(kLowerCaseBase + letter));
   broken_ = !read(v, kind);
