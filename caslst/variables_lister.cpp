@@ -14,7 +14,7 @@ constexpr std::string_view kLoopLabels[] = {" (TO ", " STEP ", " IN LINE "};
 
 // A long array's line goes out in pieces of about this size: its text stays
 // that small however many elements the array has.
-constexpr std::size_t kPieceSize = 4096;
+constexpr std::size_t kPieceSize = 1024;
 
 // The elements read, each with its separator; the one the array's length
 // word no longer counts without. False once the listing refused a piece.

@@ -29,9 +29,6 @@ using Wide = unsigned __int128;
 constexpr std::uint64_t kPowersOfFive[kMostDecimals + 1] = {1,     5,      25,      125,      625,     3125,
                                                             15625, 78125, 390625, 1953125, 9765625};
 static_assert(UINT32_MAX * kPowersOfFive[kMostDecimals] < UINT64_MAX >> 1);
-constexpr std::uint64_t kPowersOfTen[kMostDecimals + 1] = {1,         10,         100,         1000,
-                                                           10000,     100000,     1000000,     10000000,
-                                                           100000000, 1000000000, 10000000000};
 
 std::size_t digitCount(std::uint64_t value) {
   std::size_t count = 1;
@@ -83,14 +80,20 @@ std::uint64_t roundedScaled(std::uint32_t mantissa, int fractionBits, std::size_
 
 // scaled / 10^decimals, a point before the decimals where there are any.
 char* writeFixedPoint(char* out, std::uint64_t scaled, std::size_t decimals) {
-  const std::uint64_t unit = kPowersOfTen[decimals];
-  out = std::to_chars(out, out + 20, scaled / unit).ptr;
+  char digits[20];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, scaled).ptr;
+  const char* const first = digits;
+  const auto count = static_cast<std::size_t>(end - first);
+  if (count <= decimals) {
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, decimals - count, '0');
+    return std::copy(first, end, out);
+  }
+  out = std::copy(first, end - decimals, out);
   if (decimals == 0) return out;
-  // The decimals with their leading zeros: unit plus them is a 1 and then
-  // exactly that many digits, and the point takes the 1's place.
-  out = std::to_chars(out, out + 20, unit + scaled % unit).ptr;
-  out[-static_cast<std::ptrdiff_t>(decimals) - 1] = '.';
-  return out;
+  *out++ = '.';
+  return std::copy(end - decimals, end, out);
 }
 
 char* writeNumber(char* out, const SpectrumNumber& number) {
@@ -141,7 +144,7 @@ bool decodeNumber(std::span<const std::uint8_t, kNumberSize> bytes, SpectrumNumb
   std::uint32_t mantissa = 0;
   for (std::size_t i = 0; i < 4; ++i) mantissa = mantissa << 8 | bytes[kMantissaOffset + i];
   number.mantissa = mantissa | kMantissaTop;
-  number.exponent = exponent - kExponentBias - kMantissaBits;
+  number.exponent = static_cast<std::int16_t>(exponent - kExponentBias - kMantissaBits);
   return true;
 }
 
