@@ -38,20 +38,18 @@ class LineDecoder {
     pos_ += n;
     length_ -= n;
   }
-  void add(BasicItemKind kind, std::uint8_t code, std::uint8_t parameter = 0) {
-    BasicItem item;
+  // Built where it stays: no copy of an item per item.
+  BasicItem& add(BasicItemKind kind, std::uint8_t code, std::uint8_t parameter = 0) {
+    BasicItem& item = line_.items.emplace_back();
     item.kind = kind;
     item.code = code;
     item.parameter = parameter;
-    line_.items.push_back(item);
+    return item;
   }
   void addNumber(std::span<const std::uint8_t> bytes) {
-    BasicItem item;
-    item.kind = BasicItemKind::number;
-    item.code = kNumberMarker;
+    BasicItem& item = add(BasicItemKind::number, kNumberMarker);
     item.bytes = bytes;
     item.numberValid = bytes.size() == kNumberSize && decodeNumber(bytes.first<kNumberSize>(), item.value);
-    line_.items.push_back(item);
   }
   // A code that is neither a token nor a character, where the text's end or
   // the area's is near; false when the area's end cut the line.
@@ -105,15 +103,13 @@ void LineDecoder::decode() {
     if (length_ == 0 || pos_ >= textEnd) break;
     const std::uint8_t c = area_[pos_];
     if (isToken(c, set)) {
-      add(BasicItemKind::keyword, c);
-      line_.items.back().blankBefore = blankBeforeToken(c, last_);
+      add(BasicItemKind::keyword, c).blankBefore = blankBeforeToken(c, last_);
       last_ = tokenText(c, set).back();  // every keyword has a text
       take(1);
     } else if (standsForItself(c, set)) {
       std::size_t end = pos_ + 1;
       while (end < textEnd && standsForItself(area_[end], set)) ++end;
-      add(BasicItemKind::characters, c);
-      line_.items.back().bytes = area_.subspan(pos_, end - pos_);
+      add(BasicItemKind::characters, c).bytes = area_.subspan(pos_, end - pos_);
       last_ = static_cast<char>(area_[end - 1]);
       take(end - pos_);
     } else if (c == kNumberMarker && textEnd - pos_ >= kNumberMarkerSize) {
