@@ -116,8 +116,11 @@ char* writeNumber(char* out, const SpectrumNumber& number) {
 }  // namespace
 
 void appendNumberText(std::string& out, const SpectrumNumber& number) {
-  char text[kLongestText];
-  out.append(text, writeNumber(text, number));
+  // Written where it stays: room for the longest text, then cut to the written.
+  const std::size_t start = out.size();
+  out.resize(start + kLongestText);
+  char* const end = writeNumber(out.data() + start, number);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string numberText(const SpectrumNumber& number) {

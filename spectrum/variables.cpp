@@ -37,11 +37,12 @@ bool stop(Variable& v, VariablePart part, VariableFault fault) {
 // One five-byte number into v.values.
 bool VariablesDecoder::number(Variable& v) {
   if (!has(kNumberSize)) return stop(v, VariablePart::values, VariableFault::dataEnds);
-  SpectrumNumber n;
-  if (!decodeNumber(area_.subspan(pos_).first<kNumberSize>(), n))
+  // Decoded where it stays, and taken back when bad.
+  if (!decodeNumber(area_.subspan(pos_).first<kNumberSize>(), v.values.emplace_back())) {
+    v.values.pop_back();
     return stop(v, VariablePart::values, VariableFault::badValue);
+  }
   pos_ += kNumberSize;
-  v.values.push_back(n);
   return true;
 }
 
