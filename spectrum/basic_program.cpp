@@ -13,14 +13,15 @@ bool standsForItself(std::uint8_t c, KeywordSet set) {
   return c != kBackspaceCode && c != kCursorRightCode && c != kNumberMarker && !isColourCode(c);
 }
 
-// One line from its header on; pos ends behind it, or at the area's end where
-// that cuts it.
+// One line from its header on; its position ends behind it, or at the area's
+// end where that cuts it.
 class LineDecoder {
  public:
-  LineDecoder(std::span<const std::uint8_t> area, const BasicLineRules& rules, std::size_t& pos, BasicLine& line)
+  LineDecoder(std::span<const std::uint8_t> area, const BasicLineRules& rules, std::size_t pos, BasicLine& line)
       : area_(area), rules_(rules), pos_(pos), line_(line) {}
 
   void decode();
+  std::size_t position() const { return pos_; }
 
  private:
   std::size_t left() const { return area_.size() - pos_; }
@@ -57,7 +58,7 @@ class LineDecoder {
 
   std::span<const std::uint8_t> area_;
   const BasicLineRules& rules_;
-  std::size_t& pos_;
+  std::size_t pos_;
   BasicLine& line_;
   std::size_t length_ = 0;  // the line's length not yet used
   char last_ = kNotABlank;  // the last character of the line's text so far
@@ -135,7 +136,9 @@ void LineDecoder::decode() {
 
 bool BasicLineDecoder::next(BasicLine& line) {
   if (atEnd()) return false;
-  LineDecoder(area_, rules_, pos_, line).decode();
+  LineDecoder decoder(area_, rules_, pos_, line);
+  decoder.decode();
+  pos_ = decoder.position();
   cut_ = line.cut;
   return true;
 }
