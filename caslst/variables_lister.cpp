@@ -18,14 +18,14 @@ constexpr std::size_t kPieceSize = 1024;
 
 // The elements read, each with its separator; the one the array's length
 // word no longer counts without. False once the listing refused a piece.
-template <typename Element>
+template <typename Separator, typename Element>
 bool appendElements(ListingState& state, std::string& text, const Variable& v, std::size_t read,
-                    std::string_view separator, std::string_view closing, Element element) {
+                    Separator separator, Separator closing, Element element) {
   const bool lastUncounted = v.stoppedIn == VariablePart::values && v.fault == VariableFault::lengthTooShort;
   for (std::size_t i = 0; i < read; ++i) {
     element(i);
     if (lastUncounted && i + 1 == read) return true;
-    text.append(i + 1 == v.elementCount ? closing : separator);
+    text += i + 1 == v.elementCount ? closing : separator;
     if (text.size() >= kPieceSize) {
       if (!state.writeText(text)) return false;
       text.clear();
@@ -47,12 +47,11 @@ bool appendArray(ListingState& state, std::string& text, const Variable& v) {
   if (characters) {
     text += "=\"";
     char last = kNoBlankYet;
-    return appendElements(state, text, v, v.text.size(), "\",\"", "\"", [&](std::size_t i) {
-      appendSpectrumText(text, v.text.subspan(i, 1), last, options);
-    });
+    return appendElements(state, text, v, v.text.size(), std::string_view("\",\""), std::string_view("\""),
+                          [&](std::size_t i) { appendSpectrumText(text, v.text.subspan(i, 1), last, options); });
   }
   text += "=";
-  return appendElements(state, text, v, v.values.size(), ",", " ",
+  return appendElements(state, text, v, v.values.size(), ',', ' ',
                         [&](std::size_t i) { appendNumberText(text, v.values[i]); });
 }
 
