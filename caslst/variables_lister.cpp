@@ -108,7 +108,8 @@ void listVariables(ListingState& state, std::span<const std::uint8_t> area) {
   bool written = true;
   while (written && decoder.next(v)) written = writeVariableText(state, text, v);
   if (written && decoder.broken()) state.fail(kVariableDataError);
-  state.out.writeLine();
+  // The blank line may be what hands the buffer on: a refusal there is told too.
+  if (written) state.writeLine();
 }
 
 }  // namespace zx::caslst
