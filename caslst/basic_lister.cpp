@@ -1,7 +1,8 @@
 #include "caslst/basic_lister.h"
 
+#include <charconv>
+
 #include "caslst/char_map.h"
-#include "common/text.h"
 #include "spectrum/basic_program.h"
 
 namespace zx::caslst {
@@ -10,8 +11,17 @@ namespace {
 
 constexpr std::size_t kLineNumberWidth = 4;  // right-aligned, wider from 10000 on
 
+void appendLineNumber(std::string& text, std::uint16_t number) {
+  char digits[5];
+  const char* const end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  const auto count = static_cast<std::size_t>(end - digits);
+  if (count < kLineNumberWidth) text.append(kLineNumberWidth - count, ' ');
+  text.append(digits, count);
+}
+
 void writeLineText(std::string& text, const BasicLine& line, const ListerOptions& options) {
-  text = numberToText(line.number, kLineNumberWidth);
+  text.clear();
+  appendLineNumber(text, line.number);
   appendLineText(text, line, options);
   // A line the area's end cuts is ended too, so the next output stands apart.
   text.push_back('\n');

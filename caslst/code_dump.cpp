@@ -68,7 +68,7 @@ void dumpCode(ListingState& state, std::span<const std::uint8_t> body) {
     offset += k;
     body = body.subspan(k);
   }
-  state.out.writeLine();
+  state.writeLine();  // a refused write sets its message like every other
 }
 
 }  // namespace zx::caslst

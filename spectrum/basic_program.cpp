@@ -9,18 +9,20 @@ namespace {
 constexpr char kNotABlank = 0;  // what a line's text starts after
 
 bool standsForItself(std::uint8_t c, const BasicLineRules& rules) {
-  return !isToken(c, rules.keywords) && c != kBackspaceCode && c != kCursorRightCode && c != kNumberMarker &&
-         !isColourCode(c) && !(rules.everyParameter && takesParameters(c));
+  if (c >= kFirstPrintableCode) return !isToken(c, rules.keywords);
+  return c != kBackspaceCode && c != kCursorRightCode && c != kNumberMarker && !isColourCode(c) &&
+         !(rules.everyParameter && takesParameters(c));
 }
 
-// One line from its header on; pos ends behind it, or at the area's end where
-// that cuts it.
+// One line from its header on; its position ends behind it, or at the area's
+// end where that cuts it.
 class LineDecoder {
  public:
-  LineDecoder(std::span<const std::uint8_t> area, const BasicLineRules& rules, std::size_t& pos, BasicLine& line)
+  LineDecoder(std::span<const std::uint8_t> area, const BasicLineRules& rules, std::size_t pos, BasicLine& line)
       : area_(area), rules_(rules), pos_(pos), line_(line) {}
 
   void decode();
+  std::size_t position() const { return pos_; }
 
  private:
   std::size_t left() const { return area_.size() - pos_; }
@@ -38,20 +40,18 @@ class LineDecoder {
     pos_ += n;
     length_ -= n;
   }
-  void add(BasicItemKind kind, std::uint8_t code, std::uint8_t parameter = 0) {
-    BasicItem item;
+  // Built where it stays: no copy of an item per item.
+  BasicItem& add(BasicItemKind kind, std::uint8_t code, std::uint8_t parameter = 0) {
+    BasicItem& item = line_.items.emplace_back();
     item.kind = kind;
     item.code = code;
     item.parameter = parameter;
-    line_.items.push_back(item);
+    return item;
   }
   void addNumber(std::span<const std::uint8_t> bytes) {
-    BasicItem item;
-    item.kind = BasicItemKind::number;
-    item.code = kNumberMarker;
+    BasicItem& item = add(BasicItemKind::number, kNumberMarker);
     item.bytes = bytes;
     item.numberValid = bytes.size() == kNumberSize && decodeNumber(bytes.first<kNumberSize>(), item.value);
-    line_.items.push_back(item);
   }
   // A code that is neither a token nor a character, where the text's end
   // (textEnd) or the area's is near; false when the area's end cut the line.
@@ -59,7 +59,7 @@ class LineDecoder {
 
   std::span<const std::uint8_t> area_;
   const BasicLineRules& rules_;
-  std::size_t& pos_;
+  std::size_t pos_;
   BasicLine& line_;
   std::size_t length_ = 0;  // the line's length not yet used
   char last_ = kNotABlank;  // the last character of the line's text so far
@@ -117,15 +117,13 @@ void LineDecoder::decode() {
     if (length_ == 0 || pos_ >= textEnd) break;
     const std::uint8_t c = area_[pos_];
     if (isToken(c, set)) {
-      add(BasicItemKind::keyword, c);
-      line_.items.back().blankBefore = blankBeforeToken(c, last_);
+      add(BasicItemKind::keyword, c).blankBefore = blankBeforeToken(c, last_);
       last_ = tokenText(c, set).back();  // every keyword has a text
       take(1);
     } else if (standsForItself(c, rules_)) {
       std::size_t end = pos_ + 1;
       while (end < textEnd && standsForItself(area_[end], rules_)) ++end;
-      add(BasicItemKind::characters, c);
-      line_.items.back().bytes = area_.subspan(pos_, end - pos_);
+      add(BasicItemKind::characters, c).bytes = area_.subspan(pos_, end - pos_);
       last_ = static_cast<char>(area_[end - 1]);
       take(end - pos_);
     } else if (c == kNumberMarker && textEnd - pos_ >= kNumberMarkerSize) {
@@ -156,7 +154,9 @@ void LineDecoder::decode() {
 
 bool BasicLineDecoder::next(BasicLine& line) {
   if (atEnd()) return false;
-  LineDecoder(area_, rules_, pos_, line).decode();
+  LineDecoder decoder(area_, rules_, pos_, line);
+  decoder.decode();
+  pos_ = decoder.position();
   cut_ = line.cut;
   return true;
 }

@@ -99,6 +99,7 @@ char* writeFixedPoint(char* out, std::uint64_t scaled, std::size_t decimals) {
 char* writeNumber(char* out, const SpectrumNumber& number) {
   char* const start = out;
   if (number.negative) *out++ = '-';
+  if (number.integerForm) return std::to_chars(out, out + 20, number.mantissa).ptr;
   if (number.exponent >= 0) return writeInteger(out, Wide{number.mantissa} << number.exponent);
   const int fractionBits = -number.exponent;
   // Below 2^32: at most 10 digits.
@@ -115,8 +116,11 @@ char* writeNumber(char* out, const SpectrumNumber& number) {
 }  // namespace
 
 void appendNumberText(std::string& out, const SpectrumNumber& number) {
-  char text[kLongestText];
-  out.append(text, writeNumber(text, number));
+  // Written where it stays: room for the longest text, then cut to the written.
+  const std::size_t start = out.size();
+  out.resize(start + kLongestText);
+  char* const end = writeNumber(out.data() + start, number);
+  out.resize(static_cast<std::size_t>(end - out.data()));
 }
 
 std::string numberText(const SpectrumNumber& number) {
@@ -143,7 +147,7 @@ bool decodeNumber(std::span<const std::uint8_t, kNumberSize> bytes, SpectrumNumb
   std::uint32_t mantissa = 0;
   for (std::size_t i = 0; i < 4; ++i) mantissa = mantissa << 8 | bytes[kMantissaOffset + i];
   number.mantissa = mantissa | kMantissaTop;
-  number.exponent = exponent - kExponentBias - kMantissaBits;
+  number.exponent = static_cast<std::int16_t>(exponent - kExponentBias - kMantissaBits);
   return true;
 }
 

@@ -16,8 +16,8 @@ constexpr std::size_t kNumberSize = 5;
 struct SpectrumNumber {
   bool integerForm = false;
   bool negative = false;
+  std::int16_t exponent = 0;   // -159 to 95: eight bytes in all, as an array holds thousands
   std::uint32_t mantissa = 0;  // the floating form's with its top bit set; at most 65536 for the integer form
-  int exponent = 0;
 
   // The integer form's value, -65536 to 65535.
   std::int32_t integer() const {

@@ -37,11 +37,12 @@ bool stop(Variable& v, VariablePart part, VariableFault fault) {
 // One five-byte number into v.values.
 bool VariablesDecoder::number(Variable& v) {
   if (!has(kNumberSize)) return stop(v, VariablePart::values, VariableFault::dataEnds);
-  SpectrumNumber n;
-  if (!decodeNumber(area_.subspan(pos_).first<kNumberSize>(), n))
+  // Decoded where it stays, and taken back when bad.
+  if (!decodeNumber(area_.subspan(pos_).first<kNumberSize>(), v.values.emplace_back())) {
+    v.values.pop_back();
     return stop(v, VariablePart::values, VariableFault::badValue);
+  }
   pos_ += kNumberSize;
-  v.values.push_back(n);
   return true;
 }
 
@@ -90,6 +91,8 @@ bool VariablesDecoder::array(Variable& v) {
   }
   v.elementCount = elements;
   const bool characters = v.kind == VariableKind::charArray;
+  // Room for the elements the area can hold, taken once.
+  if (!characters) v.values.reserve(std::min(v.elementCount, (area_.size() - pos_) / kNumberSize));
   const std::size_t start = pos_;
   for (std::size_t e = 0; e < v.elementCount; ++e) {
     if (characters) {
@@ -123,7 +126,17 @@ bool VariablesDecoder::next(Variable& v) {
     broken_ = true;
     return false;
   }
-  v = Variable{};
+  // Every field anew, the vectors keeping their room for the next variable.
+  v.name.clear();
+  v.values.clear();
+  v.dimensions.clear();
+  v.dimensionCount = 0;
+  v.elementCount = 0;
+  v.text = {};
+  v.loopLine = 0;
+  v.loopStatement = 0;
+  v.stoppedIn = VariablePart::done;
+  v.fault = VariableFault::none;
   v.offset = pos_++;
   v.name.push_back(static_cast<char>(kLowerCaseBase + letter));
   broken_ = !read(v, kind);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "caslst/lister.h"
 #include "listing_fixture.h"
 
 namespace zx::caslst {
@@ -55,6 +56,23 @@ TEST(CodeDump, failedWriteSetsTheMessage) {
   writer.writeText("x");  // the next line makes the writer hand this on
   dumpCode(state, Bytes{1, 2, 3});
   EXPECT_EQ(state.message, "Cannot write to output file!");
+}
+
+// Also the blank line behind the last dump line: a refused write there was
+// once lost, and the run ended with status 0 and a cut listing.
+TEST(CodeDump, aRefusedWriteAtAnyByteEndsWithItsMessage) {
+  const Bytes body(20, 0x41);
+  test::Listing whole;
+  dumpCode(whole.state, body);
+  const std::string text = whole.text();
+  for (std::size_t room = 0; room < text.size(); ++room) {
+    test::LimitedSink sink(room);
+    ListingWriter writer(sink, 8);
+    ListingState state({}, writer);
+    dumpCode(state, body);
+    EXPECT_TRUE(finishListing(state)) << room;
+    EXPECT_EQ(state.message, "Cannot write to output file!") << room;
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "caslst/lister.h"
+#include "limited_sink.h"
 #include "listing_fixture.h"
 
 namespace zx::caslst {
@@ -173,6 +175,34 @@ TEST(VariablesLister, arraysListTheSameThroughEveryBufferSize) {
       listVariables(state, area);
       writer.flush();
       ASSERT_EQ(sink.bytes(), text) << "buffer of " << size;
+    }
+  }
+}
+
+// A long array's line goes out in pieces, and the blank line behind the area
+// may be what hands the buffer on: a refusal at any byte ends with the message.
+TEST(VariablesLister, aRefusedWriteAtAnyByteEndsWithItsMessage) {
+  Bytes numbers = {0x82};  // b(600): more text than a piece
+  addWord(numbers, 1 + 2 + 600 * 5);
+  add(numbers, {1});
+  addWord(numbers, 600);
+  for (int i = 0; i < 600; ++i) add(numbers, number(12345));
+  const Bytes area = test::concat({stringHello(), numbers});
+  test::Listing whole;
+  listVariables(whole.state, area);
+  const std::string text = whole.text();
+  std::string elements;
+  for (int i = 0; i < 599; ++i) elements += "12345,";
+  ASSERT_EQ(text, "VAR a$=\"HELLO\"\nARY b(600)=" + elements + "12345 \n\n");
+  for (std::size_t bufferSize : {std::size_t{8}, kListingBufferSize}) {
+    for (std::size_t room = 0; room < text.size(); ++room) {
+      test::LimitedSink sink(room);
+      ListingWriter writer(sink, bufferSize);
+      ListingState state({}, writer);
+      listVariables(state, area);
+      EXPECT_TRUE(finishListing(state)) << room;
+      EXPECT_EQ(sink.bytes(), text.substr(0, room)) << room;
+      EXPECT_EQ(state.message, kCannotWrite) << "buffer of " << bufferSize << ", room " << room;
     }
   }
 }
