@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Files inside a .zip: an archive's members listed in its own order and read
 // one at a time into memory, each bounded by the caller. libzip does the
 // unpacking; this layer adds the bounds, the selection and the words a tool

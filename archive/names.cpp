@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Members picked by name or extension, and the ARCHIVE.ZIP:MEMBER names.
 #include <algorithm>
 

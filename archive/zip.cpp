@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .zip reader: libzip over bytes in memory or a file, with the caller's
 // bound on what a member may unpack to. libzip is opened at the first
 // archive: it brings libcrypto, whose loading alone would cost a tool's run

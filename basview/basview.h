@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASVIEW from its command line to its closing message.
 #pragma once
 

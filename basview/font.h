@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The glyphs BASVIEW draws with when the snapshot gives none of its own.
 #pragma once
 

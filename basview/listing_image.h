@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASVIEW's listing as one picture, without a window.
 #pragma once
 

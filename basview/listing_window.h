@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Paging of the listing, the status row and the waits for a key.
 #pragma once
 

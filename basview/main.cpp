@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASVIEW: shows the BASIC program of a snapshot in a window, page by page.
 #include <memory>
 #include <string>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The BASIC program in the snapshot's RAM drawn line by line, from PROG to VARS.
 #pragma once
 

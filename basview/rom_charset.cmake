@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Writes OUT, a C++ source holding the 768 bytes at 0x3D00 of the ROM image ROM.
 set(charset_offset 15616)
 set(charset_size 768)

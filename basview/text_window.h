@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text drawn the way a Spectrum screen shows it: 8x8 cells, ink on paper,
 // bright, inverse and flashing, in windows with a wrapping cursor.
 #pragma once

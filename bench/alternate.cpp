@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole runs of several commands taking turns, one run of each per round (the
 // order moved on by one each round), so that a shared machine's changing load
 // meets them all alike; hyperfine runs one command's runs in a row.

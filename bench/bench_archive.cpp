@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a tape inside a .zip costs to reach: the archive opened and its member
 // read, beside the same tape read unpacked from a file.
 #include <benchmark/benchmark.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASVIEW's hot paths: a full page of text and a scroll of the listing window;
 // and end to end, from the program's start until its window under Xvfb shows
 // the first page.

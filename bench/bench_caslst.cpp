@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing a full 48K program-and-variables block with P, V and C, into memory;
 // the same block as a whole .TAP and as a whole .TZX tape, listed and as
 // zmakebas text (--bas).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen renderer, a PNG of a snapshot's screen, and picview
 // end to end: from the program's start until its window under Xvfb shows the
 // finished picture.

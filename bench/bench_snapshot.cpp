@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the .Z80 unpacker, of loading each snapshot format and of its reader alone.
 #include <benchmark/benchmark.h>
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The collection benchmark: 2000 snapshots and 2000 tapes of lower-case names
 # in one folder, each converted or listed by its own process, 8 at once.
 # REPACKER beside snapconv (to .sna) and CASLST beside listbasic (BASIC

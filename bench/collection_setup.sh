@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Set-up of the collection benchmark: installs the independent tools it is
 # compared with (snapconv and listbasic of Debian's fuse-emulator-utils) when
 # missing, and fills DIR with 2000 snapshots and 2000 tapes of lower-case names

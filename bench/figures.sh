@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole-run figures of bench/README.md, side by side in one hyperfine run:
 # each tool beside its peers of Debian's fuse-emulator-utils (listbasic,
 # tzxlist, snapconv), beside cat or cp of the same file, and beside a C++

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a 48K .SNA whose BASIC program lists as ROWS rows (one PRINT line
 each), for whole-run figures of `basview --png`.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Whole runs of the viewers' --png beside an empty program, taking turns
 # (build/bin/alternate): picview of the example .SNA's screen, its FLASH as a
 # --gif, the loading screen of the example tape, and basview of a listing of

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CASLST over a .zip: each tape inside listed as a tape of its own, under the
 // FILE: name ARCHIVE.ZIP:MEMBER.
 #pragma once

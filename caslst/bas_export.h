@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CASLST --bas: the BASIC programs of the input as zmakebas text instead of the listing.
 #pragma once
 

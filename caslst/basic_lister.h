@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASIC lines of a program block: keywords spelt out, hidden numbers left out.
 #pragma once
 

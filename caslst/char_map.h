@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spectrum characters as code page 437 (optionally as graphic pairs), Windows-1252 or UTF-8.
 #pragma once
 

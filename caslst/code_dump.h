@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Data blocks as sixteen bytes a line, in hex and as characters.
 #pragma once
 

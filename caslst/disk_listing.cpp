@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "caslst/disk_listing.h"
 
 #include <string>

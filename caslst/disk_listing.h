@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CASLST over a TR-DOS or +3 disk image: a line for the disk, then each file
 // as a tape would give a header and its data block with the same bytes.
 #pragma once

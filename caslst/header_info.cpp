@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "caslst/header_info.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The information line of a header, completed by the data block after it.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CASLST --json: one JSON object per input, on one line (JSON Lines), in
 // UTF-8, written from the decoded values as the text listing is. P, V and C
 // choose the parts as they do in the listing; man/caslst.1 names every field.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // JSON text as CASLST writes it: strings escaped, numbers in their shortest
 // exact form. The callers hand in UTF-8 only.
 #pragma once

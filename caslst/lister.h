@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CASLST's frame: command line, the tape file, the listing and its one message.
 #pragma once
 

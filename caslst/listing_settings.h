@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the long options and the locale add to CASLST's option letters.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one path every byte of the listing takes: a buffered writer over a sink.
 #pragma once
 

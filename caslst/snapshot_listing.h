@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CASLST over a snapshot: its FILE: line, one line naming format, machine and
 // the BASIC area, then the program and the variables as a tape would list them.
 #pragma once

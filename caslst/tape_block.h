@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tape blocks as CASLST takes them: flag, body and checksum, checked and listed.
 #pragma once
 

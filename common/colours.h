@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What decides a colour: the Spectrum's 16 and the standard 16 of the PC's
 // display, both by the display's colour numbers, as 6-bit DAC levels.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interface to the text console and standard output; the Linux side is
 // platform/console.cpp. The console is standard error: code page 437
 // converted to UTF-8 on the way out.

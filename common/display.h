@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The viewers' display: a frame the program draws into and the window shows,
 // with its keyboard, clock and tone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The German fatal-error report for run-time faults (the buffers a tool
 // refuses in its own words are common/memory_guard.h); the Linux side is
 // platform/fatal.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // File-name normalisation: default extensions, the device list, name splitting.
 #pragma once
 

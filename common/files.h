@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Interface to files as the tools see them: inputs found exactly, else
 // case-blind, and read to their end; outputs written under the name given, in
 // full or not at all. The Linux side is platform/files.cpp.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "common/gif_image.h"
 
 #include <gif_lib.h>

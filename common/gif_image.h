@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Indexed images written as an animated GIF, for PICVIEW's FLASH.
 #pragma once
 

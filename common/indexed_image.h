@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture as one palette index per pixel and the palette it indexes: what
 // the renderers draw, the window shows and the PNG writer writes.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-memory display of the tests: scripted keys, a settable clock, a log of tones.
 #pragma once
 

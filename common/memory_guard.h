@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Large buffers a tool asks for where its own message says when there is no
 // room: a request the heap cannot meet answers no buffer instead of ending
 // the program.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one carrier of a failure's cause, from the layer that finds it to the
 // tool's reason line ("caslst: GAME.TAP: No such file or directory").
 #pragma once

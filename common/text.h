@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bounded byte texts and the small text helpers every tool shares.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the readers share: little-endian fields of an image, read at named
 // offsets (the caller has checked that the bytes are there), and the start
 // of a result.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which disk format a file is: one row per format, its signature test, its
 // reader and the extensions that name it.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disk images: TR-DOS (.TRD, .SCL, Hobeta single files) and +3 (.DSK). Each
 // reader turns the bytes the caller read into a typed catalogue; what the
 // files mean is left to the caller. Nothing here reads a file or writes text

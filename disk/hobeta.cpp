@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Hobeta single file (.$B, .$C, .$#, .!B, ...): one TR-DOS file behind a
 // 17-byte header, the catalogue entry without its start sector and track,
 // a sector count word whose high byte is the count, and a checksum word.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The +3 disk in a CPC .DSK image, standard ("MV - CPCEMU") or extended
 // ("EXTENDED CPC DSK"): a disk information block, then per track a track
 // information block and its sectors. On it a +3DOS file system: a CP/M 2.2

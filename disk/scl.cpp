@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .SCL image: the TR-DOS files without a disk around them. Layout from
 // the public descriptions "SCL format" (Sinclair Wiki) and the question "Are
 // the last 4 bytes in SCL disk image files meaningful" (Retrocomputing Stack

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .TRD image: a TR-DOS disk sector by sector, logical track after
 // logical track (on two sides the sides alternate), 16 sectors of 256 bytes.
 // Layouts from the public descriptions "TR-DOS filesystem" (Sinclair Wiki)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 14 bytes a TR-DOS catalogue entry, an SCL header and a Hobeta header
 // share (name, type letter, two parameter words, sector count), and the
 // taking of a file's data from the sectors it was given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the sample disks of examples/ from the sample tapes there, so that
 // each disk holds the very files of BASIC.TAP (a program with variables),
 // CODE.TAP and SCREEN.TAP: DISK.TRD (with a deleted file and a '#' file),

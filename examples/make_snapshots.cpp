@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the example snapshots: one small BASIC program with a title screen,
 // in every snapshot format the tools read, and the screen alone as a .SCR.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the sample tapes of examples/: BASIC.TAP (a program with variables of
 // every kind), BASIC.TZX (the same program on a turbo and a pure data block),
 // CODE.TAP, SCREEN.TAP and NOHEADER.TAP.

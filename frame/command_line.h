@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command line of a tool: long options, the option text its letters are
 // read from, and the answers to --help and --version.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The box a tool shows with its one message: banner, message, usage text.
 #pragma once
 

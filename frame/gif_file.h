@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Pictures written as an animated GIF file, for PICVIEW's --gif.
 #pragma once
 

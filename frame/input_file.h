@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // From a name as the user typed it to the bytes of the file it names: found
 // once, read once, up to the bound the tool or the format sets.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/input_words.h"
 
 #include "archive/archive.h"

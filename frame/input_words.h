@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which of a tool's words are inputs and which give its option letters.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture written as a PNG file, for the viewers' --png.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The snapshot that a name as typed gives, for BASVIEW, PICVIEW and REPACKER.
 #pragma once
 

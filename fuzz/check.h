@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the harnesses share: a failed expectation ends the run as a crash, so
 // that libFuzzer keeps the input that broke it.
 #pragma once

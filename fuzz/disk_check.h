@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the disk harnesses check of a reader's result on any bytes: the
 // catalogue is bounded, every file's data lies in the image (or, gathered,
 // costs no more than the image), a sound entry holds its length, and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .zip reader over any bytes: the input is the archive (libFuzzer's
 // exact-size buffer, so a read past its end is caught), every member is read
 // under a small bound, and its first bytes also make a name to split.

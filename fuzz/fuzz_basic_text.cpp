@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program area as zmakebas text: byte 0 is the header's name's first byte,
 // byte 1 adds to the program length the header gives (a block cut short);
 // the rest is the program area, in an exact-size heap copy. The text holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASVIEW's showProgram over a 48K RAM image on the in-memory display.
 // Byte 0: options (bits 0 to 6: S, P, C, R, U, M, F inverted), bit 7 takes
 // PROG as it comes (so programs reach the top of memory) instead of near the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CASLST's walk of a whole tape: byte 0 picks the option letters (bits 0 to 6:
 // P, V, C, H, W, G, E) and, with bit 7, a sink that refuses bytes after the
 // room given by byte 1; bit 0 of byte 1 is U, bit 1 --json; the rest is the

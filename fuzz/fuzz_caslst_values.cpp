@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The variables lister over a raw variables area, and the number text alone.
 // Byte 0: option bits (as fuzz_caslst), bytes 1 and 2 unused; the first
 // five bytes after them are a number, all of them the area.

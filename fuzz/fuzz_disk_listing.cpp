@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CASLST's listing of a disk image: byte 0 picks the option letters (bits 0
 // to 6: P, V, C, H, W, G, E), byte 1 the name's extension (bits 0 and 1:
 // .TRD, .SCL, .$B, .DSK; a disk without its signature is read by its

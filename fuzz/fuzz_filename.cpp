@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The file-name helpers, format detection by name and the text helpers on any
 // bytes. Input: six parameter bytes, then a name, a NUL, and a second text.
 // Names touch the file system only through stat and directory reads; relative

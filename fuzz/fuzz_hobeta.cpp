@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Hobeta reader on any bytes: one file at most.
 #include "disk_check.h"
 

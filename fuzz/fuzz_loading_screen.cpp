@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PICVIEW's loading screen of any bytes: as a tape, and as each disk format.
 // A screen found is 6912 bytes inside the input, or inside a +3 file's
 // gathered data.

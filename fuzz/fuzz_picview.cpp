@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen renderer over a random screen and colour options, and the
 // picture placed on the window's frame. The first three bytes: flags
 // (two-colour, attributes, Spectrum colours, FLASH phase), fixed attribute,

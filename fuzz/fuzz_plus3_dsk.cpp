@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The +3 .DSK reader on any bytes: no more files than 32-byte directory
 // entries fit in the image, no more gathered data than the image holds.
 #include "disk_check.h"

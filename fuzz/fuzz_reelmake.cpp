@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // REELMAKE's number and option parsing, and the tape it builds read back by
 // CASLST. Byte 0 picks the part: 0 the number parser on the rest, 1 the
 // option words (the rest split at NUL bytes), 2 a tape image of the rest

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .SCL reader on any bytes: at most the 255 files its count byte names.
 #include "disk_check.h"
 

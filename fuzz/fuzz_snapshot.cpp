@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // readSnapshot over any bytes: the first input byte picks the detected format
 // (its low 3 bits, a SnapshotFormat), the rest is the file's bytes. A snapshot
 // that loads is written as a .SEM and read back.

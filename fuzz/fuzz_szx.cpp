@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // readSzx over any bytes: libFuzzer's input is the whole file, in a heap block
 // of its exact size, so a read past the file's end is caught.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .TRD reader on any bytes: at most the 128 entries of its catalogue.
 #include "disk_check.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .TZX reader, and CASLST's walk over what it hands on. Byte 0 picks the
 // option letters (bits 0 to 7: P, V, C, H, W, G, E, K); the rest follows the
 // 8-byte signature (version bytes first), in an exact-size heap copy.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // unpackZ80Block on exact-size heap buffers, so that ASan sees any byte read
 // or written outside, checked against a plain item-by-item decoder.
 #include <cstdint>

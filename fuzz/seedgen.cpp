@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the seed corpora: small, valid files of every snapshot format built
 // from one fixture machine, packed streams, file names with option texts,
 // tapes (.TAP and .TZX), variables and numbers, REELMAKE's words, RAM and screens to draw;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 include_guard(GLOBAL)
 find_program(ZX_GZIP gzip REQUIRED)
 

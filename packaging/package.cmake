@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cpack -G DEB` in the build folder makes the .deb (scripts/package.sh makes
 # one as Debian's policy wants it, in a build folder of its own). Included by
 # the top CMakeLists.txt after every program is defined.

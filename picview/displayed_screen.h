@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which screen the machine of a snapshot was showing, in which mode, and
 // that screen as a picture.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The loading screen of a tape or a disk: the one rule for both, on their
 // decoded blocks and catalogue entries.
 #pragma once

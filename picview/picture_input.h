@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What PICVIEW shows from a name as typed: a snapshot's screen, a .SCR, or
 // the loading screen of a tape or a disk.
 #pragma once

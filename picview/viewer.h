@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PICVIEW's entry: command line, option flags, the steps of a run, the error box.
 #pragma once
 

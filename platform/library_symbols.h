@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Functions of a library opened at run time (dlopen), for the libraries a
 // tool loads only when an input needs them.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The programs' display: an SDL2 window showing the frame scaled to its size,
 // with its keyboard, clock and tone.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // REELMAKE's option words and its numbers ("$" for hexadecimal).
 #pragma once
 

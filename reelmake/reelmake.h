@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // REELMAKE's frame: parameters, the source file, the new tape, its one message.
 #pragma once
 

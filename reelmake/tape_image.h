@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Building .TAP images in memory: blocks, header bodies, checksums.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // REPACKER: converts a snapshot into the .SEM format.
 #pragma once
 

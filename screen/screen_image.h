@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Spectrum screen (bitmap, attributes, border) as an indexed image at the
 // Spectrum's own resolution: 256x192 and a border around it.
 #pragma once

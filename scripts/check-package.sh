@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks a built .deb as a user's machine meets it: lintian finds no error,
 # Depends and Recommends name the libraries they should, and in a clean
 # Debian 12 root apt installs it without its Recommends, man caslst shows

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every libFuzzer harness for SECONDS (default 30) with its seed corpus and
 # dictionary, at most ZX_FUZZ_PARALLEL (default: the number of cores) at once.
 # Fails when any harness reports a crash, a leak, a timeout or a sanitizer error.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages that are missing.
 #   scripts/install-deps.sh           what building, installing and packaging the tools needs
 #   scripts/install-deps.sh --tests   that, and what the tests, benchmarks and fuzzing need

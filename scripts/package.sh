@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the .deb the way Debian's policy wants it, in a build folder of its
 # own, and prints the package's path. Beside a normal build: BASVIEW's font
 # is OpenSE BASIC's, which the copyright file names, and Debian's hardening

@@ -15,7 +15,7 @@ id="SPDX-License-Identifier: GPL-3.0-or-later"
 comment_for() {  # PATH: the line for that kind of file, nothing for a data file
   case $1 in
     *.cpp | *.h) echo "// $id" ;;
-    *.sh | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.bash-completion) echo "# $id" ;;
+    *.sh | *.py | *.cmake | */CMakeLists.txt | CMakeLists.txt | *.bash-completion) echo "# $id" ;;
     *.1) echo ".\\\" $id" ;;
   esac
 }

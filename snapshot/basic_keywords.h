@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which keywords a snapshot's BASIC is listed in.
 #pragma once
 

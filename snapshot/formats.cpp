@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The format table, detection by extension, and the path from a file's bytes
 // to a snapshot.
 #include <algorithm>

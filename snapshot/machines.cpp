@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The machines' memory maps: which RAM bank the CPU sees at 16384, 32768 and
 // 49152, from the paging ports a snapshot stores.
 #include <algorithm>

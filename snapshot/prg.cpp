@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .PRG ("SPECEM"): a 256-byte header, then the RAM; R, AF and PC wait on the
 // Spectrum stack.
 #include "snapshot/reader_support.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every reader does first, and how it reads a word of the file.
 #pragma once
 

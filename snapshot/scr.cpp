@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .SCR: a bare screen dump of 6912 bytes (bitmap and attributes), the bitmap
 // alone (6144), or a screen saved on a +3 disk: a 128-byte +3DOS header, then
 // the 6912 bytes (7040). The emulators' kinds beside them: 6912 bytes and a

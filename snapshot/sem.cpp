@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .SEM ("SPECEMU"): a signature, the RAM, then a register block of words.
 #include "snapshot/sem.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .SEM ("SPECEMU") writer, beside its reader: the layout lives in sem.cpp.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .SNA ("JPP"): a 27-byte header, then the RAM; the program counter waits on
 // the Spectrum stack, except in the 128K kind, which keeps it behind the RAM.
 #include "snapshot/reader_support.h"

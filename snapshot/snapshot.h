@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The typed snapshot every reader fills and every snapshot tool reads, the
 // table of formats, and the one path from a file's bytes to a snapshot.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .SP in its two kinds: "SPECTRUM" with a signed 38-byte header, "VGASPEC"
 // with the same header less its first six bytes.
 #include "snapshot/reader_support.h"

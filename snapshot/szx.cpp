@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .SZX (zx-state): an 8-byte header, then blocks, each a 4-byte id and the
 // 4-byte length of what follows. The reader takes the registers (Z80R), the
 // border and the paging ports (SPCR), the Timex ports (SCLD), the ULAplus

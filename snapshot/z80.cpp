@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .Z80 versions 1 to 3: a 30-byte header, then 48K of memory (version 1) or an
 // extra header and 16K pages, run-length packed.
 #include "snapshot/z80.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .Z80 run-length unpacker (the reader itself is readZ80 in snapshot.h).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A BASIC program decoded into typed lines, from any span of bytes: a tape
 // block, a snapshot's PROG to VARS, a disk file. Writers turn the lines into
 // a listing, a picture or an export; nothing here chooses a character set.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The Spectrum's character set: the codes every reader and writer of its
 // text agrees on.
 #pragma once

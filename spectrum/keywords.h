@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The keywords the Spectrum's tokens stand for, and how a listing sets them off.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A Spectrum number: its five stored bytes as a value, and its PRINT text.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program's variables decoded into typed values, from any span of bytes: a
 // tape block's part behind the program, a snapshot's VARS to E_LINE. Where
 // the data ends inside a variable or contradicts itself, the variable holds

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A BASIC program as zmakebas text: `zmakebas -r` of the text gives the
 // program's bytes back, byte for byte, wherever zmakebas can express them.
 #pragma once

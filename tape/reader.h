@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tape images: the data blocks of a .TAP or .TZX file, one at a time, each as
 // the bytes a .TAP block holds behind its length word (flag, body, checksum).
 // What the blocks mean is left to the caller.

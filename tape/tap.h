@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .TAP tape image: blocks of a length word, then flag, body and checksum.
 // Read, checked and written here; a header block's body as a typed header.
 #pragma once

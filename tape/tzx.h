@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .TZX tape image: a signature, then blocks that each begin with their id.
 #pragma once
 

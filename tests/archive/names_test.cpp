@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Members picked by name and extension, and ARCHIVE.ZIP:MEMBER names split.
 #include <gtest/gtest.h>
 

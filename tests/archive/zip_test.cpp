@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .zip reader over archives libzip itself wrote in memory, and over those
 // bytes cut, forged and broken.
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASVIEW --png, end to end with no display: the built program's image against
 // the listing window of each page, drawn in memory by the same run.
 #include <gtest/gtest.h>

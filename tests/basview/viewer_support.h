@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Snapshot RAM builders, a scripted display and cell checks for BASVIEW's tests.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASVIEW's real window under Xvfb: keys from xdotool, the window read back,
 // compared with what the same run draws on the in-memory display.
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // caslst --bas: the tape's BASIC programs as zmakebas text, and zmakebas
 // building the same program bytes from it.
 #include <gtest/gtest.h>
@@ -34,16 +35,18 @@ RunResult caslstIn(const TempDir& dir, const std::vector<std::string>& args) {
 std::vector<Bytes> programsOf(const Bytes& tapeFile) {
   std::vector<Bytes> programs;
   tape::TapeReader reader = tape::openTape(tapeFile);
-  std::optional<std::size_t> length;
+  // The program length of the program header just before, if that was one.
+  std::size_t length = 0;
+  bool programNext = false;
   for (tape::TapeStep step = tape::nextBlock(reader); step.status == tape::StepStatus::block;
        step = tape::nextBlock(reader)) {
     const auto block = step.block;
     if (block[0] == 0 && block.size() == 19) {
-      length.reset();
-      if (block[1] == 0) length = block[16] | block[17] << 8;
-    } else if (length) {
-      programs.emplace_back(block.begin() + 1, block.begin() + 1 + std::min(*length, block.size() - 2));
-      length.reset();
+      programNext = block[1] == 0;
+      length = static_cast<std::size_t>(block[16] | block[17] << 8);
+    } else if (programNext) {
+      programs.emplace_back(block.begin() + 1, block.begin() + 1 + std::min(length, block.size() - 2));
+      programNext = false;
     }
   }
   return programs;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tape CASLST opens: the name as typed first, FIFOs and process
 // substitution read to their end, extensions of the name's own last part;
 // the tapes, disks and snapshots inside a .zip, or the one named behind the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CASLST over several inputs in one call: each listed in turn, a failing one
 // costs its reason line and the exit status, not the others.
 #include <gtest/gtest.h>

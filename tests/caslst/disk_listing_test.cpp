@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // CASLST over TR-DOS and +3 disk images: the disk line, each file as a tape's
 // header and data block with the same bytes would list, the broken entries
 // as "*** " lines with the rest listed, and which files are disks at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // caslst --json as a script reads it: Python's json module and jq take every
 // object, and each field says what the listing (P V C U) of the same tape says.
 #include <gtest/gtest.h>

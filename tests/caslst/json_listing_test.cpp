@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // --json: the object a tape, a disk or a snapshot gives, field by field, and
 // the one a failure gives.
 #include <gtest/gtest.h>
@@ -10,6 +11,12 @@
 
 namespace zx::caslst {
 namespace {
+
+ListerSettings jsonSettings() {
+  ListerSettings settings;
+  settings.json = true;
+  return settings;
+}
 
 using test::add;
 using test::basicLine;
@@ -158,7 +165,7 @@ TEST(TapeJson, aProgramLongerThanItsBlockKeepsItsLinesAndHasTheVariablesError) {
 
 TEST(TapeJson, aMissingTapeGivesOneObjectWithTheMessageAndItsReason) {
   MemorySink sink;
-  const ListerOutcome outcome = runLister({"/nonexistent/GAME.TAP"}, &sink, {.json = true});
+  const ListerOutcome outcome = runLister({"/nonexistent/GAME.TAP"}, &sink, jsonSettings());
   EXPECT_EQ(sink.bytes(),
             R"({"file":"/nonexistent/GAME.TAP","format":null,"error":"Disk read error!","reason":"No such file or directory"})"
             "\n");
@@ -168,7 +175,7 @@ TEST(TapeJson, aMissingTapeGivesOneObjectWithTheMessageAndItsReason) {
 
 TEST(TapeJson, withETheMessageIsTheObjectsAloneAndNoBoxFollows) {
   MemorySink sink;
-  const ListerOutcome outcome = runLister({"/nonexistent/GAME.TAP", "E"}, &sink, {.json = true});
+  const ListerOutcome outcome = runLister({"/nonexistent/GAME.TAP", "E"}, &sink, jsonSettings());
   EXPECT_EQ(sink.bytes().find("***"), std::string::npos) << sink.bytes();
   EXPECT_EQ(outcome.boxMessage, "");
   EXPECT_TRUE(outcome.errorReported);

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Reads CASLST's --json output with Python's json module and checks it field
 by field against the UTF-8 listing (P V C U) of the same tapes: every field is
 put where the listing shows it, and the lines must come out the same.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listing sinks and option sets shared by CASLST's tests and fuzz harnesses.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // In-memory listings and hand-built tape bytes for the lister's tests.
 #pragma once
 

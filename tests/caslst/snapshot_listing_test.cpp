@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A snapshot's BASIC as CASLST lists it: the lines a tape with the same
 // bytes gives, under one line naming the snapshot.
 #include "caslst/snapshot_listing.h"
@@ -26,7 +27,9 @@ std::vector<std::string> linesFrom(const std::string& text, std::size_t first) {
 
 std::string listed(const std::vector<std::string>& params, bool basText = false) {
   MemorySink sink;
-  runLister(params, &sink, {.basText = basText});
+  ListerSettings settings;
+  settings.basText = basText;
+  runLister(params, &sink, settings);
   return sink.bytes();
 }
 

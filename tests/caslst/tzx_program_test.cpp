@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built caslst on .TZX files made here, and on the .TAP of the same blocks.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Listings in UTF-8: option U, the locale and --charset.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Which disk format a file is, by its bytes and by its extension, and the
 // bundled example disks.
 #include <filesystem>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the disk tests share: the builders and a look at one entry.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The +3 .DSK reader: the image's tracks, the +3DOS directory and the
 // PLUS3DOS header.
 #include "disk_fixture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .TRD reader: the disk information sector, the catalogue and the files.
 #include "disk_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .SCL and Hobeta readers: TR-DOS files without a disk around them.
 #include "disk_fixture.h"
 

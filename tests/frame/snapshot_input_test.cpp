@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The names --format takes, and what a name without a format gets.
 #include "frame/snapshot_input.h"
 

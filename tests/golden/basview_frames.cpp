@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASVIEW on the in-memory display: each time it waits for a key the picture
 // is printed (standard output) and the key N answers; tones are listed too.
 #include <cstdio>

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every tool on every bundled example and compares what comes out (listings,
 # messages, exit statuses, .SEM and .TAP files, the viewers' frames) with the
 # files kept in expected/, byte for byte.

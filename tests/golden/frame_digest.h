@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the golden check keeps of a frame: its size, a 64-bit digest of every
 // pixel and of the colours the palette shows, and how many pixels each colour
 // covers (so that a changed frame says roughly how it changed).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PICVIEW on the in-memory display: prints the picture it shows while it waits
 // for its key (standard output), the console gets the error box as usual, and
 // the exit status is the program's.

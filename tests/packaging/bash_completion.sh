@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The completion offers each tool's long options, the values of those that
 # take one, and the files each tool reads, in lower and in upper case.
 # Usage: bash_completion.sh COMPLETION_FILE

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # `cmake --install` into a scratch prefix and `cpack -G DEB` both hold the
 # five tools, their packed man pages, their bash completion, the copyright
 # file and the changelog; the .deb's programs are stripped and its Depends and

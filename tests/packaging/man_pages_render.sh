@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every man page renders with groff's man macros without a single warning
 # (groff's exit status does not tell: its warnings are read off stderr).
 # Usage: man_pages_render.sh PAGE...

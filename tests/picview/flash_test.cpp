@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FLASH as it flashes: the GIF's two phases read back by giflib, and the
 // window's phase changes by the display's clock.
 #include <gif_lib.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The screen PICVIEW finds on a tape or a disk, and which screen of a
 // snapshot it shows.
 #include <gtest/gtest.h>
@@ -230,7 +231,9 @@ TEST(DisplayedScreen, anSzxShowsBank7ByItsSpcrAndItsPaletteByItsPltt) {
     test::appendSzxBlock(file, "PLTT", pltt);
     const Shown shown = shownFor(dir, "ULAPLUS.SZX", file);
     EXPECT_EQ(shown.colours, flags ? 64u : 16u);
-    if (flags) EXPECT_EQ(shown.topLeftColour, (Rgb8{255, 0, 0}));  // ink 1 of the first set: entry 1, red
+    if (flags) {
+      EXPECT_EQ(shown.topLeftColour, (Rgb8{255, 0, 0}));  // ink 1 of the first set: entry 1, red
+    }
   }
 }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PICVIEW --png, end to end with no display: the built program's image against
 // the window the same run draws in memory.
 #include <gtest/gtest.h>

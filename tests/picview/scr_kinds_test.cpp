@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every .SCR kind read and shown: the colours each can show, cell by cell.
 #include <gtest/gtest.h>
 

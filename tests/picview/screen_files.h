@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A test screen for the viewer, and the machine that shows it; the files
 // come from the shared snapshot builders.
 #pragma once

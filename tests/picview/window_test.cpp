@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // picview as a user meets it: a real window under Xvfb, keys from xdotool,
 // the window read back and scaled to the 640x200 screen.
 #include <gtest/gtest.h>

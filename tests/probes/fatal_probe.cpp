@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A program that installs the fatal-error report and then fails as told, so
 // the end-to-end tests can see the report of a real fault.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // REELMAKE's source and destination as a Unix user meets them: names used as
 // typed, FIFOs, links, long names, two writers at once.
 #include <gtest/gtest.h>

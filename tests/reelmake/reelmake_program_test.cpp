@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built reelmake, and its tapes read back by the built caslst.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every source format converted to .SEM and read back.
 #include <gtest/gtest.h>
 

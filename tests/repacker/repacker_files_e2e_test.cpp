@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // REPACKER's files as a Unix user meets them: closed descriptors, two names
 // for one spelling, signals part way, long names, links, FIFOs, owners.
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every message of REPACKER, its usage box and its exit status.
 #include <gtest/gtest.h>
 

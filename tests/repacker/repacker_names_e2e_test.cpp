@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How REPACKER finds its source and names its target, on real directories.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // REPACKER with several sources (repacker *.Z80): each converted to its
 // default target, the sources untouched, a failing one costing its reason line.
 #include <gtest/gtest.h>

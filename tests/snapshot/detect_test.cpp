@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Format detection, the format table, the load path, and how names find files.
 #include <filesystem>
 

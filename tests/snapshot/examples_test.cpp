@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The bundled example snapshots load, each as its own format.
 #include "common/files.h"
 #include "loader_fixture.h"

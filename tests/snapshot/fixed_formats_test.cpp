@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed-size readers: .SNA, both .SP kinds, .PRG, .SEM and .SCR, on bytes.
 #include "loader_fixture.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the snapshot tests share: a snapshot to read into, a scratch folder
 // for the tests of the whole load path, and small byte helpers.
 #pragma once

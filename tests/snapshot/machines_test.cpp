@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every machine of the family in each format that can hold it: the banks the
 // paging puts in each slot of the view, the banks kept, the ports, the .SEM.
 #include <array>

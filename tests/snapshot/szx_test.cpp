@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The .SZX reader on byte arrays built here.
 #include <zlib.h>
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The zmakebas text of BASIC lines, checked the only way that counts: zmakebas
 // reads it back into the very bytes.
 #include <gtest/gtest.h>

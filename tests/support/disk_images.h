@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TR-DOS and +3 disk images built byte by byte, for the tests, the fuzz
 // seeds and the bundled examples.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PNG files read back with libpng, as 8-bit RGB whatever they hold.
 #pragma once
 

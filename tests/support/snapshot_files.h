@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Builders for the bytes of every snapshot format, from a plain machine state.
 // Tests, the example generator and the benchmarks make their fixtures here.
 #pragma once

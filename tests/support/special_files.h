@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Inputs and outputs that are not plain files, and programs run side by side.
 #pragma once
 

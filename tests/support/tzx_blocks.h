@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .TAP and .TZX blocks built byte by byte, for the tests, the fuzz seeds,
 // the benchmarks and the bundled examples.
 #pragma once

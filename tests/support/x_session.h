@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A private X server for the window tests: Xvfb on a display number it picks
 // itself, the program under test in the background, and the window read back.
 #pragma once

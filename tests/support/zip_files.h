@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // .zip archives for the tests, the benchmarks and the fuzz seeds, written by
 // libzip into memory.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texts of a .TZX's archive info blocks, and where reading them stops.
 #include <gtest/gtest.h>
 

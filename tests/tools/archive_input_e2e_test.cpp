@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASVIEW, PICVIEW and REPACKER reading their snapshot out of a .zip: the
 // first member of their formats or the one named, nothing unpacked past the
 // format's bound, the target made from the member's name beside the archive.

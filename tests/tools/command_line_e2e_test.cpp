@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The built programs' answers to --help, -h and --version, and their refusal
 // of long options they do not know.
 #include <gtest/gtest.h>

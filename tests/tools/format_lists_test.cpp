@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Every list of the snapshot formats a user reads (the usage boxes, the man
 // pages, the bash completion) names exactly the format table's extensions,
 // less those the tool refuses: a row added to snapshot/formats.cpp fails here

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The first line on standard error tells the cause: the system's reason for
 // a file, a reader's for a snapshot or a tape, the tool's for a refusal. The
 // message and its box follow as they were.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // BASVIEW and PICVIEW over several inputs: each shown in turn, the key that
 // closes one going on to the next and Esc ending them all; with --png a
 // folder of NAME.png; a broken input costs its reason line and the exit status.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tools in a shell: "-" for standard input and output, targets that are
 // no regular file, a file-size limit set by ulimit, and the files a call must
 // not overwrite.
