@@ -10,6 +10,8 @@ namespace zx::basview {
 namespace {
 
 constexpr int kCell = 8;
+// About 1600 text rows of 640 pixels.
+constexpr std::size_t kLongListingBytes = std::size_t{8} << 20;
 
 class PageStack : public PageSink {
  public:
@@ -25,10 +27,12 @@ class PageStack : public PageSink {
     const int y0 = (window.top - 1) * kCell;
     image_.width = window.width() * kCell;
     if (x0 < 0 || x0 + image_.width > frame.width || y0 < 0 || y0 + rows * kCell > frame.height) return;
-    // Room for the rows at once, doubling: growing a row at a time would
-    // copy the listing over and over.
+    // Room for a long listing at once, then doubling: growing copies the
+    // listing over, into pages the kernel must map afresh, while room never
+    // written costs no memory (a page is mapped when first written).
     const std::size_t needed = image_.pixels.size() + static_cast<std::size_t>(rows * kCell * image_.width);
-    if (needed > image_.pixels.capacity()) image_.pixels.reserve(std::max(needed, 2 * image_.pixels.capacity()));
+    if (needed > image_.pixels.capacity())
+      image_.pixels.reserve(std::max({needed, 2 * image_.pixels.capacity(), kLongListingBytes}));
     for (int y = y0; y < y0 + rows * kCell; ++y)
       image_.pixels.insert(image_.pixels.end(), frame.row(y) + x0, frame.row(y) + x0 + image_.width);
     image_.height += rows * kCell;

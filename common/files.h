@@ -52,6 +52,8 @@ std::string findInputFile(std::string_view typed, std::string_view cleaned);
 bool fileExists(std::string_view name);
 // Whether exactly this name gives a file to read: one of any kind but a folder.
 bool isInputFile(std::string_view name);
+// Whether this name is a folder, links followed.
+bool isFolder(std::string_view name);
 // "-" as an input or a target: standard input or standard output.
 inline constexpr std::string_view kStandardStreamName = "-";
 // A target written as it is, never given a default extension: "-", or an

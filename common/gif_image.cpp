@@ -23,6 +23,13 @@ int writeToVector(GifFileType* file, const GifByteType* bytes, int length) {
   return length;
 }
 
+// A plain loop the compiler turns into wide compares, not a test per pixel.
+std::size_t highestIndex(const std::vector<std::uint8_t>& pixels) {
+  std::uint8_t highest = 0;
+  for (std::uint8_t p : pixels) highest = std::max(highest, p);
+  return highest;
+}
+
 bool wellFormed(std::span<const IndexedImage> frames) {
   if (frames.empty()) return false;
   const IndexedImage& first = frames.front();
@@ -31,8 +38,7 @@ bool wellFormed(std::span<const IndexedImage> frames) {
   return std::all_of(frames.begin(), frames.end(), [&](const IndexedImage& frame) {
     return frame.width == first.width && frame.height == first.height &&
            frame.pixels.size() == static_cast<std::size_t>(first.width) * static_cast<std::size_t>(first.height) &&
-           std::all_of(frame.pixels.begin(), frame.pixels.end(),
-                       [&](std::uint8_t p) { return p < first.palette.size(); });
+           highestIndex(frame.pixels) < first.palette.size();
   });
 }
 
@@ -89,9 +95,13 @@ bool putFrame(GifFileType* file, const IndexedImage& frame, Area area, int delay
       GIF_OK)
     return false;
   std::vector<GifPixelType> line(static_cast<std::size_t>(width));
+  const auto times = static_cast<std::size_t>(scale);
   for (int y = area.top; y < area.top + area.height; ++y) {
     const std::uint8_t* from = frame.row(y) + area.left;
-    for (int x = 0; x < width; ++x) line[static_cast<std::size_t>(x)] = from[x / scale];
+    if (times == 1) std::copy_n(from, width, line.begin());
+    else
+      for (std::size_t x = 0; x < static_cast<std::size_t>(area.width); ++x)
+        std::fill_n(line.begin() + static_cast<std::ptrdiff_t>(x * times), times, from[x]);
     for (int repeat = 0; repeat < scale; ++repeat)
       if (EGifPutLine(file, line.data(), width) != GIF_OK) return false;
   }

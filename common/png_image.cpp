@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <csetjmp>
 #include <cstring>
 #include <new>
@@ -47,6 +48,7 @@ struct FilePalette {
   bool mapped = false;                                // the two differ
   std::vector<png_color> colours;
   int depth = 0;
+  int secondColour = -1;  // the image index of file index 1, if any
 };
 
 int depthFor(std::size_t colours) { return colours <= 2 ? 1 : colours <= 4 ? 2 : colours <= 16 ? 4 : 8; }
@@ -84,6 +86,7 @@ std::optional<FilePalette> filePalette(const IndexedImage& image) {
   for (std::size_t c = 0; c < image.palette.size(); ++c) {
     if (file.mapped && !used[c]) continue;
     file.index[c] = static_cast<std::uint8_t>(file.colours.size());
+    if (file.colours.size() == 1) file.secondColour = static_cast<int>(c);
     file.colours.push_back({image.palette[c].red, image.palette[c].green, image.palette[c].blue});
   }
   file.depth = depthFor(file.colours.size());
@@ -116,6 +119,33 @@ void packPixels(const std::uint8_t* pixels, std::size_t count, const std::uint8_
   *out = static_cast<std::uint8_t>(byte);
 }
 
+// One bit a pixel, eight pixels from one word: set where the pixel is the
+// image index that file index 1 stands for (none: nothing set). The bytes
+// equal to it are the zero bytes of word ^ that index, each found exactly
+// without a carry across bytes; the multiply gathers their flags, pixel 0
+// into bit 7.
+void packOneBit(const std::uint8_t* pixels, std::size_t count, const FilePalette& file, std::uint8_t* out) {
+  constexpr std::uint64_t kEveryByte = 0x0101010101010101ULL;
+  constexpr std::uint64_t kLowSeven = 0x7F7F7F7F7F7F7F7FULL;
+  constexpr std::uint64_t kGather = 0x8040201008040201ULL;
+  constexpr unsigned kTopByte = 56;
+  constexpr unsigned kFlagBit = 7;
+  if (file.secondColour < 0) {
+    std::fill_n(out, (count + kBitsPerByte - 1) / kBitsPerByte, std::uint8_t{0});
+    return;
+  }
+  const std::uint64_t set = static_cast<std::uint64_t>(file.secondColour) * kEveryByte;
+  std::size_t i = 0;
+  for (; i + kBitsPerByte <= count; i += kBitsPerByte) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, pixels + i, sizeof word);
+    const std::uint64_t x = word ^ set;
+    const std::uint64_t zero = ~(((x & kLowSeven) + kLowSeven) | x) >> kFlagBit & kEveryByte;
+    *out++ = static_cast<std::uint8_t>(zero * kGather >> kTopByte);
+  }
+  if (i < count) packPixels<1, true>(pixels + i, count - i, file.index.data(), out);
+}
+
 template <int kDepth>
 void packPixels(const std::uint8_t* pixels, std::size_t count, const FilePalette& file, std::uint8_t* out) {
   if (file.mapped) packPixels<kDepth, true>(pixels, count, file.index.data(), out);
@@ -133,7 +163,10 @@ void packRow(const std::uint8_t* pixels, int width, const Layout& layout, const 
   }
   const std::size_t count = static_cast<std::size_t>(width) * scale;
   switch (layout.depth) {
-    case 1: packPixels<1>(pixels, count, file, out); break;
+    case 1:
+      if constexpr (std::endian::native == std::endian::little) packOneBit(pixels, count, file, out);
+      else packPixels<1>(pixels, count, file, out);
+      break;
     case 2: packPixels<2>(pixels, count, file, out); break;
     case 4: packPixels<4>(pixels, count, file, out); break;
     default: packPixels<8>(pixels, count, file, out); break;

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "frame/png_file.h"
 
-#include <filesystem>
-
 #include <vector>
 
 #include "common/files.h"
@@ -24,7 +22,8 @@ Status noDisplayReason(const Display* shown, std::string_view imageOf) {
 }
 
 Status imageFolderReason(std::string_view folder) {
-  if (std::filesystem::is_directory(std::filesystem::path(folder))) return succeeded();
+  // Not std::filesystem: it brings the C++ locales, set up in every run.
+  if (isFolder(folder)) return succeeded();
   return failed("with several inputs --png names an existing folder");
 }
 

@@ -223,6 +223,11 @@ bool isInputFile(std::string_view name) {
   return ::stat(std::string(name).c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+bool isFolder(std::string_view name) {
+  struct stat info {};
+  return ::stat(std::string(name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
 Status systemFailure(int error) { return failed(error == 0 ? std::string() : std::strerror(error)); }
 
 FileRead readFilePrefix(std::string_view name, std::uint8_t* buffer, std::size_t maxBytes) {

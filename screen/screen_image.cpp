@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "common/colours.h"
 
@@ -84,23 +85,60 @@ std::uint8_t borderIndex(std::uint8_t border, const ScreenColours& colours) {
   return spectrumColourIndex[0][border & kColourMask];
 }
 
+// The colours of every attribute value, worked out once, not per byte.
+using AttributeColours = std::array<CellColours, 256>;
+
+AttributeColours attributeColours(const ScreenColours& colours) {
+  AttributeColours table{};
+  for (unsigned attr = 0; attr < table.size(); ++attr) table[attr] = cellColours(static_cast<std::uint8_t>(attr), colours);
+  return table;
+}
+
+// An image built from the top row down, each pixel written once: the border
+// runs and the screen's rows appended, no blank fill written over after.
+struct RowAppender {
+  IndexedImage image;
+  int borderWidth;
+  std::uint8_t border;
+
+  RowAppender(int width, int borderWidth, std::uint8_t border, std::vector<Rgb8> palette)
+      : borderWidth(borderWidth), border(border) {
+    image.width = width;
+    image.height = kScreenImageHeight;
+    image.palette = std::move(palette);
+    image.pixels.reserve(static_cast<std::size_t>(width) * kScreenImageHeight);
+    borderRows();
+  }
+  void borderRows() { image.pixels.insert(image.pixels.end(), static_cast<std::size_t>(image.width) * kBorderHeight, border); }
+  // One screen row between its left and right border.
+  void screenRow(const std::uint8_t* pixels, std::size_t count) {
+    image.pixels.insert(image.pixels.end(), static_cast<std::size_t>(borderWidth), border);
+    image.pixels.insert(image.pixels.end(), pixels, pixels + count);
+    image.pixels.insert(image.pixels.end(), static_cast<std::size_t>(borderWidth), border);
+  }
+  IndexedImage finish() {
+    borderRows();
+    return std::move(image);
+  }
+};
+
 // The 256x192 screen with a standard border; attributeOf(y, column) gives
 // the attribute of the cell that pixel row's byte is in.
 template <typename AttributeOf>
 IndexedImage renderCells(std::span<const std::uint8_t, kScreenBitmapBytes> bitmap, const ScreenColours& colours,
                          AttributeOf attributeOf) {
-  IndexedImage image = blankImage(kScreenImageWidth, kScreenImageHeight, borderIndex(colours.border, colours),
-                                  paletteFor(colours));
+  const AttributeColours table = attributeColours(colours);
+  RowAppender out(kScreenImageWidth, kBorderWidth, borderIndex(colours.border, colours), paletteFor(colours));
+  std::array<std::uint8_t, kScreenWidth> row;
   for (int y = 0; y < kScreenHeight; ++y) {
     const std::uint8_t* bits = bitmap.data() + bitmapRowOffset(y);
-    std::uint8_t* out = image.row(kBorderHeight + y) + kBorderWidth;
-    for (int column = 0; column < kColumns; ++column, out += kCellSide) {
-      const CellColours cell =
-          cellColours(colours.useAttributes ? attributeOf(y, column) : colours.fixedAttribute, colours);
-      putBits(out, bits[column], cell.ink, cell.paper);
+    for (int column = 0; column < kColumns; ++column) {
+      const CellColours cell = table[colours.useAttributes ? attributeOf(y, column) : colours.fixedAttribute];
+      putBits(row.data() + column * kCellSide, bits[column], cell.ink, cell.paper);
     }
+    out.screenRow(row.data(), row.size());
   }
-  return image;
+  return out.finish();
 }
 
 IndexedImage renderHiRes(const TimexScreen& screen, const ScreenColours& colours) {
@@ -108,18 +146,20 @@ IndexedImage renderHiRes(const TimexScreen& screen, const ScreenColours& colours
   const std::uint8_t ink = screen.hiResInk & kColourMask;
   const std::uint8_t attr = static_cast<std::uint8_t>(kBrightBit | (kColourMask - ink) << kPaperShift | ink);
   const CellColours cell = cellColours(attr, colours);
-  IndexedImage image = blankImage(kHiResImageWidth, kScreenImageHeight, cell.paper, paletteFor(colours));
+  RowAppender out(kHiResImageWidth, kHiResBorderWidth, cell.paper, paletteFor(colours));
+  std::array<std::uint8_t, kHiResWidth> row;
   for (int y = 0; y < kScreenHeight; ++y) {
     const std::size_t offset = bitmapRowOffset(y);
-    std::uint8_t* out = image.row(kBorderHeight + y) + kHiResBorderWidth;
+    std::uint8_t* pixels = row.data();
     for (int column = 0; column < kColumns; ++column) {
-      putBits(out, screen.first[offset + static_cast<std::size_t>(column)], cell.ink, cell.paper);
-      out += kCellSide;
-      putBits(out, screen.second[offset + static_cast<std::size_t>(column)], cell.ink, cell.paper);
-      out += kCellSide;
+      putBits(pixels, screen.first[offset + static_cast<std::size_t>(column)], cell.ink, cell.paper);
+      pixels += kCellSide;
+      putBits(pixels, screen.second[offset + static_cast<std::size_t>(column)], cell.ink, cell.paper);
+      pixels += kCellSide;
     }
+    out.screenRow(row.data(), row.size());
   }
-  return image;
+  return out.finish();
 }
 
 }  // namespace

@@ -43,6 +43,7 @@ TEST(EncodePng, theDepthIsTheFewestBitsTheColoursUsedNeedAndThePaletteHoldsThemO
   const DepthCase cases[] = {
       {"one colour of 16", 16, {7}, 1, 1},
       {"ink and paper of 16", 16, {0, 7}, 1, 2},
+      {"ink and paper in no pattern, eight a byte and across bytes", 16, {7, 7, 0, 7, 0, 0, 0, 7, 7, 0, 0}, 1, 2},
       {"four of 16", 16, {3, 15, 8, 0}, 2, 4},
       {"five of 16: the palette as it is", 16, {0, 1, 2, 3, 15}, 4, 16},
       {"two of 64", 64, {63, 40}, 1, 2},
