@@ -7,6 +7,7 @@
 
 #include "caslst/tape_block.h"
 #include "frame/snapshot_input.h"
+#include "snapshot/basic_area.h"
 
 namespace zx::caslst {
 
@@ -24,10 +25,6 @@ bool writeTapeProgram(ListingState& state, std::string_view tapeName, std::size_
   // The header's program length splits program from variables; zmakebas makes no variables.
   const std::size_t length = header.programLength;
   return writeBasicText(state, origin, body.first(std::min(length, body.size())), length);
-}
-
-std::uint16_t systemWord(const Snapshot& snapshot, std::uint16_t address) {
-  return static_cast<std::uint16_t>(ramByte(snapshot, address) | ramByte(snapshot, address + 1) << 8);
 }
 
 // "GAMES/JET.Z80" gives "JET".
@@ -82,14 +79,13 @@ void writeBasicTexts(ListingState& state, std::string_view name, std::span<const
 bool writeSnapshotBasicText(ListingState& state, std::string_view shownName, const Snapshot& snapshot) {
   const std::string name(baseName(shownName).substr(0, tape::kNameSize));
   const spectrum::ProgramOrigin origin{name, std::nullopt, "snapshot " + std::string(shownName)};
-  const std::uint16_t prog = systemWord(snapshot, kSysProg);
-  const std::uint16_t vars = systemWord(snapshot, kSysVars);
+  const BasicArea area = basicArea(snapshot);
   // Below 16384 is the ROM: no program area there.
-  if (prog < kRamStart || vars < prog)
+  if (area.prog < kRamStart || area.vars < area.prog)
     return writeBasicText(state, origin, {}, 0) &&
-           state.writeText("# will not come back: PROG " + std::to_string(prog) + " and VARS " +
-                           std::to_string(vars) + " hold no program area\n");
-  const auto program = std::span<const std::uint8_t>(snapshot.ram).subspan(prog - kRamStart, vars - prog);
+           state.writeText("# will not come back: PROG " + std::to_string(area.prog) + " and VARS " +
+                           std::to_string(area.vars) + " hold no program area\n");
+  const std::span<const std::uint8_t> program = ramArea(snapshot, area.prog, area.vars);
   return writeBasicText(state, origin, program, program.size());
 }
 

@@ -12,6 +12,7 @@
 #include "caslst/json_text.h"
 #include "caslst/tape_block.h"
 #include "common/console.h"
+#include "snapshot/basic_area.h"
 #include "spectrum/variables.h"
 #include "tape/tap.h"
 #include "tape/tzx.h"
@@ -20,8 +21,13 @@ namespace zx::caslst {
 
 namespace {
 
-// Every text goes out as the U listing maps it, whatever W, G or U say.
-constexpr ListerOptions kUtf8Mapping{.utf8 = true};
+// Every text goes out as the U listing maps it, whatever W, G or U say; the
+// keywords are the run's (--128, or a snapshot's machine).
+ListerOptions utf8Mapping(const ListerOptions& options) {
+  ListerOptions mapping{.utf8 = true};
+  mapping.keywords = options.keywords;
+  return mapping;
+}
 
 constexpr std::string_view kHeaderTypes[] = {"program", "numbers", "characters", "bytes"};
 constexpr std::string_view kWrongHeaderType = "Wrong type of header!";
@@ -35,8 +41,6 @@ constexpr char kLetterBase = 'a' - 1;
 
 // A snapshot's E_LINE, the end of the variables; the byte before it is the
 // area's end marker, which names no variable.
-constexpr std::uint16_t kSysELine = 23641;
-constexpr std::uint8_t kVariablesEndMarker = 0x80;
 constexpr std::uint8_t kBorderBitsShift = 3;  // BORDCR: the border in bits 3 to 5
 constexpr std::uint8_t kBorderMask = 7;
 
@@ -61,6 +65,7 @@ constexpr std::size_t kSpillSize = 8 * 1024;  // within the writer's buffer
 struct JsonSink {
   ListingState& state;
   std::string text;
+  const ListerOptions mapping = utf8Mapping(state.options);
   void spill() {
     if (text.size() < kSpillSize) return;
     state.writeText(text);
@@ -81,10 +86,10 @@ void appendSpectrumName(std::string& out, std::span<const std::uint8_t> name) {
   appendJsonString(out, text);
 }
 
-void appendSpectrumString(std::string& out, std::span<const std::uint8_t> bytes) {
+void appendSpectrumString(std::string& out, std::span<const std::uint8_t> bytes, const ListerOptions& mapping) {
   std::string text;
   char last = kNoBlankYet;
-  appendSpectrumText(text, bytes, last, kUtf8Mapping);
+  appendSpectrumText(text, bytes, last, mapping);
   appendJsonString(out, text);
 }
 
@@ -174,10 +179,12 @@ void appendHeaderObject(std::string& out, std::uint8_t type, std::span<const std
   out.push_back('}');
 }
 
-void appendLines(JsonSink& sink, std::span<const std::uint8_t> area, const BasicLineRules& rules) {
+void appendLines(JsonSink& sink, std::span<const std::uint8_t> area) {
   std::string& out = sink.text;
   appendJsonKey(out, "lines");
   out.push_back('[');
+  BasicLineRules rules;
+  rules.keywords = sink.mapping.keywords;
   BasicLineDecoder decoder(area, rules);
   BasicLine line;
   std::string text;
@@ -186,7 +193,7 @@ void appendLines(JsonSink& sink, std::span<const std::uint8_t> area, const Basic
     if (!first) out.push_back(',');
     first = false;
     text.clear();
-    appendLineText(text, line, kUtf8Mapping);
+    appendLineText(text, line, sink.mapping);
     // The blank a first keyword gets parts it from the number only.
     const bool separated = !line.items.empty() && line.items[0].kind == BasicItemKind::keyword &&
                            line.items[0].blankBefore;
@@ -230,7 +237,7 @@ void appendVariable(JsonSink& sink, const Variable& v) {
     case VariableKind::string:
       out += "\"string\"";
       appendJsonKey(out, "value");
-      appendSpectrumString(out, v.text);
+      appendSpectrumString(out, v.text, sink.mapping);
       break;
     case VariableKind::number:
     case VariableKind::digitNamedNumber:
@@ -259,7 +266,7 @@ void appendVariable(JsonSink& sink, const Variable& v) {
       for (std::size_t i = 0; i < v.text.size(); ++i) {
         if (i > 0) out.push_back(',');
         element.clear();
-        appendSpectrumText(element, v.text.subspan(i, 1), last, kUtf8Mapping);
+        appendSpectrumText(element, v.text.subspan(i, 1), last, sink.mapping);
         appendJsonString(out, element);
         sink.spill();
       }
@@ -305,13 +312,12 @@ bool appendVariables(JsonSink& sink, std::span<const std::uint8_t> area) {
 // runs past the data, which leaves no room for variables. Answers the
 // message of a part that failed, empty for none.
 std::string_view appendProgram(JsonSink& sink, std::span<const std::uint8_t> program,
-                               std::span<const std::uint8_t> variables, bool cut, const ListerOptions& options,
-                               const BasicLineRules& rules) {
+                               std::span<const std::uint8_t> variables, bool cut, const ListerOptions& options) {
   if (!options.program && !options.variables) return {};
   std::string& out = sink.text;
   appendJsonKey(out, "program");
   out.push_back('{');
-  if (options.program) appendLines(sink, program, rules);
+  if (options.program) appendLines(sink, program);
   bool whole = !cut;
   if (options.variables && !cut) whole = appendVariables(sink, variables);
   out.push_back('}');
@@ -336,7 +342,7 @@ std::string_view appendData(JsonSink& sink, std::span<const std::uint8_t> data,
   }
   const bool cut = *programLength > data.size();
   const std::size_t programSize = std::min(*programLength, data.size());
-  return appendProgram(sink, data.first(programSize), data.subspan(programSize), cut, options, {});
+  return appendProgram(sink, data.first(programSize), data.subspan(programSize), cut, options);
 }
 
 void appendFileAndFormat(std::string& out, std::string_view file, std::string_view format) {
@@ -382,16 +388,6 @@ void appendRegisters(std::string& out, const Z80Registers& r) {
   out.push_back('{');
   for (const auto& [name, value] : registers) appendUnsignedField(out, name, value);
   out.push_back('}');
-}
-
-std::uint16_t ramWord(const Snapshot& snapshot, std::uint16_t address) {
-  return static_cast<std::uint16_t>(ramByte(snapshot, address) | ramByte(snapshot, static_cast<std::uint16_t>(address + 1)) << 8);
-}
-
-// The RAM from one address up to another; empty where they make no area.
-std::span<const std::uint8_t> ramArea(const Snapshot& snapshot, std::uint16_t from, std::uint16_t to) {
-  if (from < kRamStart || to < from) return {};
-  return std::span<const std::uint8_t>(snapshot.ram).subspan(from - kRamStart, to - from);
 }
 
 }  // namespace
@@ -515,8 +511,7 @@ void writeDiskJson(ListingState& state, std::string_view file, const disk::DiskR
   writeObject(sink);
 }
 
-void writeSnapshotJson(ListingState& state, std::string_view file, const Snapshot& snapshot,
-                       const BasicLineRules& rules) {
+void writeSnapshotJson(ListingState& state, std::string_view file, const Snapshot& snapshot) {
   JsonSink sink{state, {}};
   std::string& out = sink.text;
   const FormatRow* row = formatRow(snapshot.format);
@@ -530,11 +525,10 @@ void writeSnapshotJson(ListingState& state, std::string_view file, const Snapsho
   else if (snapshot.hasRam)
     appendUnsignedField(out, "border", (ramByte(snapshot, kSysBordcr) >> kBorderBitsShift) & kBorderMask);
   if (snapshot.hasRam) {
-    const std::uint16_t vars = ramWord(snapshot, kSysVars);
-    std::span<const std::uint8_t> variables = ramArea(snapshot, vars, ramWord(snapshot, kSysELine));
-    if (!variables.empty() && variables.back() == kVariablesEndMarker) variables = variables.first(variables.size() - 1);
-    if (const std::string_view failure = appendProgram(sink, ramArea(snapshot, ramWord(snapshot, kSysProg), vars),
-                                                       variables, false, state.options, rules);
+    const BasicArea area = basicArea(snapshot);
+    if (const std::string_view failure =
+            appendProgram(sink, ramArea(snapshot, area.prog, area.vars),
+                          withoutEndMarker(ramArea(snapshot, area.vars, area.eLine)), false, state.options);
         !failure.empty())
       appendStringField(out, "error", failure);
   }

@@ -32,9 +32,8 @@ void writeDiskJson(ListingState& state, std::string_view file, const disk::DiskR
 
 // A snapshot: format, machine, registers, border, and the BASIC program from
 // PROG to VARS with the variables from VARS to E_LINE (without the end
-// marker) under P and V. rules: the keyword set of the machine. Leaves
+// marker) under P and V, in the keyword set of the state's options. Leaves
 // state's message alone but for a failed write.
-void writeSnapshotJson(ListingState& state, std::string_view file, const Snapshot& snapshot,
-                       const BasicLineRules& rules = {});
+void writeSnapshotJson(ListingState& state, std::string_view file, const Snapshot& snapshot);
 
 }  // namespace zx::caslst

@@ -7,6 +7,7 @@
 #include "caslst/lister.h"
 #include "caslst/variables_lister.h"
 #include "frame/snapshot_input.h"
+#include "snapshot/basic_area.h"
 #include "snapshot/basic_keywords.h"
 #include "spectrum/zmakebas_text.h"
 
@@ -14,27 +15,9 @@ namespace zx::caslst {
 
 namespace {
 
-constexpr std::uint16_t kSysELine = 23641;
-// The byte that ends the variables in memory, at E_LINE - 1; a tape's block
-// has no variable there, so it is not handed to the variables' lister.
-constexpr std::uint8_t kVariablesEnd = 0x80;
 constexpr std::size_t kNumberWidth = 6;  // as the header line's numbers
 constexpr std::string_view kReadError = "Disk read error!";
 constexpr std::string_view kBrokenArea = "BASIC area of the snapshot is out of order!";
-
-struct BasicArea {
-  std::uint16_t prog, vars, eLine;
-  // Below the RAM the pointers point into the ROM: no BASIC area at all.
-  bool ordered() const { return kRamStart <= prog && prog <= vars && vars <= eLine; }
-};
-
-std::uint16_t systemWord(const Snapshot& snapshot, std::uint16_t address) {
-  return static_cast<std::uint16_t>(ramByte(snapshot, address) | (ramByte(snapshot, address + 1) << 8));
-}
-
-BasicArea basicArea(const Snapshot& snapshot) {
-  return {systemWord(snapshot, kSysProg), systemWord(snapshot, kSysVars), systemWord(snapshot, kSysELine)};
-}
 
 std::string_view formatName(SnapshotFormat format) {
   std::string_view extension = formatRow(format)->extension;
@@ -42,18 +25,11 @@ std::string_view formatName(SnapshotFormat format) {
   return extension;
 }
 
-// PROG of 23755 lies at offset 7371 of the view.
-std::span<const std::uint8_t> viewBytes(const Snapshot& snapshot, std::uint16_t from, std::uint16_t to) {
-  return std::span<const std::uint8_t>(snapshot.ram).subspan(from - kRamStart, to - from);
-}
-
 void failOutOfOrder(ListingState& state, const BasicArea& area) {
   state.fail(kBrokenArea);
   state.cause = failed("PROG " + std::to_string(area.prog) + ", VARS " + std::to_string(area.vars) + ", E_LINE " +
                        std::to_string(area.eLine));
 }
-
-// --bas: the program from PROG to VARS as zmakebas text, as a tape's would be.
 
 }  // namespace
 
@@ -85,9 +61,7 @@ void listSnapshot(ListingState& state, std::string_view typed, std::string_view 
   // The machine tells the keyword set, as --128 does for a tape.
   state.options.keywords = keywordSetOf(snapshot);
   if (state.options.json) {
-    BasicLineRules rules;
-    rules.keywords = keywordSetOf(snapshot);
-    writeSnapshotJson(state, typed, snapshot, rules);
+    writeSnapshotJson(state, typed, snapshot);
     return;
   }
   const BasicArea area = basicArea(snapshot);
@@ -101,10 +75,8 @@ void listSnapshot(ListingState& state, std::string_view typed, std::string_view 
     failOutOfOrder(state, area);
     return;
   }
-  if (state.options.program) listBasicProgram(state, viewBytes(snapshot, area.prog, area.vars));
-  std::uint16_t variablesEnd = area.eLine;
-  if (variablesEnd > area.vars && ramByte(snapshot, variablesEnd - 1) == kVariablesEnd) --variablesEnd;
-  if (state.options.variables) listVariables(state, viewBytes(snapshot, area.vars, variablesEnd));
+  if (state.options.program) listBasicProgram(state, ramArea(snapshot, area.prog, area.vars));
+  if (state.options.variables) listVariables(state, withoutEndMarker(ramArea(snapshot, area.vars, area.eLine)));
 }
 
 }  // namespace zx::caslst

@@ -151,6 +151,28 @@ TEST(TapeJson, aProgramBlockGivesItsLinesAndVariablesWithValueAndText) {
             "\n");
 }
 
+// 163 and 164 in a line and in a string: UDGs T and U, or under --128 the
+// keywords SPECTRUM and PLAY, as the text listing has them.
+TEST(TapeJson, the128KeywordsFollowTheRunsKeywordSet) {
+  // 10 PRINT <163>: LET a$="<164>"; then a$ = one character 164
+  const Bytes lines = {0, 10, 11, 0, 0xF5, 163, ':', 0xF1, 'a', '$', '=', '"', 164, '"', 13};
+  const Bytes variables = {0x41, 1, 0, 164};
+  const Bytes data = concat({lines, variables});
+  const Bytes tape = concat({headerBlock(0, "prog", static_cast<unsigned>(data.size()), 10,
+                                         static_cast<unsigned>(lines.size())),
+                             tapeBlock(255, data)});
+  ListerOptions as128 = kProgramAndVariables;
+  as128.keywords = KeywordSet::spectrum128;
+  const std::string json48 = tapeJson(tape, kProgramAndVariables);
+  const std::string json128 = tapeJson(tape, as128);
+  // The UDGs as the U listing writes them, circled T and U; the keywords with their blanks.
+  EXPECT_NE(json48.find(R"("text":"PRINT )" "\u24c9" R"(: LET a$=\")" "\u24ca" R"(\""})"), std::string::npos)
+      << json48;
+  EXPECT_NE(json48.find(R"("value":")" "\u24ca" R"(")"), std::string::npos) << json48;
+  EXPECT_NE(json128.find(R"("text":"PRINT SPECTRUM : LET a$=\" PLAY \""})"), std::string::npos) << json128;
+  EXPECT_NE(json128.find(R"("value":" PLAY ")"), std::string::npos) << json128;
+}
+
 TEST(TapeJson, aProgramLongerThanItsBlockKeepsItsLinesAndHasTheVariablesError) {
   const Bytes lines = programLines();
   const Bytes tape = concat({headerBlock(0, "prog", 99, 32768, 99), tapeBlock(255, lines)});
