@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "caslst/archive_listing.h"
 
+#include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "archive/archive.h"
@@ -13,10 +15,18 @@ namespace zx::caslst {
 namespace {
 
 constexpr std::string_view kReadError = "Disk read error!";
-// Every kind CASLST lists: tapes, disks, then the snapshot formats (a .SCR,
-// a screen without BASIC, is not one).
-constexpr std::string_view kListedExtensions[] = {".TAP", ".TZX", ".TRD", ".SCL", ".DSK", ".$B", ".$C", ".$D",
-                                                  ".$#", ".Z80", ".SNA", ".SP",  ".SEM", ".PRG", ".SZX"};
+// Every kind CASLST lists: tapes and disks, then the snapshot formats of the
+// format table (a .SCR, a screen without BASIC, is not one).
+std::span<const std::string_view> listedExtensions() {
+  static const std::vector<std::string_view> extensions = [] {
+    std::vector<std::string_view> all(std::begin(kTapeExtensions), std::end(kTapeExtensions));
+    for (const FormatRow& row : formatRows())
+      if (row.format != SnapshotFormat::Scr && std::find(all.begin(), all.end(), row.extension) == all.end())
+        all.push_back(row.extension);
+    return all;
+  }();
+  return extensions;
+}
 
 // What one tape's walk leaves behind is not the next one's.
 void startNextTape(ListingState& state) {
@@ -46,12 +56,12 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
   std::vector<const archive::Member*> members;
   if (status && !member.empty()) {
     const archive::Member* named = nullptr;
-    status = archive::chooseMember(zip, member, kListedExtensions, named);
+    status = archive::chooseMember(zip, member, listedExtensions(), named);
     if (named != nullptr) members.push_back(named);
   } else if (status) {
-    members = archive::membersWithExtension(zip, kListedExtensions);
+    members = archive::membersWithExtension(zip, listedExtensions());
     const archive::Member* first = nullptr;
-    if (members.empty()) status = archive::chooseMember(zip, {}, kListedExtensions, first);
+    if (members.empty()) status = archive::chooseMember(zip, {}, listedExtensions(), first);
   }
   if (!status) {
     state.fail(kReadError);

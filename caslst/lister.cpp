@@ -32,8 +32,6 @@ constexpr std::string_view kWrongParameters = "Wrong number of parameters!";
 // hundred KB): a larger file is refused from its size, before it is read.
 constexpr std::size_t kTapeFileLimit = std::size_t{64} << 20;
 constexpr std::string_view kTapeTooLarge = "larger than any tape image (64 MB)";
-// A name without extension is a tape first, then a disk.
-constexpr std::string_view kTapeExtensions[] = {".TAP", ".TZX", ".TRD", ".SCL", ".DSK", ".$B", ".$C", ".$D", ".$#"};
 // A tape inside an archive is unpacked into memory whole before it is listed;
 // a member stating more is refused unread, so a small archive cannot make
 // the run take a gigabyte and seconds.

@@ -19,6 +19,9 @@ namespace zx::caslst {
 // params: the words after the program name; the inputs among them (the
 // first word, then those splitInputWords picks) give no letters.
 ListerOptions parseListerOptions(const std::vector<std::string>& params);
+// A name without extension is a tape first, then a disk.
+constexpr std::string_view kTapeExtensions[] = {".TAP", ".TZX", ".TRD", ".SCL", ".DSK", ".$B", ".$C", ".$D", ".$#"};
+
 // The cleaned name of parameter 1 as the FILE: line shows it: with the
 // default extension (.TAP, else .TZX) that finds the file, ".TAP" when none does.
 Text tapeFileName(const std::string& param);
