@@ -9,6 +9,7 @@
 #include "caslst/json_listing.h"
 #include "caslst/lister.h"
 #include "caslst/snapshot_listing.h"
+#include "frame/snapshot_input.h"
 
 namespace zx::caslst {
 
@@ -74,13 +75,17 @@ void listArchive(ListingState& state, std::string_view shownName, std::span<cons
     const Text before = state.message;
     state.message.clear();
     const std::string typedMember = archive::memberFileName(typedZip, *m);
-    // A snapshot is read as the snapshot tools read one from an archive.
+    // A snapshot is read as the snapshot tools read one from an archive,
+    // from the archive open here.
     if (listsAsSnapshot(m->name)) {
       startNextTape(state);
       state.typedName = typedMember;
       // The snapshot's machine sets the keywords for it alone.
       const KeywordSet keywords = state.options.keywords;
-      listSnapshot(state, typedMember, archive::memberFileName(shownName, *m));
+      listSnapshot(state, typedMember, archive::memberFileName(shownName, *m), [&](Snapshot& snapshot) {
+        SnapshotInput input;
+        return loadSnapshotMember(zip, *m, typedZip, false, snapshot, input);
+      });
       state.options.keywords = keywords;
       if (!state.message.empty())
         failedName = archive::memberFileName(typed, *m);

@@ -50,12 +50,19 @@ Text snapshotLine(const Snapshot& snapshot) {
 }
 
 void listSnapshot(ListingState& state, std::string_view typed, std::string_view shownName) {
+  listSnapshot(state, typed, shownName, [&](Snapshot& snapshot) {
+    SnapshotInput input;
+    return loadSnapshotInput(typed, false, snapshot, input);
+  });
+}
+
+void listSnapshot(ListingState& state, std::string_view typed, std::string_view shownName,
+                  const std::function<Status(Snapshot&)>& load) {
   static Snapshot snapshot;  // ~310 KB: never on the stack
-  SnapshotInput input;
-  if (Status load = loadSnapshotInput(typed, false, snapshot, input); !load) {
+  if (Status loaded = load(snapshot); !loaded) {
     state.fail(kReadError);
-    state.cause = load;
-    if (state.options.json) writeFailureJson(state, typed, {}, state.message, load.reason);
+    state.cause = loaded;
+    if (state.options.json) writeFailureJson(state, typed, {}, state.message, loaded.reason);
     return;
   }
   // The machine tells the keyword set, as --128 does for a tape.

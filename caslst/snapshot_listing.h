@@ -3,6 +3,7 @@
 // the BASIC area, then the program and the variables as a tape would list them.
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "caslst/lister_state.h"
@@ -21,5 +22,8 @@ Text snapshotLine(const Snapshot& snapshot);
 // Reads the snapshot as the snapshot tools do and lists it under shownName;
 // a refusal leaves its message and reason in state and lists nothing.
 void listSnapshot(ListingState& state, std::string_view typed, std::string_view shownName);
+// The same with the snapshot that load gives (a member of an archive open already).
+void listSnapshot(ListingState& state, std::string_view typed, std::string_view shownName,
+                  const std::function<Status(Snapshot&)>& load);
 
 }  // namespace zx::caslst

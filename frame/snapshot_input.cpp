@@ -3,6 +3,7 @@
 
 #include <cerrno>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -44,35 +45,41 @@ std::string lastComponent(std::string_view name) {
   return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
 }
 
-// The member, its format (formatName's, else its extension's) and its bytes.
+// The member named, else the first of the snapshot formats (and .SCR with
+// allowScr) in the archive's order.
 Status loadArchiveMember(const std::string& archivePath, std::string_view member, bool allowScr,
                          Snapshot& out, SnapshotInput& input, std::string_view formatName) {
   std::vector<std::string_view> extensions;
-  for (SnapshotFormat format : {SnapshotFormat::Z80, SnapshotFormat::Sna, SnapshotFormat::SpectrumSp,
-                                SnapshotFormat::Sem, SnapshotFormat::Prg, SnapshotFormat::Szx, SnapshotFormat::Scr}) {
-    if (format != SnapshotFormat::Scr || allowScr) extensions.push_back(formatRow(format)->extension);
+  for (const FormatRow& row : formatRows()) {
+    const bool screen = row.format == SnapshotFormat::Scr;
+    if ((!screen || allowScr) && std::find(extensions.begin(), extensions.end(), row.extension) == extensions.end())
+      extensions.push_back(row.extension);
   }
   archive::Archive zip;
   Status status = zip.openFile(archivePath);
   const archive::Member* chosen = nullptr;
   if (status) status = archive::chooseMember(zip, member, extensions, chosen);
   if (!status) return status;
+  return loadSnapshotMember(zip, *chosen, archivePath, allowScr, out, input, formatName);
+}
+
+}  // namespace
+
+Status loadSnapshotMember(const archive::Archive& zip, const archive::Member& member, const std::string& archivePath,
+                          bool allowScr, Snapshot& out, SnapshotInput& input, std::string_view formatName) {
   input.archive = archivePath;
   const std::size_t slash = archivePath.find_last_of('/');
   const std::string folder = slash == std::string::npos ? std::string() : archivePath.substr(0, slash + 1);
-  input.path = folder + lastComponent(chosen->name);
-  input.format = formatName.empty() ? formatOfName(lastComponent(chosen->name)) : formatNamed(formatName);
-  if (!input.format) return failed("no format has the extension of " + chosen->name);
+  input.path = folder + lastComponent(member.name);
+  input.format = formatName.empty() ? formatOfName(lastComponent(member.name)) : formatNamed(formatName);
+  if (!input.format) return failed("no format has the extension of " + member.name);
   const FormatRow& row = *formatRow(*input.format);
   if (row.format == SnapshotFormat::Scr && !allowScr)
     return failed("a screen, not a snapshot");
   static FileBytes bytes;
-  status = zip.read(*chosen, row.readLimit, bytes);
-  if (!status) return failed(chosen->name + ": " + status.reason);
+  if (const Status read = zip.read(member, row.readLimit, bytes); !read) return failed(member.name + ": " + read.reason);
   return loadSnapshot(*input.format, bytes, out);
 }
-
-}  // namespace
 
 std::optional<SnapshotFormat> formatNamed(std::string_view name) {
   if (name.empty() || name.find_first_of("./") != std::string_view::npos) return std::nullopt;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "archive/archive.h"
 #include "common/status.h"
 #include "snapshot/snapshot.h"
 
@@ -39,5 +40,10 @@ Status checkFormatName(std::string_view name);
 // reported as missing before an extension that names no format.
 Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, SnapshotInput& input,
                          std::string_view formatName = {});
+
+// One member of an archive already open, as loadSnapshotInput loads it;
+// archivePath: the archive's file, for the input's names.
+Status loadSnapshotMember(const archive::Archive& zip, const archive::Member& member, const std::string& archivePath,
+                          bool allowScr, Snapshot& out, SnapshotInput& input, std::string_view formatName = {});
 
 }  // namespace zx
