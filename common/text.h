@@ -39,6 +39,9 @@ void swapBytes(std::uint8_t& a, std::uint8_t& b);
 inline std::uint16_t wordAt(const std::uint8_t* data, std::size_t offset) {
   return static_cast<std::uint16_t>(data[offset] | (data[offset + 1] << 8));
 }
+inline std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
+  return wordAt(bytes.data(), offset);
+}
 inline void putWord(std::uint8_t* data, std::size_t offset, std::uint16_t value) {
   data[offset] = static_cast<std::uint8_t>(value & 0xFF);
   data[offset + 1] = static_cast<std::uint8_t>(value >> 8);

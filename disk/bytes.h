@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/text.h"
 #include "disk/disk.h"
 
 namespace zx::disk {
@@ -28,11 +29,8 @@ inline DiskResult refused(DiskFormat format, DiskError error, std::string messag
   return result;
 }
 
-inline std::uint16_t word(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
 inline std::uint32_t longWord(std::span<const std::uint8_t> b, std::size_t at) {
-  return static_cast<std::uint32_t>(word(b, at)) | static_cast<std::uint32_t>(word(b, at + 2)) << 16;
+  return static_cast<std::uint32_t>(wordAt(b, at)) | static_cast<std::uint32_t>(wordAt(b, at + 2)) << 16;
 }
 inline bool startsWith(std::span<const std::uint8_t> b, std::string_view text) {
   if (b.size() < text.size()) return false;

@@ -30,7 +30,7 @@ std::uint16_t checksum(std::span<const std::uint8_t> header) {
 }  // namespace
 
 bool looksLikeHobeta(std::span<const std::uint8_t> image) {
-  return image.size() >= kHeaderSize && checksum(image) == word(image, kChecksumOffset);
+  return image.size() >= kHeaderSize && checksum(image) == wordAt(image, kChecksumOffset);
 }
 
 DiskResult readHobeta(std::span<const std::uint8_t> image) {

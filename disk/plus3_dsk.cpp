@@ -123,7 +123,7 @@ Image indexSectors(Bytes image, bool extended) {
   out.tracks.assign(tracks, {0, 0});
   std::size_t at = kInfoBlockSize;
   for (std::size_t t = 0; t < tracks && at < image.size(); ++t) {
-    std::size_t size = word(image, kTrackSizeOffset);
+    std::size_t size = wordAt(image, kTrackSizeOffset);
     if (extended) size = t < kTrackSizeTableEntries ? image[kTrackSizeTableOffset + t] * std::size_t{256} : 0;
     if (size == 0) continue;  // an unformatted track has no block
     const std::size_t trackStart = at;
@@ -138,7 +138,7 @@ Image indexSectors(Bytes image, bool extended) {
       const Bytes info = header.subspan(kSectorListOffset + s * kSectorInfoSize, kSectorInfoSize);
       const unsigned code = extended ? info[kSectorSizeCodeOffset] : header[kTrackSectorSizeOffset];
       std::size_t length = std::size_t{128} << std::min(code, kLargestSizeCode);
-      if (extended) length = word(info, kSectorLengthOffset);
+      if (extended) length = wordAt(info, kSectorLengthOffset);
       const std::size_t begin = std::min(data, image.size());
       const std::size_t end = std::min({data + length, image.size(), trackStart + size});
       out.sectors.push_back({static_cast<std::uint32_t>(begin), static_cast<std::uint16_t>(end > begin ? end - begin : 0),
@@ -263,7 +263,7 @@ void gather(const FileSystem& fs, FileEntries& file, std::vector<bool>& taken, D
   for (std::size_t i = 0; i < valid && entry.reason.empty() && bytes.size() < size; ++i) {
     const Extent& x = file.extents[i];
     for (std::size_t p = 0; p < pointers && bytes.size() < size; ++p) {
-      const std::size_t n = fs.wideBlocks ? word(x.blockBytes, 2 * p) : x.blockBytes[p];
+      const std::size_t n = fs.wideBlocks ? wordAt(x.blockBytes, 2 * p) : x.blockBytes[p];
       if (n == 0) break;
       if (n >= taken.size() || n < fs.format.dirBlocks) {
         entry.reason = "the directory points outside the image";
@@ -294,9 +294,9 @@ void gather(const FileSystem& fs, FileEntries& file, std::vector<bool>& taken, D
       entry.hasPlus3Header = true;
       const std::uint8_t type = all[kHeaderTypeOffset];
       entry.kind = type <= static_cast<std::uint8_t>(EntryKind::bytes) ? static_cast<EntryKind>(type) : EntryKind::other;
-      entry.length = word(all, kHeaderLengthOffset);
-      entry.param1 = word(all, kHeaderParam1Offset);
-      entry.param2 = word(all, kHeaderParam2Offset);
+      entry.length = wordAt(all, kHeaderLengthOffset);
+      entry.param1 = wordAt(all, kHeaderParam1Offset);
+      entry.param2 = wordAt(all, kHeaderParam2Offset);
       const std::size_t have = all.size() - kHeaderSize;
       // The header's own file length may say anything (2 GB): only the
       // bytes the blocks gave count.

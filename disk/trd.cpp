@@ -79,7 +79,7 @@ DiskResult readTrd(std::span<const std::uint8_t> image) {
   Disk& disk = result.disk;
   disk.fileCount = image[kFileCountOffset];
   disk.deletedCount = image[kDeletedCountOffset];
-  disk.freeBytes = static_cast<std::uint32_t>(word(image, kFreeSectorsOffset) * kSectorSize);
+  disk.freeBytes = static_cast<std::uint32_t>(wordAt(image, kFreeSectorsOffset) * kSectorSize);
   disk.label.emplace(reinterpret_cast<const char*>(image.data()) + kLabelOffset, kLabelSize);
   const std::size_t size = diskSize(image[kDiskTypeOffset]);
 

@@ -39,7 +39,7 @@ DiskEntry decodeHeader(std::span<const std::uint8_t> header) {
   const std::uint8_t type = header[kTypeOffset];
   e.extension.assign(1, static_cast<char>(type));
   e.sectors = header[kSectorCountOffset];
-  const std::uint16_t a = word(header, kParamAOffset), b = word(header, kParamBOffset);
+  const std::uint16_t a = wordAt(header, kParamAOffset), b = wordAt(header, kParamBOffset);
   switch (type) {
     case kBasicType:
       e.kind = EntryKind::program;
@@ -78,10 +78,10 @@ void takeData(DiskEntry& entry, std::span<const std::uint8_t> file) {
   if (entry.kind != EntryKind::program) return;
   // Behind the length, or with the end byte as the data's own last byte.
   if (file.size() >= length + kAutostartSize && file[length] == kAutostartEnd && file[length + 1] == kAutostartMark)
-    entry.param1 = word(file, length + 2);
+    entry.param1 = wordAt(file, length + 2);
   else if (length > 0 && file.size() >= length + kAutostartSize - 1 && file[length - 1] == kAutostartEnd &&
            file[length] == kAutostartMark)
-    entry.param1 = word(file, length + 1);
+    entry.param1 = wordAt(file, length + 1);
 }
 
 }  // namespace zx::disk::trdos

@@ -41,11 +41,6 @@ Status sizeRefused(std::string_view cause, SnapshotFormat format, std::size_t si
 // The banks of a 48K machine from its view, for the formats that hold only the view.
 void banksFromView(Snapshot& out);
 
-// Little-endian word at offset; the caller has checked the bounds.
-inline std::uint16_t wordAt(std::span<const std::uint8_t> bytes, std::size_t offset) {
-  return wordAt(bytes.data(), offset);
-}
-
 // The row rule of the two .SP kinds: whether a .SP file is of the signed kind.
 bool claimsSpectrumSp(std::span<const std::uint8_t> bytes);
 
