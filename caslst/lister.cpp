@@ -190,7 +190,7 @@ namespace {
 Status listInput(ListingState& state, const std::string& typed, std::string& failedName) {
   // A member of an archive is named behind the archive's name and a ':'.
   const archive::ArchiveName input = archive::splitArchiveName(
-      typed, [](std::string_view name) { return isInputFile(findInput(name).path); });
+      typed, foundAsInput);
   state.typedName = input.archive;
   if (input.member.empty() && listsAsSnapshot(typed)) {
     failedName = typed;

@@ -87,4 +87,6 @@ FileRead readInputStart(const InputFile& file, FileBytes& bytes, std::size_t lim
   return read;
 }
 
+bool foundAsInput(std::string_view name) { return isInputFile(findInput(name).path); }
+
 }  // namespace zx

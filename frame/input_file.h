@@ -32,6 +32,10 @@ struct InputFile {
 // is standard input.
 InputFile findInput(std::string_view typed, std::span<const std::string_view> extensions = {});
 
+// Whether the name, as an input is found, is a file (not a folder): the test
+// of an archive's name in ARCHIVE.ZIP:MEMBER and of a further input word.
+bool foundAsInput(std::string_view name);
+
 // Whether a target names the input found at inputPath: the same file by
 // device and inode, as spelt or matched case-blind as an input would be.
 bool namesInput(std::string_view target, std::string_view inputPath);

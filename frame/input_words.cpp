@@ -15,8 +15,6 @@ bool hasFullStopInLastComponent(std::string_view word) {
   return last.find('.') != std::string_view::npos;
 }
 
-bool foundAsInput(std::string_view name) { return isInputFile(findInput(name).path); }
-
 }  // namespace
 
 bool isFurtherInput(std::string_view word, const std::function<bool(std::string_view)>& isFile) {

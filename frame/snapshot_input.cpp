@@ -99,7 +99,7 @@ Status loadSnapshotInput(std::string_view typed, bool allowScr, Snapshot& out, S
                          std::string_view formatName) {
   const bool fromStandardInput = typed == kStandardStreamName;
   const archive::ArchiveName named = archive::splitArchiveName(
-      typed, [](std::string_view name) { return isInputFile(findInput(name).path); });
+      typed, foundAsInput);
   if (!named.member.empty())
     return loadArchiveMember(findInput(named.archive).path, named.member, allowScr, out, input, formatName);
   // The signature is looked at only where the extension names no format.

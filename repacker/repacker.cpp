@@ -169,8 +169,7 @@ Conversion convert(const std::string& sourceName, const std::string* targetWord,
 bool allSources(std::span<const std::string> words) {
   if (words.size() < 2) return false;
   const std::string& second = words[1];
-  const auto found = [](std::string_view name) { return isInputFile(findInput(name).path); };
-  if (!archive::splitArchiveName(second, found).member.empty()) return true;
+  if (!archive::splitArchiveName(second, foundAsInput).member.empty()) return true;
   const std::string secondPath = findInput(second).path;
   if (!isInputFile(secondPath) || namesInput(words[0], secondPath)) return false;
   if (archive::hasZipExtension(second)) return true;
