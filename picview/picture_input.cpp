@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "archive/archive.h"
 #include "common/files.h"
 #include "disk/disk.h"
 #include "frame/input_file.h"
@@ -82,7 +83,9 @@ Status loadPictureInput(std::string_view typed, std::string_view formatName, Sna
   if (!formatName.empty() || typed == kStandardStreamName) return loadSnapshotInput(typed, true, out, input, formatName);
   Text cleaned(typed);
   FileNameParts parts;
-  const bool snapshotExtension = detectFormat(cleaned, parts).has_value();
+  // A snapshot's extension, or an archive's (the snapshot input opens it), is
+  // never probed for a tape or a disk: that would read the file twice.
+  const bool snapshotExtension = detectFormat(cleaned, parts).has_value() || archive::hasZipExtension(typed);
   const std::string extension = parts.ext.empty() ? std::string() : std::string(parts.ext.substr(1));
   const ContainerRow* row = snapshotExtension ? nullptr : rowByExtension(extension);
   const InputFile file = findInput(typed);
