@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "archive/archive.h"
+#include "common/filename.h"
 #include "common/text.h"
 
 namespace zx::archive {
@@ -20,14 +21,9 @@ bool endsInIgnoringCase(std::string_view name, std::string_view tail) {
   return name.size() >= tail.size() && equalIgnoringCase(name.substr(name.size() - tail.size()), tail);
 }
 
-std::string_view lastComponent(std::string_view name) {
-  const std::size_t slash = name.find_last_of('/');
-  return slash == std::string_view::npos ? name : name.substr(slash + 1);
-}
-
 // The last component's part from its last full stop on; empty without one.
 std::string_view extensionOf(std::string_view name) {
-  const std::string_view last = lastComponent(name);
+  const std::string_view last = lastPathComponent(name);
   const std::size_t dot = last.find_last_of('.');
   return dot == std::string_view::npos ? std::string_view() : last.substr(dot);
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "caslst/tape_block.h"
+#include "common/filename.h"
 #include "frame/snapshot_input.h"
 #include "snapshot/basic_area.h"
 
@@ -29,8 +30,7 @@ bool writeTapeProgram(ListingState& state, std::string_view tapeName, std::size_
 
 // "GAMES/JET.Z80" gives "JET".
 std::string_view baseName(std::string_view path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash != std::string_view::npos) path.remove_prefix(slash + 1);
+  path = lastPathComponent(path);
   const std::size_t dot = path.find_last_of('.');
   return dot == std::string_view::npos || dot == 0 ? path : path.substr(0, dot);
 }

@@ -66,6 +66,11 @@ Text normalizeFileName(std::string_view name) {
   return expanded;
 }
 
+std::string_view lastPathComponent(std::string_view path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string_view::npos ? path : path.substr(slash + 1);
+}
+
 std::size_t extensionStart(std::string_view name) {
   std::size_t cut = name.find_last_of(kSeparators);
   std::size_t componentStart = cut == std::string_view::npos ? 0 : cut + 1;

@@ -19,6 +19,11 @@ struct FileNameParts {
   Text ext;   // from the last full stop of the last component, whole
 };
 
+// The part of a path behind its last '/': the file's own name ("GAMES/JET.Z80"
+// gives "JET.Z80"). Only '/' splits: this is for names on the file system
+// and inside archives.
+std::string_view lastPathComponent(std::string_view path);
+
 // Where the extension of the name's last component begins: its last full
 // stop, unless that is the component's first character (".hidden" has none).
 // npos when there is no extension.

@@ -14,10 +14,8 @@ constexpr std::string_view kStandardInputPath = "/dev/stdin";
 // Lower case only where the name's own part has lower-case letters and no
 // upper-case one.
 bool typedInLowerCase(std::string_view name) {
-  std::size_t slash = name.find_last_of('/');
-  std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
   bool lower = false;
-  for (char c : last) {
+  for (char c : lastPathComponent(name)) {
     if (c >= 'A' && c <= 'Z') return false;
     lower = lower || (c >= 'a' && c <= 'z');
   }

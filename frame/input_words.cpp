@@ -2,6 +2,7 @@
 #include "frame/input_words.h"
 
 #include "archive/archive.h"
+#include "common/filename.h"
 #include "common/files.h"
 #include "frame/input_file.h"
 
@@ -10,9 +11,7 @@ namespace zx {
 namespace {
 
 bool hasFullStopInLastComponent(std::string_view word) {
-  const std::size_t slash = word.find_last_of('/');
-  const std::string_view last = slash == std::string_view::npos ? word : word.substr(slash + 1);
-  return last.find('.') != std::string_view::npos;
+  return lastPathComponent(word).find('.') != std::string_view::npos;
 }
 
 }  // namespace

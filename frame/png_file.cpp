@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "common/filename.h"
 #include "common/files.h"
 #include "frame/input_file.h"
 
@@ -28,8 +29,7 @@ Status imageFolderReason(std::string_view folder) {
 }
 
 std::string imageInFolder(std::string_view folder, std::string_view inputPath, std::string_view suffix) {
-  const std::size_t slash = inputPath.find_last_of('/');
-  const std::string_view name = slash == std::string_view::npos ? inputPath : inputPath.substr(slash + 1);
+  const std::string_view name = lastPathComponent(inputPath);
   std::string image(folder);
   if (!image.ends_with('/')) image.push_back('/');
   return image.append(name).append(suffix);

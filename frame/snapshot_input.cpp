@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "archive/archive.h"
+#include "common/filename.h"
 #include "common/files.h"
 #include "frame/input_file.h"
 
@@ -40,11 +41,6 @@ bool beginsAsZip(const std::string& path) {
   return start.status && archive::isZip(std::span(head.data(), start.count));
 }
 
-std::string lastComponent(std::string_view name) {
-  const std::size_t slash = name.find_last_of('/');
-  return std::string(slash == std::string_view::npos ? name : name.substr(slash + 1));
-}
-
 // The member named, else the first of the snapshot formats (and .SCR with
 // allowScr) in the archive's order.
 Status loadArchiveMember(const std::string& archivePath, std::string_view member, bool allowScr,
@@ -68,10 +64,11 @@ Status loadArchiveMember(const std::string& archivePath, std::string_view member
 Status loadSnapshotMember(const archive::Archive& zip, const archive::Member& member, const std::string& archivePath,
                           bool allowScr, Snapshot& out, SnapshotInput& input, std::string_view formatName) {
   input.archive = archivePath;
-  const std::size_t slash = archivePath.find_last_of('/');
-  const std::string folder = slash == std::string::npos ? std::string() : archivePath.substr(0, slash + 1);
-  input.path = folder + lastComponent(member.name);
-  input.format = formatName.empty() ? formatOfName(lastComponent(member.name)) : formatNamed(formatName);
+  const std::string_view archiveName = lastPathComponent(archivePath);
+  const std::string_view memberName = lastPathComponent(member.name);
+  // Beside the archive: its folder, then the member's own name.
+  input.path = std::string(archivePath.substr(0, archivePath.size() - archiveName.size())) + std::string(memberName);
+  input.format = formatName.empty() ? formatOfName(memberName) : formatNamed(formatName);
   if (!input.format) return failed("no format has the extension of " + member.name);
   const FormatRow& row = *formatRow(*input.format);
   if (row.format == SnapshotFormat::Scr && !allowScr)
